@@ -1,0 +1,148 @@
+#include "engine/app/App.h"
+
+#include <SDL.h>
+
+#include <cassert>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/app/Log.h"
+#include "engine/audio/Audio.h"
+#include "engine/display/Sprite.h"
+#include "engine/input/Input.h"
+#include "engine/native/Native.h"
+#include "engine/net/Http.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/Ads.h"
+#include "engine/services/SocialSignIn.h"
+#include "engine/storage/TableStore.h"
+#include "engine/time/Timers.h"
+#include "engine/time/Transitions.h"
+
+namespace engine {
+namespace {
+App* currentApp = nullptr;
+
+std::string defaultSaveDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/catgame";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/catgame";
+  return ".catgame";
+}
+}  // namespace
+
+App& App::current() {
+  assert(currentApp && "no App exists");
+  return *currentApp;
+}
+
+bool App::exists() { return currentApp != nullptr; }
+
+App::App(AppConfig config) : config_(std::move(config)), random_(config_.seed) {
+  previous_ = currentApp;
+  currentApp = this;
+  content_ = contentSizeFor(config_.device);
+  contentScale_ = contentScaleFor(config_.device, content_);
+  if (config_.saveDir.empty()) config_.saveDir = defaultSaveDir();
+  stage_ = std::make_unique<Stage>();
+  systemLayer_ = stage_->make<Group>();
+  systemLayer_->name = "systemLayer";
+  renderer_ = makeRenderer(*this);
+  window_ = makeWindow(*this);
+  input_ = std::make_unique<Input>(*this);
+  timers_ = std::make_unique<Timers>(*this);
+  transitions_ = std::make_unique<Transitions>(*this);
+  sprites_ = std::make_unique<SpriteSystem>(*this);
+  physics_ = std::make_unique<Physics>(*this);
+  scenes_ = std::make_unique<SceneManager>(*this);
+  audio_ = makeAudio(*this);
+  native_ = std::make_unique<Native>(*this);
+  store_ = std::make_unique<TableStore>(config_.saveDir);
+  http_ = std::make_unique<Http>(*this);
+  ads_ = std::make_unique<Ads>(*this);
+  social_ = std::make_unique<SocialSignIn>(*this);
+}
+
+App::~App() {
+  // Scenes first (they remove their objects), then every display object while the services
+  // they point at still exist, then the services.
+  scenes_.reset();
+  stage_.reset();
+  social_.reset();
+  ads_.reset();
+  http_.reset();
+  native_.reset();
+  audio_.reset();
+  physics_.reset();
+  sprites_.reset();
+  transitions_.reset();
+  timers_.reset();
+  input_.reset();
+  window_.reset();
+  renderer_.reset();
+  currentApp = previous_;
+}
+
+std::string App::assetPath(const std::string& relative) const {
+  if (relative.empty() || relative.front() == '/') return relative;
+  std::string base = config_.assetDir.empty() ? "." : config_.assetDir;
+  return (std::filesystem::path(base) / relative).string();
+}
+
+int App::addFrameListener(std::function<void()> fn) {
+  frameListeners_.push_back({nextFrameListener_, std::move(fn)});
+  return nextFrameListener_++;
+}
+
+void App::removeFrameListener(int handle) {
+  for (auto& l : frameListeners_)
+    if (l.handle == handle) l.fn = nullptr;
+}
+
+void App::step() {
+  clock_.advance();
+  const double t = clock_.now();
+  input_->dispatchQueued();
+  http_->poll();
+  timers_->update(t);
+  transitions_->update(t);
+  sprites_->update(t);
+  // Listeners added during this stage run from the next frame on.
+  const size_t count = frameListeners_.size();
+  for (size_t i = 0; i < count && i < frameListeners_.size(); ++i) {
+    auto fn = frameListeners_[i].fn;  // a copy: the listener may remove itself
+    if (fn) fn();
+  }
+  std::erase_if(frameListeners_, [](const FrameListener& l) { return !l.fn; });
+  physics_->step();
+  scenes_->processPending();
+  systemLayer_->toFront();
+  renderer_->render(*stage_);
+  stage_->collect();
+}
+
+void App::advance(double ms) {
+  const double target = clock_.now() + ms;
+  do {
+    step();
+  } while (clock_.now() + 1e-9 < target && !quitRequested_);
+}
+
+int App::run() {
+  Uint64 next = SDL_GetTicks64();
+  while (!quitRequested_) {
+    if (window_ && !window_->pumpEvents()) break;
+    step();
+    next += Uint64(std::lround(kFrameMs));
+    Uint64 nowTicks = SDL_GetTicks64();
+    if (next > nowTicks)
+      SDL_Delay(Uint32(next - nowTicks));
+    else if (nowTicks - next > 250)
+      next = nowTicks;  // we fell far behind (a debugger, a stall): do not race to catch up
+  }
+  return 0;
+}
+
+}  // namespace engine

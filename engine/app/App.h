@@ -1,0 +1,148 @@
+#pragma once
+// The application: owns every engine service and steps the frame.
+//
+// One thread. Each frame advances the virtual clock by exactly kFrameMs and then runs, in
+// this order:
+//   1. queued input (touches, taps, keys, application events), then finished HTTP answers;
+//   2. due timers (due in the first frame whose time is at or past the due time; a timer of
+//      0 ms fires in the next frame);
+//   3. transitions advance; one that reaches its end is set exactly to its target, then
+//      completes;
+//   4. sprites advance; a finite sequence that ends sends "ended";
+//   5. per-frame listeners;
+//   6. one physics step of 1/30 s, then the contacts it gathered, in order; bodies created
+//      or destroyed inside a collision listener are carried out after the dispatch;
+//   7. pending scene changes;
+//   8. render (the null renderer draws nothing);
+// and last frees the display objects removed during the frame.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Clock.h"
+#include "engine/app/Device.h"
+#include "engine/app/Random.h"
+#include "engine/app/Settings.h"
+#include "engine/display/DisplayObject.h"
+
+namespace engine {
+
+class Input;
+class Timers;
+class Transitions;
+class SpriteSystem;
+class Physics;
+class SceneManager;
+class Audio;
+class Native;
+class TableStore;
+class Http;
+class Ads;
+class SocialSignIn;
+class Renderer;
+class Window;
+
+struct AppConfig {
+  bool headless = true;        // no window; null renderer and null audio unless asked
+  bool softwareRender = false;  // headless but with the SDL software renderer (screenshots)
+  std::uint64_t seed = 1;
+  DeviceProfile device;
+  std::string saveDir;   // empty: the user's data folder
+  std::string assetDir;  // where Images/, sounds/ and fonts.json are found
+  Settings settings;
+};
+
+class App {
+ public:
+  explicit App(AppConfig config);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // The App most recently constructed and not yet destroyed.
+  static App& current();
+  static bool exists();
+
+  // --- one frame, in the documented order
+  void step();
+  // Steps frames until `ms` more milliseconds of clock have passed (at least one frame
+  // when ms > 0).
+  void advance(double ms);
+  // Runs frames paced at 30 per second until quit() (windowed play).
+  int run();
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // --- per-frame listeners (stage 5); the handle removes it. Listeners may add or remove
+  // listeners while they run; a removed one is not called again.
+  int addFrameListener(std::function<void()> fn);
+  void removeFrameListener(int handle);
+
+  // --- services
+  const AppConfig& config() const { return config_; }
+  const DeviceProfile& device() const { return config_.device; }
+  ContentSize content() const { return content_; }
+  double contentScale() const { return contentScale_; }
+  const Settings& settings() const { return config_.settings; }
+  Settings& settings() { return config_.settings; }
+  const Clock& clock() const { return clock_; }
+  double now() const { return clock_.now(); }
+  Random& random() { return random_; }
+  Stage& stage() { return *stage_; }
+  // Drawn above the stage and hit first: alerts, notices and advert stand-ins.
+  Group& systemLayer() { return *systemLayer_; }
+  // Resolves a game path such as "Images/x.png" against the asset folder.
+  std::string assetPath(const std::string& relative) const;
+
+  Input& input() { return *input_; }
+  Timers& timers() { return *timers_; }
+  Transitions& transitions() { return *transitions_; }
+  SpriteSystem& sprites() { return *sprites_; }
+  Physics& physics() { return *physics_; }
+  SceneManager& scenes() { return *scenes_; }
+  Audio& audio() { return *audio_; }
+  Native& native() { return *native_; }
+  TableStore& store() { return *store_; }
+  Http& http() { return *http_; }
+  Ads& ads() { return *ads_; }
+  SocialSignIn& social() { return *social_; }
+  Renderer& renderer() { return *renderer_; }
+
+ private:
+  AppConfig config_;
+  ContentSize content_;
+  double contentScale_ = 1;
+  Clock clock_;
+  Random random_;
+  std::unique_ptr<Stage> stage_;
+  Group* systemLayer_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<Timers> timers_;
+  std::unique_ptr<Transitions> transitions_;
+  std::unique_ptr<SpriteSystem> sprites_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<Audio> audio_;
+  std::unique_ptr<Native> native_;
+  std::unique_ptr<TableStore> store_;
+  std::unique_ptr<Http> http_;
+  std::unique_ptr<Ads> ads_;
+  std::unique_ptr<SocialSignIn> social_;
+  struct FrameListener {
+    int handle;
+    std::function<void()> fn;
+  };
+  std::vector<FrameListener> frameListeners_;
+  int nextFrameListener_ = 1;
+  bool quitRequested_ = false;
+  App* previous_ = nullptr;
+};
+
+// Shorthand for App::current().
+inline App& app() { return App::current(); }
+
+}  // namespace engine

@@ -1,0 +1,253 @@
+#include "engine/display/DisplayObject.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+
+const char* kindName(Kind kind) {
+  switch (kind) {
+    case Kind::Group: return "group";
+    case Kind::Image: return "image";
+    case Kind::Rect: return "rect";
+    case Kind::RoundedRect: return "roundedRect";
+    case Kind::Circle: return "circle";
+    case Kind::Text: return "text";
+    case Kind::Sprite: return "sprite";
+    case Kind::Line: return "line";
+  }
+  return "?";
+}
+
+const char* phaseName(TouchPhase phase) {
+  switch (phase) {
+    case TouchPhase::Began: return "began";
+    case TouchPhase::Moved: return "moved";
+    case TouchPhase::Ended: return "ended";
+    case TouchPhase::Cancelled: return "cancelled";
+  }
+  return "?";
+}
+
+const char* phaseName(SpritePhase phase) {
+  switch (phase) {
+    case SpritePhase::Began: return "began";
+    case SpritePhase::Loop: return "loop";
+    case SpritePhase::Ended: return "ended";
+  }
+  return "?";
+}
+
+const char* phaseName(CollisionPhase phase) { return phase == CollisionPhase::Began ? "began" : "ended"; }
+
+DisplayObject::~DisplayObject() = default;
+
+Stage* DisplayObject::stage() const {
+  const DisplayObject* o = this;
+  while (o->parent_) o = o->parent_;
+  if (o == this && !dynamic_cast<const Stage*>(this)) return nullptr;
+  return const_cast<Stage*>(dynamic_cast<const Stage*>(o));
+}
+
+void DisplayObject::markRemoved() {
+  alive_ = false;
+  if (kind_ == Kind::Group) {
+    for (auto& c : static_cast<Group*>(this)->children_) c->markRemoved();
+  }
+}
+
+void DisplayObject::removeSelf() {
+  if (!alive_ || !parent_) return;
+  Stage* st = stage();
+  // Observers see the object while it still hangs in the tree, children first.
+  if (st) {
+    std::function<void(DisplayObject&)> visit = [&](DisplayObject& o) {
+      if (o.kind_ == Kind::Group)
+        for (auto& c : static_cast<Group&>(o).children_) visit(*c);
+      st->notifyRemoved(o);
+    };
+    visit(*this);
+  }
+  markRemoved();
+  auto owned = parent_->release(this);
+  if (st)
+    st->retire(std::move(owned));
+  // Without a stage the object is freed here; nothing can still be iterating it.
+}
+
+void DisplayObject::toFront() {
+  if (parent_) parent_->insert(this);
+}
+
+void DisplayObject::toBack() {
+  if (parent_) parent_->insert(0, this);
+}
+
+Box DisplayObject::localBox() const {
+  double w = width(), h = height();
+  return {-anchorX * w, -anchorY * h, w, h};
+}
+
+Affine DisplayObject::localTransform() const { return Affine::make(x, y, rotation, xScale, yScale); }
+
+Affine DisplayObject::contentTransform() const {
+  Affine t = localTransform();
+  for (const Group* p = parent_; p; p = p->parent_) t = p->localTransform() * t;
+  return t;
+}
+
+Box DisplayObject::contentBounds() const { return contentTransform().map(ownBounds()); }
+
+bool DisplayObject::effectivelyVisible() const {
+  for (const DisplayObject* o = this; o; o = o->parent_)
+    if (!o->isVisible || o->alpha <= 0) return false;
+  return alive_;
+}
+
+double DisplayObject::effectiveAlpha() const {
+  double a = 1;
+  for (const DisplayObject* o = this; o; o = o->parent_) a *= std::clamp(o->alpha, 0.0, 1.0);
+  return a;
+}
+
+bool DisplayObject::hitTest(Point content) const {
+  Point local = contentToLocal(content);
+  return localBox().contains(local);
+}
+
+int DisplayObject::addTouchListener(TouchListener fn) {
+  touch_.push_back({nextHandle_, std::move(fn)});
+  return nextHandle_++;
+}
+int DisplayObject::addTapListener(TapListener fn) {
+  tap_.push_back({nextHandle_, std::move(fn)});
+  return nextHandle_++;
+}
+int DisplayObject::addSpriteListener(SpriteListener fn) {
+  sprite_.push_back({nextHandle_, std::move(fn)});
+  return nextHandle_++;
+}
+int DisplayObject::addCollisionListener(CollisionListener fn) {
+  collision_.push_back({nextHandle_, std::move(fn)});
+  return nextHandle_++;
+}
+
+namespace {
+template <class V>
+void eraseHandle(V& v, int handle) {
+  std::erase_if(v, [&](const auto& s) { return s.handle == handle; });
+}
+// Listeners may add or remove listeners while they run: iterate over a copy.
+template <class V, class E>
+bool runHandled(const V& v, const E& e) {
+  auto copy = v;
+  for (auto& s : copy)
+    if (s.fn(e)) return true;
+  return false;
+}
+template <class V, class E>
+void runAll(const V& v, const E& e) {
+  auto copy = v;
+  for (auto& s : copy) s.fn(e);
+}
+}  // namespace
+
+void DisplayObject::removeTouchListener(int handle) { eraseHandle(touch_, handle); }
+void DisplayObject::removeTapListener(int handle) { eraseHandle(tap_, handle); }
+void DisplayObject::removeSpriteListener(int handle) { eraseHandle(sprite_, handle); }
+void DisplayObject::removeCollisionListener(int handle) { eraseHandle(collision_, handle); }
+void DisplayObject::removeAllListeners() {
+  touch_.clear();
+  tap_.clear();
+  sprite_.clear();
+  collision_.clear();
+}
+
+bool DisplayObject::dispatchTouch(const TouchEvent& e) { return runHandled(touch_, e); }
+bool DisplayObject::dispatchTap(const TapEvent& e) { return runHandled(tap_, e); }
+void DisplayObject::dispatchSprite(const SpriteEvent& e) { runAll(sprite_, e); }
+void DisplayObject::dispatchCollision(const CollisionEvent& e) { runAll(collision_, e); }
+
+// ---------------------------------------------------------------- Group
+
+Group::~Group() = default;
+
+DisplayObject* Group::adopt(std::unique_ptr<DisplayObject> child, int index) {
+  assert(child && !child->parent_);
+  child->parent_ = this;
+  index = std::clamp(index, 0, numChildren());
+  DisplayObject* raw = child.get();
+  children_.insert(children_.begin() + index, std::move(child));
+  return raw;
+}
+
+std::unique_ptr<DisplayObject> Group::release(DisplayObject* child) {
+  auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
+  if (it == children_.end()) return nullptr;
+  auto owned = std::move(*it);
+  children_.erase(it);
+  owned->parent_ = nullptr;
+  return owned;
+}
+
+void Group::insert(DisplayObject* child) { insert(numChildren(), child); }
+
+void Group::insert(int index, DisplayObject* child) {
+  if (!child || child == this || !child->alive_) return;
+  for (const Group* p = this; p; p = p->parent_)
+    if (p == child) return;  // a group cannot go inside itself
+  Group* from = child->parent_;
+  if (!from) return;  // objects always hang somewhere; a loose one is not ours to take
+  int old = from->indexOf(child);
+  auto owned = from->release(child);
+  // Re-inserting into the same group: the index counts the group without the child.
+  if (from == this && old < index) index = std::max(0, index - 1);
+  if (from == this && index >= numChildren()) index = numChildren();
+  adopt(std::move(owned), index);
+}
+
+DisplayObject* Group::child(int index) const {
+  return index >= 0 && index < numChildren() ? children_[index].get() : nullptr;
+}
+
+int Group::indexOf(const DisplayObject* c) const {
+  for (int i = 0; i < numChildren(); ++i)
+    if (children_[i].get() == c) return i;
+  return -1;
+}
+
+Box Group::ownBounds() const {
+  Box out;
+  for (auto& c : children_) out.include(c->localTransform().map(c->ownBounds()));
+  return out;
+}
+
+// ---------------------------------------------------------------- Stage
+
+Stage::~Stage() = default;
+
+int Stage::addRemovalObserver(RemovalObserver fn) {
+  observers_.emplace_back(nextObserver_, std::move(fn));
+  return nextObserver_++;
+}
+
+void Stage::removeRemovalObserver(int handle) {
+  std::erase_if(observers_, [&](auto& o) { return o.first == handle; });
+}
+
+void Stage::notifyRemoved(DisplayObject& object) {
+  for (auto& [h, fn] : observers_) fn(object);
+}
+
+void Stage::retire(std::unique_ptr<DisplayObject> object) {
+  if (object) graveyard_.push_back(std::move(object));
+}
+
+void Stage::collect() {
+  // Freeing a group frees its children; nothing in the graveyard is in the tree.
+  auto dead = std::move(graveyard_);
+  graveyard_.clear();
+  dead.clear();
+}
+
+}  // namespace engine

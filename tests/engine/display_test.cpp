@@ -1,0 +1,19 @@
+#include <gtest/gtest.h>
+
+#include "engine/display/Shapes.h"
+
+using namespace engine;
+
+TEST(Display, RemovedObjectLivesUntilCollect) {
+  Stage stage;
+  Group* g = newGroup(stage);
+  Rectangle* r = newRect(*g, 10, 20, 30, 40);
+  int seen = 0;
+  stage.addRemovalObserver([&](DisplayObject&) { ++seen; });
+  g->removeSelf();
+  EXPECT_EQ(seen, 2);
+  EXPECT_FALSE(r->alive());
+  EXPECT_EQ(r->width(), 30);  // still readable this frame
+  EXPECT_EQ(stage.numChildren(), 0);
+  stage.collect();
+}
