@@ -1,8 +1,140 @@
-#include "engine/app/App.h"
+// The game's binary: a window to play in, or the headless harness driven by a script.
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
 
-int main() {
+#include <CLI/CLI.hpp>
+
+#include "app/Boot.h"
+#include "engine/app/App.h"
+#include "engine/testing/Harness.h"
+#include "engine/testing/Launch.h"
+#include "engine/testing/ScriptRunner.h"
+
+namespace {
+
+namespace et = engine::testing;
+
+// Exit codes besides 0: a failed script, dump or screenshot; a bad command line or config.
+constexpr int kFailed = 1;
+constexpr int kBadSetup = 2;
+
+struct CommandLine {
+  bool headless = false;
+  std::optional<std::uint64_t> seed;
+  std::string model, platform, pixels;
+  std::string saveDir, configFile, assetDir;
+  std::string script, dumpFile, screenshotFile;
+  std::optional<int> frames;
+};
+
+// Everything a start needs once the config file and the options are put together.
+struct Setup {
+  engine::DeviceProfile device;
+  engine::Settings settings;
+};
+
+void describe(CLI::App& cli, CommandLine& cl) {
+  cli.add_flag("--headless", cl.headless, "Run without a window or sound (implied by --script, --dump, "
+                                          "--screenshot and --frames)");
+  cli.add_option("--seed", cl.seed, "Seed of the random source (headless default 1; a window draws one)");
+  cli.add_option("--model", cl.model, "Device model, e.g. iPhone, iPad, Desktop");
+  cli.add_option("--pixels", cl.pixels, "Screen size in pixels, WxH, e.g. 1136x640");
+  cli.add_option("--platform", cl.platform, "Platform name, e.g. Android, \"iPhone OS\"");
+  cli.add_option("--save-dir", cl.saveDir,
+                 "Folder of the saved tables (window default $XDG_DATA_HOME/catgame or "
+                 "~/.local/share/catgame; headless default a temporary folder, removed at the end)");
+  cli.add_option("--config", cl.configFile, "JSON config file (see config.example.json)");
+  cli.add_option("--assets", cl.assetDir, "Folder of the generated assets (default: assets beside the binary)");
+  cli.add_option("--script", cl.script, "Scenario script to run headless");
+  cli.add_option("--dump", cl.dumpFile, "Write the state as JSON here at the end of a headless run");
+  cli.add_option("--screenshot", cl.screenshotFile, "Write a PNG of the last frame here at the end of a headless run");
+  cli.add_option("--frames", cl.frames, "Frames to step headless before the script (default 30 without a script)")
+      ->check(CLI::NonNegativeNumber);
+}
+
+// The config file first, then the options given on the command line over it.
+bool resolve(const CommandLine& cl, Setup& setup, std::string& error) {
+  if (!cl.configFile.empty() && !et::loadConfigFile(cl.configFile, setup.settings, setup.device, &error))
+    return false;
+  if (!cl.platform.empty()) setup.device.platform = cl.platform;
+  if (!cl.model.empty()) setup.device.model = cl.model;
+  if (!cl.pixels.empty() && !et::parsePixels(cl.pixels, setup.device)) {
+    error = "--pixels must look like 1136x640, not '" + cl.pixels + "'";
+    return false;
+  }
+  return true;
+}
+
+int runWindow(const CommandLine& cl, Setup setup) {
   engine::AppConfig config;
+  config.headless = false;
+  // Play draws a fresh seed so each launch differs; --seed repeats one.
+  config.seed = cl.seed ? *cl.seed : std::random_device{}();
+  config.device = setup.device;
+  config.saveDir = cl.saveDir;
+  config.assetDir = cl.assetDir.empty() ? et::defaultAssetDir() : cl.assetDir;
+  config.settings = std::move(setup.settings);
   engine::App app(std::move(config));
-  for (int i = 0; i < 30; ++i) app.step();
-  return 0;
+  game::boot(app);
+  return app.run();
+}
+
+int runHeadless(const CommandLine& cl, Setup setup) {
+  et::HarnessOptions options;
+  options.seed = cl.seed.value_or(1);
+  options.device = setup.device;
+  options.saveDir = cl.saveDir;
+  options.assetDir = cl.assetDir;
+  options.settings = std::move(setup.settings);
+  options.boot = game::boot;
+  et::Harness harness(std::move(options));
+
+  int rc = 0;
+  harness.frames(cl.frames.value_or(cl.script.empty() ? 30 : 0));
+  if (!cl.script.empty()) {
+    et::ScriptRunner runner(harness);
+    if (runner.runFile(cl.script) != 0) {
+      std::fprintf(stderr, "catgame: %s\n", runner.error().c_str());
+      rc = kFailed;
+    }
+  }
+  // The dump and the screenshot are written after a failed script too: they show where it
+  // stopped.
+  std::string error;
+  if (!cl.dumpFile.empty() && !harness.writeDump(cl.dumpFile, &error)) {
+    std::fprintf(stderr, "catgame: %s\n", error.c_str());
+    rc = kFailed;
+  }
+  if (!cl.screenshotFile.empty() && !harness.shot(cl.screenshotFile, &error)) {
+    std::fprintf(stderr, "catgame: screenshot %s failed: %s\n", cl.screenshotFile.c_str(), error.c_str());
+    rc = kFailed;
+  }
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"A cat-keeping game with a platform run. Plays in a window; --headless runs it without one."};
+  CommandLine cl;
+  describe(cli, cl);
+  CLI11_PARSE(cli, argc, argv);
+
+  Setup setup;
+  std::string error;
+  if (!resolve(cl, setup, error)) {
+    std::fprintf(stderr, "catgame: %s\n", error.c_str());
+    return kBadSetup;
+  }
+  const bool headless = cl.headless || !cl.script.empty() || !cl.dumpFile.empty() || !cl.screenshotFile.empty() ||
+                        cl.frames.has_value();
+  try {
+    return headless ? runHeadless(cl, std::move(setup)) : runWindow(cl, std::move(setup));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "catgame: %s\n", e.what());
+    return kFailed;
+  }
 }

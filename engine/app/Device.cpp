@@ -16,6 +16,8 @@ ContentSize contentSizeFor(const DeviceProfile& device) {
 double contentScaleFor(const DeviceProfile& device, ContentSize content) {
   double longSide = std::max(device.pixelWidth, device.pixelHeight);
   double shortSide = std::min(device.pixelWidth, device.pixelHeight);
+  // A profile without a screen size gives no ratio to speak of; draw at one pixel a point.
+  if (shortSide <= 0 || content.width <= 0 || content.height <= 0) return 1;
   return std::min(longSide / content.width, shortSide / content.height);
 }
 

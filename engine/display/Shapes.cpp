@@ -34,6 +34,7 @@ TextMeasurer* installed = nullptr;
 
 void setTextMeasurer(TextMeasurer* measurer) { installed = measurer; }
 TextMeasurer* textMeasurer() { return installed ? installed : &approximate; }
+TextMeasurer& approximateTextMeasurer() { return approximate; }
 
 const TextSize& Text::measured() const {
   TextMeasurer* m = textMeasurer();

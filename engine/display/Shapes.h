@@ -63,6 +63,8 @@ class TextMeasurer {
 };
 void setTextMeasurer(TextMeasurer* measurer);
 TextMeasurer* textMeasurer();
+// The fixed rule used while no measurer is installed (and by one whose font will not open).
+TextMeasurer& approximateTextMeasurer();
 
 class Text : public DisplayObject {
  public:

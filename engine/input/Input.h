@@ -1,12 +1,129 @@
 #pragma once
-// STUB: replaced by the service's implementation.
+// Input: touches (the mouse is the finger), taps, keys and application events.
+//
+// The window or a test queues raw events in content points; the frame loop dispatches them
+// in stage 1, in arrival order, each stamped with the clock time of that frame. Events
+// queued while dispatching wait for the next frame.
+//
+// Touches. A phase without focus goes to the objects under the finger, top-most first:
+// the system layer first, then the stage's other children in reverse order, each group's
+// children (in reverse order) before the group itself, until a listener returns true. Hidden
+// objects and objects at alpha 0 take no touches unless isHitTestable; a clipping group
+// hits only inside its clip box. Stage-wide listeners then see the phase whatever the
+// objects did. Once an object has the focus of a touch (setFocus), every later phase of
+// that touch goes to that object alone; the focus ends with the touch ("ended" or
+// "cancelled") or when the object leaves the display tree.
+//
+// Taps. A touch that ends within 10 points of where it began, never having strayed
+// further, and within 350 ms is a tap. It goes to the tap listeners of the objects under
+// the finger (same order, same rules) until one returns true, after the touch's "ended".
+// A tap within 350 ms and 20 points of the previous tap raises numTaps.
+//
+// Keys go to key listeners, the most recently added first, until one returns true.
+// Application events go to every application-event listener, oldest first.
+//
+// Listeners may add and remove listeners while they run: one added during a dispatch
+// sees the next event, one removed is not called again.
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/display/DisplayObject.h"
+
 namespace engine {
+
 class App;
+
+// How far and how long a touch may go and still be a tap, and the reach of a multi-tap.
+inline constexpr double kTapSlop = 10;         // points from where the touch began
+inline constexpr double kTapMaxMs = 350;       // from began to ended
+inline constexpr double kMultiTapSlop = 20;    // points from the previous tap
+inline constexpr double kMultiTapGapMs = 350;  // from the previous tap
+
 class Input {
  public:
-  explicit Input(App& app) : app_(app) {}
-  void dispatchQueued() {}
+  using KeyListener = std::function<bool(const KeyEvent&)>;
+  using AppEventListener = std::function<void(const AppEvent&)>;
+
+  // Watches the app's stage so that an object leaving it drops any focus it holds. The App
+  // frees the stage before its Input, so the watch is never left dangling.
+  explicit Input(App& app);
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  // --- queued by the window or the test harness; content points
+  void queueTouch(TouchPhase phase, double x, double y, int touchId = 0);
+  void queueKey(const std::string& keyName, KeyPhase phase);
+  void queueAppEvent(const std::string& type);
+  // Frame stage 1: dispatches what was queued before the call.
+  void dispatchQueued();
+
+  // --- focus: every later phase of the touch goes to `object` alone; nullptr clears. Only
+  // a touch that is down (between its "began" and its end) can be focused.
+  void setFocus(DisplayObject* object, int touchId = 0);
+  DisplayObject* focus(int touchId = 0) const;
+
+  // --- listeners; each add returns a handle for the matching remove
+  int addStageTouchListener(DisplayObject::TouchListener fn);
+  void removeStageTouchListener(int handle);
+  int addKeyListener(KeyListener fn);
+  void removeKeyListener(int handle);
+  int addAppEventListener(AppEventListener fn);
+  void removeAppEventListener(int handle);
+
+  // The objects that would take a touch at a content point, in the order they are offered
+  // it (top-most first, groups after their children).
+  std::vector<DisplayObject*> hitList(double x, double y) const;
+
  private:
+  struct QueuedTouch {
+    TouchPhase phase;
+    double x, y;
+    int touchId;
+  };
+  struct QueuedKey {
+    KeyEvent event;
+  };
+  struct QueuedAppEvent {
+    AppEvent event;
+  };
+  using Queued = std::variant<QueuedTouch, QueuedKey, QueuedAppEvent>;
+
+  // What is known of a touch between its "began" and its end.
+  struct Touch {
+    double xStart = 0, yStart = 0;
+    double startTime = 0;
+    bool strayed = false;  // went further than kTapSlop at some point, or never began
+    DisplayObject* focus = nullptr;
+  };
+  struct LastTap {
+    double x = 0, y = 0, time = 0;
+    int numTaps = 0;
+  };
+  template <class Fn>
+  struct Slot {
+    int handle;
+    Fn fn;
+  };
+
+  void dispatchTouch(const QueuedTouch& t);
+  void dispatchTap(double x, double y, double time);
+  void dispatchKey(const KeyEvent& e);
+  void dispatchAppEvent(const AppEvent& e);
+  void collectHits(DisplayObject& object, Point p, std::vector<DisplayObject*>& out) const;
+  void forgetObject(DisplayObject& object);
+
   App& app_;
+  int removalObserver_ = 0;
+  std::vector<Queued> queue_;
+  std::map<int, Touch> touches_;
+  LastTap lastTap_;
+  int nextHandle_ = 1;
+  std::vector<Slot<DisplayObject::TouchListener>> stageTouch_;
+  std::vector<Slot<KeyListener>> key_;
+  std::vector<Slot<AppEventListener>> appEvent_;
 };
+
 }  // namespace engine

@@ -1,0 +1,183 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/App.h"
+
+namespace engine {
+namespace {
+
+double distance(double x0, double y0, double x1, double y1) { return std::hypot(x1 - x0, y1 - y0); }
+
+template <class V>
+bool registered(const V& slots, int handle) {
+  return std::any_of(slots.begin(), slots.end(), [&](const auto& s) { return s.handle == handle; });
+}
+
+template <class V>
+void eraseHandle(V& slots, int handle) {
+  std::erase_if(slots, [&](const auto& s) { return s.handle == handle; });
+}
+
+}  // namespace
+
+Input::Input(App& app) : app_(app) {
+  removalObserver_ = app_.stage().addRemovalObserver([this](DisplayObject& o) { forgetObject(o); });
+}
+
+// ---------------------------------------------------------------- queue
+
+void Input::queueTouch(TouchPhase phase, double x, double y, int touchId) {
+  queue_.emplace_back(QueuedTouch{phase, x, y, touchId});
+}
+
+void Input::queueKey(const std::string& keyName, KeyPhase phase) {
+  queue_.emplace_back(QueuedKey{KeyEvent{keyName, phase}});
+}
+
+void Input::queueAppEvent(const std::string& type) { queue_.emplace_back(QueuedAppEvent{AppEvent{type}}); }
+
+void Input::dispatchQueued() {
+  // Listeners may queue more; those belong to the next frame.
+  auto batch = std::move(queue_);
+  queue_.clear();
+  for (const Queued& q : batch) {
+    if (auto* t = std::get_if<QueuedTouch>(&q))
+      dispatchTouch(*t);
+    else if (auto* k = std::get_if<QueuedKey>(&q))
+      dispatchKey(k->event);
+    else
+      dispatchAppEvent(std::get<QueuedAppEvent>(q).event);
+  }
+}
+
+// ---------------------------------------------------------------- focus
+
+void Input::setFocus(DisplayObject* object, int touchId) {
+  auto it = touches_.find(touchId);
+  if (it == touches_.end()) return;
+  it->second.focus = object && object->alive() ? object : nullptr;
+}
+
+DisplayObject* Input::focus(int touchId) const {
+  auto it = touches_.find(touchId);
+  return it == touches_.end() ? nullptr : it->second.focus;
+}
+
+void Input::forgetObject(DisplayObject& object) {
+  for (auto& [id, touch] : touches_)
+    if (touch.focus == &object) touch.focus = nullptr;
+}
+
+// ---------------------------------------------------------------- hit testing
+
+std::vector<DisplayObject*> Input::hitList(double x, double y) const {
+  // The frame loop keeps the system layer on top; it is hit first even before that, when
+  // objects were made on the stage since the last frame.
+  std::vector<DisplayObject*> out;
+  Group& system = app_.systemLayer();
+  collectHits(system, {x, y}, out);
+  const auto& top = app_.stage().children();
+  for (auto it = top.rbegin(); it != top.rend(); ++it)
+    if (it->get() != &system) collectHits(**it, {x, y}, out);
+  return out;
+}
+
+void Input::collectHits(DisplayObject& object, Point p, std::vector<DisplayObject*>& out) const {
+  const bool seen = object.isVisible && object.alpha > 0;
+  if (!object.alive() || (!seen && !object.isHitTestable)) return;
+  if (object.kind() != Kind::Group) {
+    if (object.hitTest(p)) out.push_back(&object);
+    return;
+  }
+  auto& group = static_cast<Group&>(object);
+  if (group.clips && !group.clipBox.contains(group.contentToLocal(p))) return;
+  const size_t before = out.size();
+  const auto& children = group.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) collectHits(**it, p, out);
+  // A group is offered the touch after the children of it that were hit.
+  if (out.size() > before) out.push_back(&group);
+}
+
+// ---------------------------------------------------------------- dispatch
+
+void Input::dispatchTouch(const QueuedTouch& q) {
+  const double now = app_.now();
+  if (q.phase == TouchPhase::Began) touches_.insert_or_assign(q.touchId, Touch{q.x, q.y, now, false, nullptr});
+  // A phase of a touch whose "began" we never saw (it began off the window) is delivered
+  // like any other, but can never make a tap.
+  Touch& touch = touches_.try_emplace(q.touchId, Touch{q.x, q.y, now, true, nullptr}).first->second;
+  if (distance(touch.xStart, touch.yStart, q.x, q.y) > kTapSlop) touch.strayed = true;
+
+  TouchEvent e{q.phase, q.x, q.y, touch.xStart, touch.yStart, q.touchId, now, nullptr};
+  if (DisplayObject* focused = touch.focus) {
+    e.target = focused;
+    focused->dispatchTouch(e);
+  } else {
+    for (DisplayObject* o : hitList(q.x, q.y)) {
+      if (!o->alive()) continue;  // removed by an earlier listener of this phase
+      e.target = o;
+      if (o->dispatchTouch(e)) break;
+    }
+    e.target = &app_.stage();
+    auto listeners = stageTouch_;
+    for (auto& s : listeners)
+      if (registered(stageTouch_, s.handle)) s.fn(e);
+  }
+
+  if (q.phase == TouchPhase::Ended || q.phase == TouchPhase::Cancelled) {
+    // Listeners may have touched the map; look the touch up again.
+    auto done = touches_.find(q.touchId);
+    const bool tap = q.phase == TouchPhase::Ended && done != touches_.end() && !done->second.strayed &&
+                     now - done->second.startTime <= kTapMaxMs;
+    if (done != touches_.end()) touches_.erase(done);
+    if (tap) dispatchTap(q.x, q.y, now);
+  }
+}
+
+void Input::dispatchTap(double x, double y, double time) {
+  const bool follows = lastTap_.numTaps > 0 && time - lastTap_.time <= kMultiTapGapMs &&
+                       distance(lastTap_.x, lastTap_.y, x, y) <= kMultiTapSlop;
+  lastTap_ = {x, y, time, follows ? lastTap_.numTaps + 1 : 1};
+  TapEvent e{lastTap_.numTaps, x, y, time, nullptr};
+  for (DisplayObject* o : hitList(x, y)) {
+    if (!o->alive() || !o->hasTapListeners()) continue;
+    e.target = o;
+    if (o->dispatchTap(e)) break;
+  }
+}
+
+void Input::dispatchKey(const KeyEvent& e) {
+  auto listeners = key_;
+  for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
+    if (registered(key_, it->handle) && it->fn(e)) return;
+}
+
+void Input::dispatchAppEvent(const AppEvent& e) {
+  auto listeners = appEvent_;
+  for (auto& s : listeners)
+    if (registered(appEvent_, s.handle)) s.fn(e);
+}
+
+// ---------------------------------------------------------------- listeners
+
+int Input::addStageTouchListener(DisplayObject::TouchListener fn) {
+  stageTouch_.push_back({nextHandle_, std::move(fn)});
+  return nextHandle_++;
+}
+void Input::removeStageTouchListener(int handle) { eraseHandle(stageTouch_, handle); }
+
+int Input::addKeyListener(KeyListener fn) {
+  key_.push_back({nextHandle_, std::move(fn)});
+  return nextHandle_++;
+}
+void Input::removeKeyListener(int handle) { eraseHandle(key_, handle); }
+
+int Input::addAppEventListener(AppEventListener fn) {
+  appEvent_.push_back({nextHandle_, std::move(fn)});
+  return nextHandle_++;
+}
+void Input::removeAppEventListener(int handle) { eraseHandle(appEvent_, handle); }
+
+}  // namespace engine

@@ -1,0 +1,375 @@
+#include "engine/scene/SceneManager.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/app/App.h"
+#include "engine/app/Log.h"
+#include "engine/display/Shapes.h"
+
+namespace engine {
+namespace {
+
+using Motion = SceneManager::Motion;
+using Effect = SceneManager::Effect;
+
+// A view moving from (x0, y0, alpha0) to (x1, y1, alpha1), x and y in content sizes.
+constexpr Motion motion(double x0, double y0, double a0, double x1, double y1, double a1, double from = 0,
+                      double to = 1) {
+  return {true, x0, y0, a0, x1, y1, a1, from, to};
+}
+constexpr Motion kStill{};
+
+constexpr std::array kEffects{
+    Effect{"fade", motion(0, 0, 1, 0, 0, 0, 0, 0.5), motion(0, 0, 0, 0, 0, 1, 0.5, 1)},
+    Effect{"crossFade", motion(0, 0, 1, 0, 0, 0), motion(0, 0, 0, 0, 0, 1)},
+    Effect{"fromRight", kStill, motion(1, 0, 1, 0, 0, 1)},
+    Effect{"fromLeft", kStill, motion(-1, 0, 1, 0, 0, 1)},
+    Effect{"fromTop", kStill, motion(0, -1, 1, 0, 0, 1)},
+    Effect{"fromBottom", kStill, motion(0, 1, 1, 0, 0, 1)},
+    Effect{"slideLeft", motion(0, 0, 1, -1, 0, 1), motion(1, 0, 1, 0, 0, 1)},
+    Effect{"slideRight", motion(0, 0, 1, 1, 0, 1), motion(-1, 0, 1, 0, 0, 1)},
+    Effect{"slideUp", motion(0, 0, 1, 0, -1, 1), motion(0, 1, 1, 0, 0, 1)},
+    Effect{"slideDown", motion(0, 0, 1, 0, 1, 1), motion(0, -1, 1, 0, 0, 1)},
+};
+
+constexpr Effect kNoEffect{"", kStill, kStill};
+
+const Effect& effectNamed(const std::string& name) {
+  if (name.empty()) return kNoEffect;
+  for (const Effect& e : kEffects)
+    if (name == e.name) return e;
+  log::warn("scene", "unknown effect \"" + name + "\", changing without one");
+  return kNoEffect;
+}
+
+// A motion that is the only one of its change takes the whole of the effect's time.
+Motion alone(Motion m) {
+  m.from = 0, m.to = 1;
+  return m;
+}
+
+Motion reversed(const Motion& m) {
+  return {m.active, m.x1, m.y1, m.alpha1, m.x0, m.y0, m.alpha0, 1 - m.to, 1 - m.from};
+}
+
+// At most this many requests are carried out in one frame, so scenes that keep sending
+// each other on cannot stall the frame; the rest waits for the next frame.
+constexpr int kMaxRequestsPerFrame = 64;
+
+}  // namespace
+
+const char* phaseName(ScenePhase phase) { return phase == ScenePhase::Will ? "will" : "did"; }
+
+// ---------------------------------------------------------------- Scene
+
+Scene::~Scene() = default;
+
+int Scene::timer(double ms, Timers::Callback fn, int iterations) {
+  return app_->timers().performWithDelay(ms, std::move(fn), iterations, this);
+}
+
+int Scene::transition(DisplayObject* target, TweenProps props) {
+  props.owner = this;
+  return app_->transitions().to(target, std::move(props));
+}
+
+int Scene::onFrame(std::function<void()> fn) {
+  int handle = app_->addFrameListener(std::move(fn));
+  frameListeners_.push_back(handle);
+  return handle;
+}
+
+void Scene::removeFrame(int handle) {
+  app_->removeFrameListener(handle);
+  std::erase(frameListeners_, handle);
+}
+
+void Scene::cancelOwned() {
+  if (!app_) return;
+  app_->timers().cancelOwnedBy(this);
+  app_->transitions().cancelOwnedBy(this);
+  for (int handle : frameListeners_) app_->removeFrameListener(handle);
+  frameListeners_.clear();
+}
+
+// ---------------------------------------------------------------- SceneManager
+
+SceneManager::SceneManager(App& app) : app_(app) {
+  layer_ = app_.stage().make<Group>();
+  layer_->name = "scenes";
+  layer_->toBack();
+}
+
+SceneManager::~SceneManager() {
+  change_.reset();
+  pending_.clear();
+  for (auto& [name, scene] : scenes_) scene->cancelOwned();
+  layer_->removeSelf();
+  scenes_.clear();
+}
+
+void SceneManager::registerScene(const std::string& name, Factory factory) {
+  factories_[name] = std::move(factory);
+}
+
+bool SceneManager::isRegistered(const std::string& name) const { return factories_.count(name) > 0; }
+
+void SceneManager::gotoScene(const std::string& name, SceneOptions options) {
+  pending_.push_back({Request::Kind::Goto, name, std::move(options)});
+}
+
+void SceneManager::showOverlay(const std::string& name, SceneOptions options) {
+  pending_.push_back({Request::Kind::ShowOverlay, name, std::move(options)});
+}
+
+void SceneManager::hideOverlay(const std::string& effect, double time) {
+  SceneOptions options;
+  options.effect = effect;
+  options.time = time;
+  pending_.push_back({Request::Kind::HideOverlay, "", std::move(options)});
+}
+
+void SceneManager::removeScene(const std::string& name) {
+  pending_.push_back({Request::Kind::Remove, name, {}});
+}
+
+std::string SceneManager::currentName() const { return current_ ? current_->name() : std::string(); }
+
+std::string SceneManager::overlayName() const { return overlay_ ? overlay_->name() : std::string(); }
+
+Scene* SceneManager::find(const std::string& name) const {
+  auto it = scenes_.find(name);
+  return it == scenes_.end() ? nullptr : it->second.get();
+}
+
+// ---------------------------------------------------------------- the queue
+
+void SceneManager::processPending() {
+  if (processing_) return;  // called from inside a scene: the running loop carries on
+  processing_ = true;
+  if (change_) animate(app_.now());
+  int budget = kMaxRequestsPerFrame;
+  while (!change_ && !pending_.empty() && budget-- > 0) {
+    Request r = std::move(pending_.front());
+    pending_.pop_front();
+    carryOut(r);
+  }
+  if (budget < 0 && !pending_.empty())
+    log::warn("scene", "too many scene requests in one frame; the rest waits for the next frame");
+  processing_ = false;
+}
+
+void SceneManager::carryOut(Request& r) {
+  switch (r.kind) {
+    case Request::Kind::Goto: changeScene(r.name, r.options); break;
+    case Request::Kind::ShowOverlay: openOverlay(r.name, r.options); break;
+    case Request::Kind::HideOverlay: closeOverlay(r.options.effect, r.options.time); break;
+    case Request::Kind::Remove: destroyScene(r.name); break;
+  }
+}
+
+// ---------------------------------------------------------------- changes
+
+void SceneManager::changeScene(const std::string& name, const SceneOptions& options) {
+  if (current_ && current_->name() == name) return;
+  if (!find(name) && !isRegistered(name)) {
+    log::warn("scene", "no scene named \"" + name + "\"");
+    return;
+  }
+  if (overlay_) closeOverlay("", 0);
+  Scene* next = build(name, options.params);
+  if (!next) return;
+  Scene* old = current_;
+  if (old) old->hide(ScenePhase::Will);
+  if (old) previous_ = old->name();
+  current_ = next;
+
+  const Effect& effect = effectNamed(options.effect);
+  auto change = std::make_unique<Change>();
+  change->kind = Change::Kind::Scene;
+  change->leaving = old;
+  change->entering = next;
+  change->leavingMotion = old ? effect.leaving : kStill;
+  change->enteringMotion = old ? effect.entering : alone(effect.entering);
+  change->start = app_.now();
+  change->time = options.time;
+  change->params = options.params;
+  bringUp(*next);
+  if (old) place(*old, change->leavingMotion, 0);
+  place(*next, change->enteringMotion, 0);
+  next->show(ScenePhase::Will, options.params);
+  begin(std::move(change));
+}
+
+void SceneManager::openOverlay(const std::string& name, const SceneOptions& options) {
+  if (overlay_ && overlay_->name() == name) return;
+  if (current_ && current_->name() == name) {
+    log::warn("scene", "\"" + name + "\" is the current scene and cannot be its own overlay");
+    return;
+  }
+  if (!find(name) && !isRegistered(name)) {
+    log::warn("scene", "no overlay named \"" + name + "\"");
+    return;
+  }
+  Scene* next = build(name, options.params);
+  if (!next) return;
+  Scene* old = overlay_;
+  if (old) old->hide(ScenePhase::Will);
+  overlay_ = next;
+
+  const Effect& effect = effectNamed(options.effect);
+  auto change = std::make_unique<Change>();
+  change->kind = Change::Kind::ShowOverlay;
+  change->leaving = old;
+  change->entering = next;
+  change->leavingMotion = old ? effect.leaving : kStill;
+  change->enteringMotion = old ? effect.entering : alone(effect.entering);
+  change->start = app_.now();
+  change->time = options.time;
+  change->params = options.params;
+  // The blocker lies over the scene below and under the overlay's view.
+  dropBlocker(modalBlocker_);
+  if (options.isModal) modalBlocker_ = makeBlocker("modalBlocker");
+  bringUp(*next);
+  if (old) place(*old, change->leavingMotion, 0);
+  place(*next, change->enteringMotion, 0);
+  next->show(ScenePhase::Will, options.params);
+  begin(std::move(change));
+}
+
+void SceneManager::closeOverlay(const std::string& effectName, double time) {
+  if (!overlay_) return;
+  Scene* old = overlay_;
+  old->hide(ScenePhase::Will);
+  overlay_ = nullptr;
+  dropBlocker(modalBlocker_);
+
+  const Effect& effect = effectNamed(effectName);
+  auto change = std::make_unique<Change>();
+  change->kind = Change::Kind::HideOverlay;
+  change->leaving = old;
+  change->leavingMotion = alone(effect.leaving.active ? effect.leaving : reversed(effect.entering));
+  change->start = app_.now();
+  change->time = time;
+  place(*old, change->leavingMotion, 0);
+  begin(std::move(change));
+}
+
+void SceneManager::destroyScene(const std::string& name) {
+  Scene* scene = find(name);
+  if (!scene) return;
+  if (scene == overlay_) closeOverlay("", 0);
+  if (scene == current_) {
+    if (overlay_) closeOverlay("", 0);
+    scene->hide(ScenePhase::Will);
+    current_ = nullptr;
+    previous_ = name;
+    putAway(*scene);
+    scene->hide(ScenePhase::Did);
+  }
+  scene->cancelOwned();
+  scene->destroy();
+  scene->cancelOwned();  // whatever destroy() itself started
+  scene->view_->removeSelf();
+  scenes_.erase(name);
+}
+
+void SceneManager::begin(std::unique_ptr<Change> change) {
+  const bool moves = change->leavingMotion.active || change->enteringMotion.active;
+  change_ = std::move(change);
+  if (change_->time <= 0 || !moves) {
+    finish();
+    return;
+  }
+  effectBlocker_ = makeBlocker("effectBlocker");
+}
+
+void SceneManager::animate(double now) {
+  // A hair of slack: the clock counts whole frames of 1000/30 ms.
+  const double progress = std::clamp((now - change_->start) / change_->time, 0.0, 1.0);
+  if (now + 1e-6 >= change_->start + change_->time) {
+    finish();
+    return;
+  }
+  if (change_->leaving) place(*change_->leaving, change_->leavingMotion, progress);
+  if (change_->entering) place(*change_->entering, change_->enteringMotion, progress);
+}
+
+void SceneManager::finish() {
+  // The change is over before its "did" phases run: what they ask for follows it.
+  std::unique_ptr<Change> c = std::move(change_);
+  dropBlocker(effectBlocker_);
+  if (c->entering) place(*c->entering, kStill, 1);
+  if (Scene* old = c->leaving) {
+    putAway(*old);
+    old->hide(ScenePhase::Did);
+    old->cancelOwned();
+  }
+  if (c->entering) c->entering->show(ScenePhase::Did, c->params);
+}
+
+// ---------------------------------------------------------------- views
+
+Scene* SceneManager::build(const std::string& name, const SceneParams& params) {
+  if (Scene* built = find(name)) return built;
+  auto it = factories_.find(name);
+  std::unique_ptr<Scene> scene = it == factories_.end() || !it->second ? nullptr : it->second();
+  if (!scene) {
+    log::warn("scene", "the factory of \"" + name + "\" made no scene");
+    return nullptr;
+  }
+  scene->app_ = &app_;
+  scene->name_ = name;
+  scene->view_ = layer_->make<Group>();
+  scene->view_->name = "scene:" + name;
+  scene->view_->isVisible = false;
+  Scene* raw = scene.get();
+  scenes_[name] = std::move(scene);
+  raw->create(params);
+  return raw;
+}
+
+void SceneManager::bringUp(Scene& scene) {
+  scene.view().isVisible = true;
+  scene.view().toFront();
+}
+
+void SceneManager::putAway(Scene& scene) {
+  place(scene, kStill, 1);
+  scene.view().isVisible = false;
+}
+
+void SceneManager::place(Scene& scene, const Motion& m, double progress) {
+  Group& view = scene.view();
+  if (!m.active) {
+    view.x = view.y = 0;
+    view.alpha = 1;
+    return;
+  }
+  const double span = m.to - m.from;
+  const double t = span <= 0 ? (progress >= m.to ? 1 : 0) : std::clamp((progress - m.from) / span, 0.0, 1.0);
+  const ContentSize size = app_.content();
+  view.x = (m.x0 + (m.x1 - m.x0) * t) * size.width;
+  view.y = (m.y0 + (m.y1 - m.y0) * t) * size.height;
+  view.alpha = m.alpha0 + (m.alpha1 - m.alpha0) * t;
+}
+
+Rectangle* SceneManager::makeBlocker(const char* name) {
+  // Three screens wide and high: it covers the letterbox margins too.
+  const ContentSize size = app_.content();
+  Rectangle* blocker = newRect(*layer_, size.width / 2, size.height / 2, size.width * 3, size.height * 3);
+  blocker->name = name;
+  blocker->isVisible = false;
+  blocker->isHitTestable = true;
+  blocker->addTouchListener([](const TouchEvent&) { return true; });
+  blocker->addTapListener([](const TapEvent&) { return true; });
+  return blocker;
+}
+
+void SceneManager::dropBlocker(Rectangle*& blocker) {
+  if (blocker) blocker->removeSelf();
+  blocker = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,256 @@
+#include "app/prop.h"
+
+#include <string>
+
+#include "engine/app/App.h"
+#include "engine/app/Log.h"
+#include "engine/storage/TableStore.h"
+
+namespace prop {
+
+using nlohmann::json;
+
+json saveTempTbl, personalDetailTbl, loginDetails, purchase, level_data, save_complete_level,
+    isPlayingFirstTime, save_data, game_data, saveTblIdDetails;
+
+namespace {
+
+// --- defaults: each builds the whole table of a first start
+
+json flagsFor(const auto& ids, auto valueOf) {
+  json flags = json::object();
+  for (std::string_view id : ids) flags[std::string(id)] = valueOf(id);
+  return flags;
+}
+
+json defaultSaveTempTbl() { return {{"diffCredit", 0}}; }
+
+json emptyTable() { return json::object(); }
+
+json defaultPurchase() {
+  json t = flagsFor(catTbl, [](std::string_view) { return true; });
+  t.update(flagsFor(itemTbl, [](std::string_view) { return true; }));
+  t["totalCredit"] = 0;
+  return t;
+}
+
+json defaultLevelData() {
+  return {{"unlock", flagsFor(levelTbl, [](std::string_view id) { return id == levelId(1); })}};
+}
+
+json defaultSaveCompleteLevel() {
+  return flagsFor(levelTbl, [](std::string_view) { return false; });
+}
+
+json defaultIsPlayingFirstTime() {
+  return {{"level01", true}, {"level03", true}, {"level04", true}, {"level05", true}};
+}
+
+json defaultSaveData() {
+  return {{"like_fb_page", false}, {"rate_to_app", false}, {"bathroomHelpFirst", false}};
+}
+
+json defaultGameData() {
+  json perLevel(levelCount, 0);
+  return {{"distances", perLevel}, {"distances_perc", perLevel}, {"soundOn", true}};
+}
+
+json defaultSaveTblIdDetails() {
+  return {{"unlock_data_tbl", json::object()}, {"levels_percentage_tbl", json::object()}};
+}
+
+// --- shapes: what the readers index without checking
+
+bool has(const json& t, std::string_view key, bool (json::*is)() const noexcept) {
+  auto it = t.find(key);
+  return it != t.end() && ((*it).*is)();
+}
+
+// Absent, or present with the given type.
+bool absentOr(const json& t, std::string_view key, bool (json::*is)() const noexcept) {
+  auto it = t.find(key);
+  return it == t.end() || ((*it).*is)();
+}
+
+bool allBooleans(const json& t, const auto& ids) {
+  for (std::string_view id : ids)
+    if (!has(t, id, &json::is_boolean)) return false;
+  return true;
+}
+
+bool elevenNumbers(const json& t, std::string_view key) {
+  auto it = t.find(key);
+  if (it == t.end() || !it->is_array() || it->size() != levelCount) return false;
+  for (const json& n : *it)
+    if (!n.is_number()) return false;
+  return true;
+}
+
+bool validSaveTempTbl(const json& t) { return t.is_object() && has(t, "diffCredit", &json::is_number); }
+
+bool validPersonalDetail(const json& t) { return t.is_object() && absentOr(t, "code", &json::is_number); }
+
+bool validLoginDetails(const json& t) {
+  return t.is_object() && absentOr(t, "user-token", &json::is_string) &&
+         absentOr(t, "ownerId", &json::is_string);
+}
+
+bool validPurchase(const json& t) {
+  return t.is_object() && allBooleans(t, catTbl) && allBooleans(t, itemTbl) &&
+         has(t, "totalCredit", &json::is_number);
+}
+
+bool validLevelData(const json& t) {
+  return t.is_object() && has(t, "unlock", &json::is_object) && allBooleans(t["unlock"], levelTbl);
+}
+
+bool validSaveCompleteLevel(const json& t) { return t.is_object() && allBooleans(t, levelTbl); }
+
+// Levels without a tutorial are simply absent.
+bool validIsPlayingFirstTime(const json& t) {
+  if (!t.is_object()) return false;
+  for (std::string_view id : levelTbl)
+    if (!absentOr(t, id, &json::is_boolean)) return false;
+  return true;
+}
+
+bool validSaveData(const json& t) {
+  return t.is_object() && has(t, "like_fb_page", &json::is_boolean) &&
+         has(t, "rate_to_app", &json::is_boolean) && has(t, "bathroomHelpFirst", &json::is_boolean);
+}
+
+bool validGameData(const json& t) {
+  return t.is_object() && elevenNumbers(t, "distances") && elevenNumbers(t, "distances_perc") &&
+         has(t, "soundOn", &json::is_boolean);
+}
+
+// levels_percentage_tbl is read by nothing, so its absence harms nothing.
+bool validSaveTblIdDetails(const json& t) {
+  return t.is_object() && has(t, "unlock_data_tbl", &json::is_object) &&
+         absentOr(t, "levels_percentage_tbl", &json::is_object);
+}
+
+// Keeps a bad file for a person to look at. False when it could not be moved: the caller
+// must then not write over it.
+bool setAside(const SavedFile& r, std::string_view why) {
+  const std::string aside = engine::app().store().keepAside(std::string(r.file));
+  if (aside.empty()) {
+    engine::log::warn("prop", std::string(r.file) + " " + std::string(why) +
+                                  " and could not be kept aside; using defaults without saving them");
+    return false;
+  }
+  engine::log::warn(
+      "prop", std::string(r.file) + " " + std::string(why) + "; kept aside as " + aside + ", using defaults");
+  return true;
+}
+
+// Load-or-create of one saved table.
+void loadOrCreate(const SavedFile& r) {
+  engine::LoadResult loaded = engine::app().store().loadDetailed(std::string(r.file));
+  json& t = table(r.table);
+  bool writeDefaults = true;
+  switch (loaded.status) {
+    case engine::LoadStatus::Table:
+      if (r.valid(loaded.table)) {
+        t = std::move(loaded.table);
+        return;
+      }
+      writeDefaults = setAside(r, "has fields of the wrong type or length");
+      break;
+    case engine::LoadStatus::Corrupt:
+      // The decoder's message may quote the file, and the login file holds a token.
+      writeDefaults = setAside(r, "does not decode");
+      break;
+    case engine::LoadStatus::Absent:
+    case engine::LoadStatus::Nothing: break;
+  }
+  t = r.defaults();
+  if (writeDefaults) save(r.table);
+}
+
+}  // namespace
+
+// Mirrors the table of saved files row for row; the order is the load order.
+//   table                       file                        loader   private
+//     defaults                  shape
+// clang-format off
+const std::array<SavedFile, 10> savedFiles = {{
+    {Table::saveTempTbl,         "SaveTempTbl.json",         nullptr, false,
+       defaultSaveTempTbl,       validSaveTempTbl},
+    {Table::personalDetailTbl,   "personaldetail.json",      func5,   false,
+       emptyTable,               validPersonalDetail},
+    {Table::loginDetails,        "login_details.json",       nullptr, true,
+       emptyTable,               validLoginDetails},
+    {Table::purchase,            "User_Properties.json",     func1,   false,
+       defaultPurchase,          validPurchase},
+    {Table::level_data,          "level_data.json",          func2,   false,
+       defaultLevelData,         validLevelData},
+    {Table::save_complete_level, "save_complete_level.json", func3,   false,
+       defaultSaveCompleteLevel, validSaveCompleteLevel},
+    {Table::isPlayingFirstTime,  "FirstTimePlay.json",       nullptr, false,
+       defaultIsPlayingFirstTime, validIsPlayingFirstTime},
+    {Table::save_data,           "save_data.json",           nullptr, false,
+       defaultSaveData,          validSaveData},
+    {Table::game_data,           "game_data.json",           func4,   false,
+       defaultGameData,          validGameData},
+    {Table::saveTblIdDetails,    "saveTblIdDetails.json",    func6,   false,
+       defaultSaveTblIdDetails,  validSaveTblIdDetails},
+}};
+// clang-format on
+
+const SavedFile& row(Table t) {
+  for (const SavedFile& r : savedFiles)
+    if (r.table == t) return r;
+  return savedFiles.front();  // unreachable: every table has its row
+}
+
+json& table(Table t) {
+  switch (t) {
+    case Table::saveTempTbl: return saveTempTbl;
+    case Table::personalDetailTbl: return personalDetailTbl;
+    case Table::loginDetails: return loginDetails;
+    case Table::purchase: return purchase;
+    case Table::level_data: return level_data;
+    case Table::save_complete_level: return save_complete_level;
+    case Table::isPlayingFirstTime: return isPlayingFirstTime;
+    case Table::save_data: return save_data;
+    case Table::game_data: return game_data;
+    case Table::saveTblIdDetails: return saveTblIdDetails;
+  }
+  return saveTempTbl;  // unreachable: every enumerator is listed
+}
+
+void load() {
+  for (const SavedFile& r : savedFiles) loadOrCreate(r);
+}
+
+void func1() { loadOrCreate(row(Table::purchase)); }
+void func2() { loadOrCreate(row(Table::level_data)); }
+void func3() { loadOrCreate(row(Table::save_complete_level)); }
+void func4() { loadOrCreate(row(Table::game_data)); }
+void func5() { loadOrCreate(row(Table::personalDetailTbl)); }
+void func6() { loadOrCreate(row(Table::saveTblIdDetails)); }
+
+bool save(Table t) {
+  const SavedFile& r = row(t);
+  std::string error;
+  if (engine::app().store().save(std::string(r.file), table(t), &error, r.privateFile)) return true;
+  engine::log::warn("prop", "could not save " + std::string(r.file) + ": " + error);
+  return false;
+}
+
+void clear(Table t) {
+  const SavedFile& r = row(t);
+  table(t) = nullptr;
+  std::string error;
+  if (!engine::app().store().saveNothing(std::string(r.file), &error))
+    engine::log::warn("prop", "could not clear " + std::string(r.file) + ": " + error);
+}
+
+std::string userToken() {
+  if (!loginDetails.is_object()) return "";
+  auto it = loginDetails.find("user-token");
+  return it != loginDetails.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+}  // namespace prop

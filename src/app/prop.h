@@ -1,0 +1,89 @@
+#pragma once
+// prop: the game's lasting state. Every saved table lives here in memory for the whole run
+// of the app, one JSON object per file in the save folder. Whoever changes a table changes
+// it in place and saves the whole table at once:
+//
+//   prop::purchase["totalCredit"] = credits;
+//   prop::save(prop::Table::purchase);
+//
+// A file is read at launch (load) and again only by its loader (func1 .. func6) after a
+// reset or a log-out. A file that is absent, or was last saved with nothing, is created with
+// its defaults. A file that does not decode, or whose fields have the wrong type or length,
+// is kept aside in the save folder (renamed, never deleted) and replaced by its defaults,
+// so every table in memory has the shape its readers rely on.
+#include <array>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "app/tables.h"
+
+namespace prop {
+
+// --- the saved tables (null only for loginDetails after a log-out or a full reset)
+extern nlohmann::json saveTempTbl;          // SaveTempTbl.json: diffCredit
+extern nlohmann::json personalDetailTbl;    // personaldetail.json: code (absent by default)
+extern nlohmann::json loginDetails;         // login_details.json: the backend's user object
+extern nlohmann::json purchase;             // User_Properties.json: ownership flags, totalCredit
+extern nlohmann::json level_data;           // level_data.json: unlock
+extern nlohmann::json save_complete_level;  // save_complete_level.json
+extern nlohmann::json isPlayingFirstTime;   // FirstTimePlay.json
+extern nlohmann::json save_data;            // save_data.json: one-time flags
+extern nlohmann::json game_data;            // game_data.json: distances, distances_perc, soundOn
+extern nlohmann::json saveTblIdDetails;     // saveTblIdDetails.json: unlock_data_tbl
+
+// One enumerator per saved table, in the load order.
+enum class Table {
+  saveTempTbl,
+  personalDetailTbl,
+  loginDetails,
+  purchase,
+  level_data,
+  save_complete_level,
+  isPlayingFirstTime,
+  save_data,
+  game_data,
+  saveTblIdDetails,
+};
+
+// One row per saved file.
+struct SavedFile {
+  Table table;
+  std::string_view file;                 // the file in the save folder
+  void (*loader)();                      // func1 .. func6, or nullptr: made at load only
+  bool privateFile;                      // readable by the user alone (it holds a login)
+  nlohmann::json (*defaults)();          // the whole table of a first start
+  bool (*valid)(const nlohmann::json&);  // the shape its readers rely on
+};
+
+// The rows, in the load order.
+extern const std::array<SavedFile, 10> savedFiles;
+
+const SavedFile& row(Table table);
+nlohmann::json& table(Table table);
+
+// Loads or creates every saved table, in the load order. Start-up runs it once, after the
+// table store is up.
+void load();
+
+// The loaders: each replaces its table by the one its file holds or, when the file gives
+// nothing (or is kept aside), by new defaults saved at once.
+void func1();  // purchase
+void func2();  // level_data
+void func3();  // save_complete_level
+void func4();  // game_data
+void func5();  // personalDetailTbl
+void func6();  // saveTblIdDetails
+
+// Writes the whole table to its file, atomically. False (and a warning in the log) when the
+// store cannot write it; the table in memory stays as it is and the old file stays whole.
+bool save(Table table);
+
+// Sets the table to nothing and saves nothing under its file, so that its loader builds
+// the defaults again. The resets of the account module rely on it.
+void clear(Table table);
+
+// The saved session token, or "" when there is no login (also while loginDetails is absent).
+std::string userToken();
+
+}  // namespace prop

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "engine/app/Log.h"
+#include "engine/storage/Json.h"
+#include "engine/storage/TableStore.h"
+
+using engine::LoadStatus;
+using engine::TableStore;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder per test, removed afterwards; the store lives in a sub-folder of it that
+// does not exist yet, so each test also sees the store create its folder.
+class StoreTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    engine::log::setQuiet(true);
+    std::string pattern = (fs::temp_directory_path() / "storetest-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+    store = std::make_unique<TableStore>((root / "saves").string());
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(root, ec);
+  }
+
+  fs::path file(const std::string& name) const { return fs::path(store->dir()) / name; }
+
+  void write(const std::string& name, const std::string& text) {
+    fs::create_directories(store->dir());
+    std::ofstream(file(name), std::ios::binary) << text;
+  }
+
+  static std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Files in the folder other than the named ones (a leftover temporary file shows here).
+  std::vector<std::string> strayFiles(const std::set<std::string>& expected) const {
+    std::vector<std::string> out;
+    if (!fs::exists(store->dir())) return out;
+    for (const auto& e : fs::directory_iterator(store->dir()))
+      if (!expected.count(e.path().filename().string())) out.push_back(e.path().filename().string());
+    return out;
+  }
+
+  static unsigned mode(const fs::path& p) {
+    struct stat st;
+    stat(p.c_str(), &st);
+    return st.st_mode & 0777;
+  }
+
+  fs::path root;
+  std::unique_ptr<TableStore> store;
+};
+
+TEST_F(StoreTest, AbsentFileLoadsAsNothingAndCreatesNoFolder) {
+  EXPECT_EQ(store->loadDetailed("game_data.json").status, LoadStatus::Absent);
+  EXPECT_FALSE(store->load("game_data.json"));
+  EXPECT_FALSE(fs::exists(store->dir()));
+}
+
+TEST_F(StoreTest, SavedNothingLoadsAsNothing) {
+  ASSERT_TRUE(store->save("login_details.json", {{"user-token", "t"}}));
+  ASSERT_TRUE(store->saveNothing("login_details.json"));
+  EXPECT_EQ(store->loadDetailed("login_details.json").status, LoadStatus::Nothing);
+  EXPECT_FALSE(store->load("login_details.json"));
+  EXPECT_EQ(read(file("login_details.json")), "null\n");
+}
+
+TEST_F(StoreTest, TablesRoundTrip) {
+  const json tables[] = {
+      json::object(),
+      json::array(),
+      {{"distances", {0, 12.5, 100}}, {"soundOn", true}, {"unlock", {{"level01", true}}}},
+      {{"name", "Mi\u00e8ze \u732b"}, {"nested", {{"deeper", json::array({nullptr, "x"})}}}},
+  };
+  for (const json& t : tables) {
+    SCOPED_TRACE(t.dump());
+    std::string error;
+    ASSERT_TRUE(store->save("t.json", t, &error)) << error;
+    engine::LoadResult r = store->loadDetailed("t.json");
+    ASSERT_EQ(r.status, LoadStatus::Table) << r.error;
+    EXPECT_EQ(r.table, t);
+    EXPECT_EQ(store->load("t.json"), t);
+  }
+  EXPECT_TRUE(strayFiles({"t.json"}).empty());
+}
+
+TEST_F(StoreTest, FolderIsCreatedPrivateAndLoginFilesArePrivate) {
+  auto nested = TableStore((root / "a" / "b").string());
+  ASSERT_TRUE(nested.save("x.json", json::object()));
+  EXPECT_EQ(mode(root / "a"), 0700u);
+  EXPECT_EQ(mode(root / "a" / "b"), 0700u);
+
+  const mode_t mask = umask(0);
+  umask(mask);
+  // Each save sets the mode anew: a private file saved as public, and back.
+  for (bool privateFile : {true, false, true}) {
+    ASSERT_TRUE(store->save("login_details.json", {{"user-token", "t"}}, nullptr, privateFile));
+    EXPECT_EQ(mode(file("login_details.json")), privateFile ? 0600u : (0644u & ~mask)) << privateFile;
+  }
+}
+
+TEST_F(StoreTest, ReplaceIsWholeAndLeavesNoTemporaryFile) {
+  ASSERT_TRUE(store->save("game_data.json", {{"v", 1}}));
+  ASSERT_TRUE(store->save("game_data.json", {{"v", 2}, {"more", std::string(100000, 'x')}}));
+  ASSERT_TRUE(store->save("game_data.json", {{"v", 3}}));
+  EXPECT_EQ(store->load("game_data.json"), json({{"v", 3}}));
+  EXPECT_TRUE(strayFiles({"game_data.json"}).empty());
+}
+
+// Each way a save can fail must report an error, keep the old file whole and leave nothing
+// behind. The tests run as root, which ignores permission bits, so the failures are made
+// by means that bind root too: a folder path that runs through a regular file, a file size
+// limit (RLIMIT_FSIZE) that stops the write half-way, and a folder standing where the file
+// would be renamed to.
+TEST_F(StoreTest, FailedSaveReportsAndKeepsTheOldFile) {
+  struct Case {
+    const char* what;
+    std::function<void(StoreTest&)> breakIt;
+    std::function<void()> repair;
+  };
+  rlimit oldLimit{};
+  getrlimit(RLIMIT_FSIZE, &oldLimit);
+  const Case cases[] = {
+      {"folder under a regular file",
+       [](StoreTest& t) {
+         std::ofstream(t.root / "plain") << "x";
+         t.store = std::make_unique<TableStore>((t.root / "plain" / "saves").string());
+       },
+       [] {}},
+      {"write stopped half-way by a file size limit",
+       [&](StoreTest&) {
+         std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of a signal
+         // Only the soft limit: lowering the hard one could not be undone.
+         rlimit small{4096, oldLimit.rlim_max};
+         setrlimit(RLIMIT_FSIZE, &small);
+       },
+       [&] {
+         setrlimit(RLIMIT_FSIZE, &oldLimit);
+         std::signal(SIGXFSZ, SIG_DFL);
+       }},
+      {"a folder in the way of the rename",
+       [](StoreTest& t) {
+         fs::remove(t.file("game_data.json"));
+         fs::create_directories(t.file("game_data.json") / "inside");
+       },
+       [] {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store = std::make_unique<TableStore>((root / "saves").string());
+    fs::remove_all(root / "saves");
+    const json old = {{"v", "old"}};
+    ASSERT_TRUE(store->save("game_data.json", old));
+    const std::string oldText = read(file("game_data.json"));
+    c.breakIt(*this);
+    std::string error;
+    const bool saved = store->save("game_data.json", {{"v", std::string(64 * 1024, 'n')}}, &error);
+    c.repair();
+    EXPECT_FALSE(saved);
+    EXPECT_NE(error.find("game_data.json"), std::string::npos) << error;
+    EXPECT_TRUE(strayFiles({"game_data.json", "plain"}).empty());
+    const fs::path oldFile = root / "saves" / "game_data.json";
+    if (fs::is_regular_file(oldFile))
+      EXPECT_EQ(read(oldFile), oldText);
+    else
+      EXPECT_TRUE(fs::exists(oldFile / "inside"));
+  }
+}
+
+TEST_F(StoreTest, BadNamesAreRefused) {
+  fs::create_directories(root / "saves");
+  std::ofstream(root / "outside.json") << "{}";
+  const std::string names[] = {"",         "../outside.json", "a/b.json", "/etc/passwd", "..",
+                               ".hidden",  "a..b",            ".",        std::string("a\0b", 3)};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    std::string error;
+    EXPECT_FALSE(store->save(name, json::object(), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(store->saveNothing(name));
+    engine::LoadResult r = store->loadDetailed(name);
+    EXPECT_EQ(r.status, LoadStatus::Corrupt);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(store->pathOf(name), "");
+    EXPECT_EQ(store->keepAside(name), "");
+  }
+  EXPECT_EQ(read(root / "outside.json"), "{}");
+  EXPECT_TRUE(fs::is_empty(root / "saves"));
+}
+
+TEST_F(StoreTest, ScalarsAreNoTables) {
+  std::string error;
+  EXPECT_FALSE(store->save("x.json", 42, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(store->save("x.json", "text"));
+}
+
+TEST_F(StoreTest, CorruptFilesAreReportedAndKeptAside) {
+  const char* texts[] = {"", "{\"soundOn\": tru", "{} {}", "42", "\"a string\""};
+  int n = 0;
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    write("game_data.json", text);
+    engine::LoadResult r = store->loadDetailed("game_data.json");
+    EXPECT_EQ(r.status, LoadStatus::Corrupt);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_TRUE(fs::exists(file("game_data.json")));  // loadDetailed changes nothing
+    const std::string aside = store->keepAside("game_data.json");
+    EXPECT_EQ(aside, file("game_data.json.bad-" + std::to_string(++n)).string());
+    EXPECT_EQ(read(aside), text);
+    EXPECT_FALSE(fs::exists(file("game_data.json")));
+  }
+  EXPECT_EQ(store->keepAside("game_data.json"), "");  // nothing left to keep aside
+}
+
+// load() is what a caller uses when it only wants a table or its defaults; the defaults it
+// then saves must not destroy the damaged file.
+TEST_F(StoreTest, LoadKeepsACorruptFileAsideBeforeTheDefaultsReplaceIt) {
+  write("game_data.json", "{\"distances\": [1, 2");
+  EXPECT_FALSE(store->load("game_data.json"));
+  EXPECT_EQ(read(file("game_data.json.bad-1")), "{\"distances\": [1, 2");
+  ASSERT_TRUE(store->save("game_data.json", json::object()));
+  EXPECT_EQ(read(file("game_data.json.bad-1")), "{\"distances\": [1, 2");
+}
+
+TEST_F(StoreTest, InvalidUtf8IsSavedReplaced) {
+  ASSERT_TRUE(store->save("t.json", {{"name", "a\xff" "b"}}));
+  EXPECT_EQ(store->load("t.json"), json({{"name", "a\uFFFD" "b"}}));
+}
+
+TEST(Json, DecodeGivesNothingForBadInput) {
+  const std::string bad[] = {"",        "   ",       "{",       "[1, 2",           "{\"a\": 1} x",
+                             "nul",     "{'a': 1}",  "\"\xff\"", "{\"a\": 1,}",     "01",
+                             "\"\\ud800\"", std::string("{\"a\":\0 1}", 10)};
+  for (const std::string& text : bad) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(engine::json::decode(text));
+  }
+}
+
+TEST(Json, DecodeGivesTheValue) {
+  EXPECT_EQ(engine::json::decode("null"), json(nullptr));
+  EXPECT_EQ(engine::json::decode(" {\"a\": [1, 2.5, \"x\"]}\n"), json({{"a", {1, 2.5, "x"}}}));
+  EXPECT_EQ(engine::json::decode("\"\\u732b\""), json("\u732b"));
+}
+
+// A hostile answer must not overflow the stack, neither parsing nor freeing it.
+TEST(Json, DeepNestingDoesNotCrash) {
+  const int depth = 200000;
+  const std::string text = std::string(depth, '[') + std::string(depth, ']');
+  auto value = engine::json::decode(text);
+  ASSERT_TRUE(value);
+  EXPECT_TRUE(value->is_array());
+}
+
+TEST(Json, EncodeReplacesInvalidUtf8) {
+  const std::string text = engine::json::encode({{"k", "ok\xc3" "x\xff"}});
+  EXPECT_EQ(text, "{\"k\":\"ok\uFFFDx\uFFFD\"}");
+  EXPECT_TRUE(engine::json::decode(text));
+  EXPECT_EQ(engine::json::encode("\u732b"), "\"\u732b\"");
+}
+
+}  // namespace

@@ -1,0 +1,304 @@
+// The saved tables: first launch, the loaders, files kept aside, the two resets.
+#include "app/prop.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "account/dataBetServerToApp.h"
+#include "engine/app/App.h"
+#include "engine/app/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/TableStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using prop::Table;
+
+// The ten files of a first start, as the game's table of saved files gives them.
+const json kPurchase = json::parse(R"({
+  "cat1": true, "cat2": true, "cat3": true, "cat4": true, "cat5": true, "cat6": true, "cat7": true,
+  "cat8": true, "cat9": true, "cat10": true, "cat11": true, "cat12": true, "cat13": true, "cat14": true,
+  "cat15": true, "cat16": true, "cat17": true, "cat18": true, "cat19": true, "cat20": true,
+  "birthdayhat": true, "bowtie": true, "bread": true, "bunnyear": true, "chefhat": true,
+  "christmashat": true, "crown": true, "monocle": true, "scratcher": true, "sombrero": true,
+  "tophat": true, "witchhat": true, "wool_ball": true, "shaft_ball": true, "laser_tool": true,
+  "unicorn_horn": true,
+  "totalCredit": 0})");
+const json kLevelData = json::parse(R"({"unlock": {
+  "level01": true, "level02": false, "level03": false, "level04": false, "level05": false, "level06": false,
+  "level07": false, "level08": false, "level09": false, "level10": false, "level11": false}})");
+const json kSaveCompleteLevel = json::parse(R"({
+  "level01": false, "level02": false, "level03": false, "level04": false, "level05": false, "level06": false,
+  "level07": false, "level08": false, "level09": false, "level10": false, "level11": false})");
+const json kGameData = json::parse(R"({"distances": [0,0,0,0,0,0,0,0,0,0,0],
+  "distances_perc": [0,0,0,0,0,0,0,0,0,0,0], "soundOn": true})");
+const json kFirstTimePlay =
+    json::parse(R"({"level01": true, "level03": true, "level04": true, "level05": true})");
+const json kSaveData =
+    json::parse(R"({"like_fb_page": false, "rate_to_app": false, "bathroomHelpFirst": false})");
+const json kSaveTblIdDetails = json::parse(R"({"unlock_data_tbl": {}, "levels_percentage_tbl": {}})");
+const json kSaveTempTbl = json::parse(R"({"diffCredit": 0})");
+const json kEmpty = json::object();
+
+struct FileDefault {
+  Table table;
+  const char* file;
+  const json& contents;
+};
+
+const FileDefault kFirstStart[] = {
+    {Table::saveTempTbl, "SaveTempTbl.json", kSaveTempTbl},
+    {Table::personalDetailTbl, "personaldetail.json", kEmpty},
+    {Table::loginDetails, "login_details.json", kEmpty},
+    {Table::purchase, "User_Properties.json", kPurchase},
+    {Table::level_data, "level_data.json", kLevelData},
+    {Table::save_complete_level, "save_complete_level.json", kSaveCompleteLevel},
+    {Table::isPlayingFirstTime, "FirstTimePlay.json", kFirstTimePlay},
+    {Table::save_data, "save_data.json", kSaveData},
+    {Table::game_data, "game_data.json", kGameData},
+    {Table::saveTblIdDetails, "saveTblIdDetails.json", kSaveTblIdDetails},
+};
+
+const FileDefault& firstStart(Table t) {
+  for (const FileDefault& f : kFirstStart)
+    if (f.table == t) return f;
+  throw std::logic_error("no such table");
+}
+
+// A headless App on a fresh save folder, removed afterwards.
+class PropTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::log::setQuiet(true);
+    std::string pattern = (fs::temp_directory_path() / "prop_test_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    startApp();
+  }
+  void TearDown() override {
+    app_.reset();
+    fs::remove_all(dir_);
+  }
+
+  // A new launch on the same folder.
+  void startApp() {
+    app_.reset();
+    engine::AppConfig config;
+    config.saveDir = dir_.string();
+    app_ = std::make_unique<engine::App>(std::move(config));
+  }
+
+  std::string read(const std::string& file) const {
+    std::ifstream in(dir_ / file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  json readJson(const std::string& file) const { return json::parse(read(file)); }
+  void write(const std::string& file, const std::string& text) const {
+    std::ofstream(dir_ / file, std::ios::binary) << text;
+  }
+  engine::LoadStatus statusOf(const std::string& file) const {
+    return app_->store().loadDetailed(file).status;
+  }
+
+  // Progress on every table, as a player who played, synced and liked the page would have it.
+  void playSomeGames() {
+    prop::load();
+    prop::purchase["totalCredit"] = 900;
+    prop::level_data["unlock"]["level05"] = true;
+    prop::save_complete_level["level04"] = true;
+    prop::game_data["distances_perc"][3] = 100;
+    prop::game_data["soundOn"] = false;
+    prop::personalDetailTbl["code"] = 12345678;
+    prop::saveTblIdDetails["unlock_data_tbl"]["objectId"] = "REC-1";
+    prop::loginDetails = {{"user-token", "TOKEN-1"}, {"ownerId", "OWNER-1"}};
+    prop::saveTempTbl["diffCredit"] = 40;
+    prop::isPlayingFirstTime["level01"] = false;
+    prop::save_data["like_fb_page"] = true;
+    for (const prop::SavedFile& r : prop::savedFiles) ASSERT_TRUE(prop::save(r.table));
+    loginSuccess() = true;
+  }
+  nlohmann::json& loginSuccess() { return app_->scenes().fields()["loginSuccess"]; }
+
+  fs::path dir_;
+  std::unique_ptr<engine::App> app_;
+};
+
+TEST_F(PropTest, FirstLaunchCreatesTheTenFilesWithTheirDefaults) {
+  prop::load();
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(dir_)) files += entry.is_regular_file();
+  EXPECT_EQ(files, 10);
+  for (const FileDefault& f : kFirstStart) {
+    SCOPED_TRACE(f.file);
+    EXPECT_EQ(prop::row(f.table).file, f.file);
+    EXPECT_EQ(readJson(f.file), f.contents);
+    EXPECT_EQ(prop::table(f.table), f.contents);
+  }
+}
+
+TEST_F(PropTest, TheLoginIsReadableByTheUserAlone) {
+  prop::load();
+  prop::loginDetails = {{"user-token", "TOKEN-1"}};
+  ASSERT_TRUE(prop::save(Table::loginDetails));
+  struct stat info {};
+  ASSERT_EQ(stat((dir_ / "login_details.json").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600);
+}
+
+TEST_F(PropTest, ALaterLaunchUsesTheSavedTablesAsTheyAre) {
+  playSomeGames();
+  const json before = prop::purchase;
+  startApp();
+  prop::purchase = nullptr;
+  prop::load();
+  EXPECT_EQ(prop::purchase, before);
+  EXPECT_EQ(prop::game_data["distances_perc"][3], 100);
+  EXPECT_EQ(prop::userToken(), "TOKEN-1");
+  EXPECT_FALSE(fs::exists(dir_ / "User_Properties.json.bad-1"));
+}
+
+TEST_F(PropTest, EachLoaderReCreatesItsAbsentFile) {
+  struct Case {
+    void (*loader)();
+    Table table;
+  };
+  const Case cases[] = {
+      {prop::func1, Table::purchase},
+      {prop::func2, Table::level_data},
+      {prop::func3, Table::save_complete_level},
+      {prop::func4, Table::game_data},
+      {prop::func5, Table::personalDetailTbl},
+      {prop::func6, Table::saveTblIdDetails},
+  };
+  playSomeGames();
+  for (const Case& c : cases) {
+    const FileDefault& f = firstStart(c.table);
+    SCOPED_TRACE(f.file);
+    EXPECT_EQ(prop::row(c.table).loader, c.loader);
+    fs::remove(dir_ / f.file);
+    c.loader();
+    EXPECT_EQ(prop::table(c.table), f.contents);
+    EXPECT_EQ(readJson(f.file), f.contents);
+  }
+}
+
+TEST_F(PropTest, ABadFileAtLaunchIsKeptAsideAndReplacedByDefaults) {
+  struct Case {
+    const char* file;
+    const char* contents;
+  };
+  const Case cases[] = {
+      {"game_data.json", R"({"distances": [0,0,0)"},
+      {"game_data.json", ""},
+      {"game_data.json", R"({"distances": [0,0,0,0,0,0,0,0,0,0], "distances_perc": [0,0,0,0,0,0,0,0,0,0,0],
+                            "soundOn": true})"},
+      {"game_data.json",
+       R"({"distances": [0,0,0,0,0,0,0,0,0,0,0], "distances_perc": [0,0,0,0,0,0,0,0,0,0,0,0],
+                            "soundOn": true})"},
+      {"game_data.json",
+       R"({"distances": [0,0,0,0,0,0,0,0,0,0,0], "distances_perc": [0,0,"50",0,0,0,0,0,0,0,0],
+                            "soundOn": true})"},
+      {"game_data.json", R"({"distances": [0,0,0,0,0,0,0,0,0,0,0], "distances_perc": [0,0,0,0,0,0,0,0,0,0,0],
+                            "soundOn": "yes"})"},
+      {"User_Properties.json", R"({"cat1": true, "totalCredit": 5})"},
+      {"User_Properties.json", R"([true, true])"},
+      {"level_data.json", R"({"unlock": {"level01": true}})"},
+      {"level_data.json", R"({"unlock": ["level01"]})"},
+      {"save_complete_level.json", R"({"level01": 1, "level02": false})"},
+      {"FirstTimePlay.json", R"({"level01": "true"})"},
+      {"save_data.json", R"({"like_fb_page": false, "bathroomHelpFirst": false})"},
+      {"SaveTempTbl.json", R"({"diffCredit": null})"},
+      {"SaveTempTbl.json", R"(17)"},
+      {"personaldetail.json", R"({"code": "12345678"})"},
+      {"login_details.json", R"({"user-token": 42})"},
+      {"saveTblIdDetails.json", R"({"unlock_data_tbl": "REC-1"})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.contents);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    write(c.file, c.contents);
+    prop::load();
+    for (const FileDefault& f : kFirstStart) EXPECT_EQ(prop::table(f.table), f.contents) << f.file;
+    EXPECT_EQ(read(std::string(c.file) + ".bad-1"), c.contents);
+    for (const FileDefault& f : kFirstStart) EXPECT_EQ(readJson(f.file), f.contents) << f.file;
+  }
+}
+
+TEST_F(PropTest, ACorruptLoginIsNeverQuotedInTheLog) {
+  write("login_details.json", R"({"user-token": "TOKEN-SECRET-77", "ownerId": )");
+  ::testing::internal::CaptureStderr();
+  prop::load();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("login_details.json"), std::string::npos);
+  EXPECT_EQ(log.find("TOKEN-SECRET-77"), std::string::npos);
+  EXPECT_EQ(prop::userToken(), "");
+}
+
+TEST_F(PropTest, TheEraseResetsTheProgressAndForgetsTheLogin) {
+  playSomeGames();
+  const std::string firstTimePlay = read("FirstTimePlay.json");
+  const std::string saveData = read("save_data.json");
+
+  dataBetServerToApp::resetDataAfterLogout();
+
+  for (Table t : {Table::purchase, Table::level_data, Table::save_complete_level, Table::game_data,
+                  Table::personalDetailTbl, Table::saveTblIdDetails}) {
+    const FileDefault& f = firstStart(t);
+    SCOPED_TRACE(f.file);
+    EXPECT_EQ(prop::table(t), f.contents);
+    EXPECT_EQ(readJson(f.file), f.contents);
+  }
+  EXPECT_TRUE(prop::loginDetails.is_null());
+  EXPECT_EQ(statusOf("login_details.json"), engine::LoadStatus::Nothing);
+  EXPECT_EQ(prop::userToken(), "");
+  EXPECT_EQ(prop::saveTempTbl, kSaveTempTbl);
+  EXPECT_EQ(readJson("SaveTempTbl.json"), kSaveTempTbl);
+  EXPECT_EQ(read("FirstTimePlay.json"), firstTimePlay);
+  EXPECT_EQ(read("save_data.json"), saveData);
+  EXPECT_EQ(loginSuccess(), false);
+
+  // The next launch finds no login and saves an empty one.
+  startApp();
+  prop::load();
+  EXPECT_EQ(prop::loginDetails, kEmpty);
+  EXPECT_EQ(readJson("login_details.json"), kEmpty);
+}
+
+TEST_F(PropTest, TheLogoutForgetsTheLoginAndTheFriendCodeOnly) {
+  playSomeGames();
+  std::map<std::string, std::string> kept;
+  for (const char* file :
+       {"User_Properties.json", "level_data.json", "save_complete_level.json", "game_data.json",
+        "saveTblIdDetails.json", "SaveTempTbl.json", "FirstTimePlay.json", "save_data.json"})
+    kept[file] = read(file);
+  const json purchase = prop::purchase, gameData = prop::game_data;
+
+  dataBetServerToApp::resetDataAfterLogout("logout");
+
+  EXPECT_TRUE(prop::loginDetails.is_null());
+  EXPECT_EQ(statusOf("login_details.json"), engine::LoadStatus::Nothing);
+  EXPECT_EQ(prop::personalDetailTbl, kEmpty);
+  EXPECT_EQ(readJson("personaldetail.json"), kEmpty);
+  for (const auto& [file, text] : kept) EXPECT_EQ(read(file), text) << file;
+  EXPECT_EQ(prop::purchase, purchase);
+  EXPECT_EQ(prop::game_data, gameData);
+  EXPECT_EQ(prop::saveTempTbl["diffCredit"], 40);
+  EXPECT_EQ(loginSuccess(), true);  // the log-out itself signs the player out
+}
+
+}  // namespace
