@@ -40,6 +40,13 @@ using Contact = std::tuple<int, bool, int>;
 
 double wrapped(double x) { return x < -100 ? x + kStrip : x; }
 
+FixtureDef solid(double friction) {
+  FixtureDef f;
+  f.density = 2;
+  f.friction = friction;
+  return f;
+}
+
 class EngineScene {
  public:
   explicit EngineScene(bool softwareRender) : app_(config(softwareRender)) {
@@ -50,14 +57,14 @@ class EngineScene {
       Rectangle* tile = newRect(app_.stage(), i * kTileW, kTileY, kTileW, kTileH);
       tile->anchorX = 0;  // placed by the left edge, like the game's pieces
       tile->x -= kTileW / 2;
-      physics.addBody(tile, BodyType::Static, {{.density = 2, .friction = 0}});
+      physics.addBody(tile, BodyType::Static, {solid(0)});
       tile->addCollisionListener([this, i](const CollisionEvent& e) {
         contacts_.emplace_back(frame_, e.phase == CollisionPhase::Began, i);
       });
       tiles_.push_back(tile);
     }
     cat_ = newRect(app_.stage(), kCatX, kCatY, kCatSize, kCatSize);
-    physics.addBody(cat_, BodyType::Dynamic, {{.density = 2, .friction = 0.5}}, {.isFixedRotation = true});
+    physics.addBody(cat_, BodyType::Dynamic, {solid(0.5)}, {.isFixedRotation = true});
 
     const ImageSheet& sheet = app_.sprites().newImageSheet(
         "Images/bench_walk.png", {.width = 60, .height = 60, .numFrames = 8, .sheetContentWidth = 480, .sheetContentHeight = 60});

@@ -50,6 +50,9 @@ bool isHeaderValue(const std::string& s) {
 // Why the request cannot be sent as given, or "".
 std::string refusal(const HttpRequest& request) {
   if (!isToken(request.method)) return "The request was refused: the method is not valid.";
+  // curl reads the address up to a NUL, so the rest would silently be dropped.
+  if (request.url.find('\0') != std::string::npos)
+    return "The request was refused: the address is not valid.";
   for (const auto& [name, value] : request.headers)
     if (!isToken(name) || !isHeaderValue(value))
       return "The request was refused: a header name or value is not valid.";

@@ -557,7 +557,7 @@ void Physics::removeCollisionListener(int handle) {
 void Physics::step() {
   if (running_) {
     syncFromDisplay();
-    updateBroadPhase();
+    keepFarStaticBodiesOut();
     world_->Step(kStep, kVelocityIterations, kPositionIterations);
     writeBack();
   }
@@ -579,7 +579,7 @@ void Physics::syncFromDisplay() {
   }
 }
 
-void Physics::updateBroadPhase() {
+void Physics::keepFarStaticBodiesOut() {
   std::vector<b2AABB>& dynamic = dynamicBounds_;
   dynamic.clear();
   for (auto& b : bodies_) {
@@ -621,6 +621,7 @@ void Physics::writeBack() {
     o.y = inParent.y - off.y;
     b.recordBox2D();
     b.shown = cache.place(o);
+    if (o.kind() == Kind::Group) cache = {};  // it may be the parent of bodies still to come
   }
 }
 

@@ -16,15 +16,17 @@
 // place back to their objects; then the contact events gathered since the last dispatch go
 // out in order. Inside a collision listener, creating or destroying a body, changing a body's
 // type and creating or removing a joint are deferred until the dispatch is over, and carried
-// out in the order they were asked for; velocities and impulses apply at once.
+// out in the order they were asked for; velocities and impulses apply at once (to a body made
+// in the same dispatch, once it is made).
 //
 // Contacts. "began" when two fixtures start touching, "ended" when they stop, or when one of
 // them goes (its body destroyed, its object removed from the stage, its type changed). The
 // event goes to both objects' own listeners (target = the listener's object) and then to the
 // stage-wide listeners (target = the pair's first object). Fixture numbers count from 1 in
 // the order the fixtures were given. An "ended" caused outside a step is sent with the next
-// step's events; if the removed object is freed first (removed after the step, in the
-// frame's last stages), it is not sent.
+// step's events, never from inside the removal (which may be walking the display tree); if
+// the removed object is freed before that step (removed after the step, in the frame's last
+// stages), it is not sent at all.
 //
 // Far static bodies. Static and kinematic bodies never touch each other, so a static body
 // far from every dynamic body cannot take part in any contact. Such a body (unless a joint
@@ -149,7 +151,7 @@ class Physics {
   bool touchesNothing(const Body& body) const;
 
   void syncFromDisplay();
-  void updateBroadPhase();
+  void keepFarStaticBodiesOut();
   void writeBack();
   void dispatchEvents();
   void deliver(const PendingEvent& e);
@@ -162,7 +164,7 @@ class Physics {
   std::unique_ptr<b2World> world_;
   bool running_ = false;
   std::vector<std::unique_ptr<Body>> bodies_;
-  std::vector<b2AABB> dynamicBounds_;  // scratch for updateBroadPhase
+  std::vector<b2AABB> dynamicBounds_;  // scratch for keepFarStaticBodiesOut
   std::vector<std::unique_ptr<Joint>> joints_;
   int nextJoint_ = 1;
   std::vector<PendingEvent> events_;

@@ -1,14 +1,14 @@
 #include "engine/testing/Harness.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/app/Log.h"
 #include "engine/audio/Audio.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"
@@ -147,7 +147,10 @@ Harness::OwnedFolder::~OwnedFolder() {
 }
 
 void Harness::step() {
-  if (app_->http().busy()) app_->http().waitIdle(httpSettleMs_);
+  Http& http = app_->http();
+  if (http.busy() && !http.waitIdle(httpSettleMs_))
+    log::warn("harness", "a request is still unanswered after " + std::to_string(int(httpSettleMs_)) +
+                             " ms; its answer will come in a later frame");
   app_->step();
 }
 

@@ -86,6 +86,7 @@ class Harness {
   //   they apply; children), fields (the scenes' shared fields),
   //   logs {audio [{time, action, file, channel, loops}], http [{time, method, url, status}],
   //   alerts [...], openedURLs [...]}.
+  // The settings are left out: they hold the backend's keys.
   nlohmann::json dump() const;
   bool writeDump(const std::string& path, std::string* error = nullptr) const;
 

@@ -16,10 +16,11 @@
 //   expect scene NAME
 //   expect overlay NAME | expect overlay none
 //   expect file NAME POINTER VALUE a JSON pointer into a saved table and its JSON value
-//   expect object ID visible|hidden
+//   expect object ID visible|hidden   by id or name; "hidden" needs the object to exist
 //
-// The last argument of press, alert, shot, dump, expect scene/overlay and the VALUE of
-// expect file run to the end of the line, so they may hold spaces. Relative file names are
+// The last argument of press, alert, shot, dump, expect scene/overlay, the VALUE of
+// expect file and the ID of expect object run to the end of the line (the ID up to the
+// last word), so they may hold spaces. Relative file names are
 // taken from the working folder.
 //
 // The run stops at the first command that fails (a failed expect, an unknown command, bad

@@ -1,8 +1,9 @@
 #include "app/Boot.h"
 
+#include "app/main.h"
+
 namespace game {
 
-// Nothing to start yet: the stage stays empty until the game's modules land.
-void boot(engine::App&) {}
+void boot(engine::App& app) { main_::launch(app); }
 
 }  // namespace game

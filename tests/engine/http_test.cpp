@@ -124,6 +124,10 @@ class HttpTest : public ::testing::Test {
     port = server.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
     serverThread = std::thread([this] { server.listen_after_bind(); });
+    // stop() before the accept loop runs would be lost and leave TearDown waiting forever.
+    for (int i = 0; i < 5000 && !server.is_running(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(server.is_running());
     http = std::make_unique<Http>(clock);
   }
 
@@ -204,6 +208,7 @@ TEST_F(HttpTest, Answers) {
        req("GET", url("/echo"), {{"X-A", "1\r\nX-Forged: 2"}}), -1, true, ""},
       {"a header name with a colon", req("GET", url("/echo"), {{"X-A: b", "1"}}), -1, true, ""},
       {"a method with a space", req("GET /x", url("/echo")), -1, true, ""},
+      {"an address with a NUL byte", req("GET", url("/hello") + std::string(1, '\0') + "x"), -1, true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

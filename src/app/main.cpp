@@ -1,0 +1,306 @@
+#include "app/main.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "account/serverInterface.h"
+#include "app/globalData.h"
+#include "app/globals.h"
+#include "app/hooks.h"
+#include "app/prop.h"
+#include "app/tables.h"
+#include "engine/app/App.h"
+#include "engine/app/Log.h"
+#include "engine/display/Sprite.h"
+#include "engine/input/Input.h"
+#include "engine/native/Native.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Timers.h"
+#include "kit/relayScenes.h"
+#include "kit/spinner.h"
+#include "kit/splash.h"
+#include "kit/sprites.h"
+#include "kit/warning_panel.h"
+#include "menus/adUnit.h"
+#include "menus/info.h"
+#include "menus/settings.h"
+#include "pet/home.h"
+
+namespace main_ {
+namespace {
+
+// The exit alert while it is open, 0 otherwise.
+int exitAlert = 0;
+
+engine::SceneManager& scenes() { return engine::app().scenes(); }
+nlohmann::json& fields() { return scenes().fields(); }
+
+// --- launch
+
+// Globals point into the display tree of the App that made them; a new App (each test's
+// harness) must not inherit them.
+void forgetEarlierLaunch() {
+  splashGroup = nullptr;
+  loading_img = nullptr;
+  catGlobalGroup = nullptr;
+  sprites::cat.clear();
+  warning_panel::panel = nullptr;
+  warning_panel::textGroup = nullptr;
+  warning_panel::button1 = nullptr;
+  exitAlert = 0;
+}
+
+void registerScenes() {
+  relayScenes::registerScenes();
+  home::registerScene();
+  settings::registerScene();
+  info::registerScene();
+}
+
+// The modules in their load order. Only the saved tables and the per-cat records have
+// anything to load: prop needs the table store (the App has it), and globalData needs prop
+// and the content size, set in step 1.
+void loadModules() {
+  registerScenes();
+  prop::load();
+  globalData::load();
+}
+
+// A backend id or key: 8-4-4-4-12 upper-case hexadecimal digits.
+bool isBackendId(const std::string& s) {
+  if (s.size() != 36) return false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    const char c = s[i];
+    if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  }
+  return true;
+}
+
+std::string backendBase() { return engine::app().settings().str("backend.baseUrl"); }
+std::string backendAddress(std::string_view path) { return backendBase() + version1 + std::string(path); }
+
+// The warnings name the setting, never its value: both are secrets.
+void setBackendAddresses() {
+  const engine::Settings& s = engine::app().settings();
+  application_id = s.str("backend.applicationId");
+  secret_key = s.str("backend.restKey");
+  if (!isBackendId(application_id)) engine::log::warn("main", "backend.applicationId is not a backend id");
+  if (!isBackendId(secret_key)) engine::log::warn("main", "backend.restKey is not a backend key");
+  if (!backendBase().ends_with('/')) engine::log::warn("main", "backend.baseUrl should end in \"/\"");
+  version1 = application_id + "/" + secret_key;
+  userRegisterURL = backendAddress(registerPath);
+  userLoginURL = backendAddress(loginPath);
+  fbLoginURL = backendAddress(fbLoginPath);
+  logOutURL = backendAddress(logOutPath);
+  retriewAllCodeObject = backendAddress(codesPath);
+  sessionURL.clear();
+}
+
+void goHome() { scenes().gotoScene("home"); }
+
+// --- deferred start-up
+
+int whole(double bound) { return int(std::trunc(bound)); }
+
+void drawItemSpots() {
+  engine::Random& random = engine::app().random();
+  for (const ItemSpotRow& row : itemSpots) {
+    const double yFrom = H_ * row.yFromShare;
+    *row.x = random.range(whole(row.xFrom), whole(W_ - row.xToLess));
+    *row.y = random.range(row.yFromRounded ? int(std::lround(yFrom)) : whole(yFrom), whole(H_ - row.yToLess));
+  }
+}
+
+void makeSharedCatSprites() {
+  catGlobalGroup = engine::newGroup(engine::app().stage());
+  catGlobalGroup->name = "catGlobalGroup";
+  for (size_t n = 1; n <= prop::catCount; ++n)
+    sprites::cat[std::string(prop::catId(n))] = sprites::createCatSprites(*catGlobalGroup, int(n));
+}
+
+// --- back key rows
+
+void showModal(const std::string& overlay) {
+  engine::SceneOptions o;
+  o.isModal = true;
+  scenes().showOverlay(overlay, std::move(o));
+}
+
+// The rooms are rebuilt through their relays, so that they keep their music.
+void rebuildRoom(const std::string& room) {
+  if (room == "home") scenes().gotoScene("reloadHome");
+  else if (room == "bathroomScene") scenes().gotoScene("reloadBathroom");
+}
+
+void closeToRoom() {
+  scenes().hideOverlay();
+  rebuildRoom(scenes().currentName());
+}
+
+void closeEraseQuestion() {
+  isPopUp = false;
+  popUpVisibility1(false);
+}
+
+void backToSettings() {
+  scenes().hideOverlay();
+  showModal("settings");
+}
+
+void closeAdverts() {
+  adUnit::adHide();
+  scenes().hideOverlay();
+}
+
+void closeHowToPlay() {
+  isPopUp = false;
+  setBtnTouch(true);
+}
+
+void resultsToLevelSelection() {
+  engine::SceneOptions o;
+  o.effect = "fromRight";
+  o.time = 500;
+  scenes().gotoScene("levelSelection", std::move(o));
+}
+
+void levelSelectionToHome() { scenes().gotoScene("reloadHome"); }
+void catPageBack() { rebuildRoom(scenes().previousName()); }
+void bathroomToHome() { scenes().gotoScene("home"); }
+
+void askToExit() {
+  exitAlert = engine::app().native().showAlert(exitTitle, exitText, {"Yes", "No"}, [](int index) {
+    exitAlert = 0;
+    if (index == 1) engine::app().native().requestQuit();
+  });
+}
+
+void nothing() {}
+
+bool isOpen(int alertId) {
+  if (alertId == 0) return false;
+  for (const engine::AlertInfo& a : engine::app().native().openAlerts())
+    if (a.id == alertId) return true;
+  return false;
+}
+
+bool isBackKeyPlatform() {
+  return std::find(backKeyPlatforms.begin(), backKeyPlatforms.end(), sysEnv) != backKeyPlatforms.end();
+}
+
+bool matches(const BackRow& row) {
+  if (row.popUp && !isPopUp) return false;
+  if (row.on == BackRow::On::anything) return true;
+  const std::string shown = row.on == BackRow::On::overlay ? scenes().overlayName() : scenes().currentName();
+  if (shown.empty()) return false;
+  return std::find(row.names.begin(), row.names.end(), shown) != row.names.end();
+}
+
+}  // namespace
+
+const std::array<ItemSpotRow, 5> itemSpots = {{
+    {&fixLitterX, &fixLitterY, 50, 100, 0.68, true, 30},
+    {&fixLaserX, &fixLaserY, 50, 100, 0.68, false, 40},
+    {&fixScratcherX, &fixScratcherY, 50, 100, 0.68, false, 40},
+    {&fixWoolBallX, &fixWoolBallY, 50, 100, 0.68, false, 40},
+    {&foodBowlX, &foodBowlY, 30, 80, 0.68, true, 30},
+}};
+
+using On = BackRow::On;
+const std::array<BackRow, 11> backRows = {{
+    {On::overlay, {"settings", "storePage"}, false, closeToRoom},
+    {On::overlay, {"legal"}, true, closeEraseQuestion},
+    {On::overlay, {"info", "connectionPage", "legal"}, false, backToSettings},
+    {On::overlay, {"adsPage"}, false, closeAdverts},
+    {On::overlay, {"gameover"}, true, closeHowToPlay},
+    {On::overlay, {"gameover"}, false, resultsToLevelSelection},
+    {On::scene, {"levelSelection"}, false, levelSelectionToHome},
+    {On::scene, {"catPage"}, false, catPageBack},
+    {On::scene, {"bathroomScene"}, false, bathroomToHome},  // also under its help overlay
+    {On::scene, {"home"}, false, askToExit},
+    {On::anything, {}, false, nothing},  // a run in gamePlay, a relay scene
+}};
+
+void launch(engine::App& app) {
+  forgetEarlierLaunch();
+  // 1. The status bar: a desktop window has none. The content area is the engine's, chosen
+  //    by the device before the first frame.
+  W_ = app.content().width;
+  H_ = app.content().height;
+  sysEnv = app.device().platform;
+  // 2. The splash covers the screen while the rest loads.
+  splashScreen();
+  // 3.
+  loadModules();
+  // 4.
+  newFont = "BerlinSansFB-Reg";
+  newFontBold = "BerlinSansFB-Bold";
+  newFontSemiBold = "BerlinSansFBDemi-Bold";
+  // 5.
+  loading_img = spinner::createSpinner();
+  // 6.
+  heartMood.clear(), sickMood.clear(), foodMood.clear(), dirtyMood.clear();
+  // 7.
+  setBackendAddresses();
+  // 8.
+  adUnit::adInit();
+  // 9.
+  app.timers().performWithDelay(deferredStartMs, [](const engine::TimerEvent&) { deferredStart(); });
+  // 10.
+  isPopUp = false;
+  pressCount = 0;
+  app.input().addKeyListener(onKeyEvent);
+  app.input().addAppEventListener(onSystemEvent);
+  // 11.
+  app.timers().performWithDelay(homeStepMs, [](const engine::TimerEvent&) { goHome(); });
+}
+
+void deferredStart() {
+  makeSharedCatSprites();
+  drawItemSpots();
+  nlohmann::json& f = fields();
+  for (const char* counter : {"sadCount", "sickCount", "dirtyCount", "hungryCount"}) f[counter] = 0;
+  f.erase("selectCat");
+  sessionLogin();
+  f["tempSceneName"] = "home";
+}
+
+bool onKeyEvent(const engine::KeyEvent& event) {
+  // The first event of a press acts; the second (or any other key) re-arms the counter.
+  if (event.keyName != "back" || pressCount != 0 || !isBackKeyPlatform()) {
+    pressCount = 0;
+    return false;
+  }
+  pressCount = 1;
+  // As a phone's dialog does, the exit alert goes on the back key, as if "No" was pressed;
+  // otherwise home would stack a second alert over it.
+  if (isOpen(exitAlert)) {
+    engine::app().native().cancelAlert(exitAlert);
+    exitAlert = 0;
+    return true;
+  }
+  for (const BackRow& row : backRows)
+    if (matches(row)) {
+      row.action();
+      break;
+    }
+  return true;
+}
+
+void onSystemEvent(const engine::AppEvent& event) {
+  if (event.type == "applicationResume" && scenes().overlayName() == "connectionPage") sessionLogin();
+}
+
+}  // namespace main_
+
+void sessionLogin() {
+  engine::app().scenes().fields()["loginSuccess"] = false;
+  const std::string token = prop::userToken();
+  if (token.empty()) return;
+  // sessionURL carries the token: it is handed to the backend client and never logged.
+  sessionURL = main_::backendAddress(main_::sessionPath) + token;
+  serverInterface::dataRequest("Session", nlohmann::json::object());
+  spinner::stop(loading_img);
+}

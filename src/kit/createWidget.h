@@ -1,0 +1,48 @@
+#pragma once
+// createWidget: the image buttons of every menu, overlay and page, and the one app-wide
+// dispatch that acts on their ids.
+//
+// Screens only place buttons with the right ids; what a button does lives in the dispatch
+// table of createWidget.cpp (one row per id). A button runs the dispatch when it is released
+// over itself (phase "ended"); pressing it, sliding off it or a cancelled touch does nothing.
+// Ids that are not in the table (the "OK" of a message, say) do nothing, so a screen may give
+// its own buttons ids of their own and handle them itself.
+#include <functional>
+#include <string>
+
+#include "engine/display/DisplayObject.h"
+
+namespace engine {
+class Button;
+class Group;
+}  // namespace engine
+
+namespace createWidget {
+
+// The rounded text buttons of the account screens: (34, 121, 191), and the same at half
+// alpha while pressed.
+inline const engine::Color buttonColorDefault = engine::Color::rgb(34, 121, 191);
+inline const engine::Color buttonColorOver{34 / 255.f, 121 / 255.f, 191 / 255.f, 0.5f};
+
+// An image button of width x height showing `image`, and `pressedImage` while it is held,
+// centred on (x, y) at the top of `parent`, with `id` as its id and `name` kept on it. A
+// label, when given, is white in both states, in newFontSemiBold at size 20. The caller keeps
+// the button to show, hide, enable or disable it (a disabled button takes no touches).
+engine::Button* newBtn(engine::Group& parent, double width, double height, const std::string& image,
+                       const std::string& pressedImage, const std::string& id, double x, double y,
+                       const std::string& label = "", const std::string& name = "");
+
+// Acts on a button id as its release does. Unknown ids do nothing.
+void dispatch(const std::string& id);
+
+// Begins a new run: draws the loading splash and, 500 ms later, runs `go` (which leaves for
+// the game scene). The splash stays until the run's cat first lands, and while it is up a
+// run is already on its way: further calls do nothing and give false, so one press makes
+// one run, with one splash. "Restart", "Next" and the level selection's choice go through
+// here.
+bool startRun(std::function<void()> go);
+
+// The delay between the splash and the scene change of startRun.
+inline constexpr double runDelayMs = 500;
+
+}  // namespace createWidget

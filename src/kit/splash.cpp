@@ -1,0 +1,58 @@
+#include "kit/splash.h"
+
+#include "app/globals.h"
+#include "engine/app/App.h"
+#include "engine/display/Shapes.h"
+#include "engine/display/Sprite.h"
+#include "kit/spinner.h"
+
+namespace {
+
+// The glitter: four frames of W_ x W_ * 0.676 on a sheet of two by two; "Star" plays only
+// the first three.
+constexpr double glitterAspect = 0.676;
+constexpr double glitterCycleMs = 1000;
+
+engine::Sprite* newGlitter(engine::Group& parent) {
+  engine::SheetOptions sheet;
+  sheet.width = W_;
+  sheet.height = W_ * glitterAspect;
+  sheet.numFrames = 4;
+  sheet.sheetContentWidth = 2 * sheet.width;
+  sheet.sheetContentHeight = 2 * sheet.height;
+  engine::SequenceData star;
+  star.name = "Star";
+  star.start = 1;
+  star.count = 3;
+  star.time = glitterCycleMs;
+  star.loopCount = 0;
+  return engine::newSprite(parent, engine::newImageSheet("Images/splashscreen/glitter.png", sheet), {star});
+}
+
+}  // namespace
+
+void splashScreen() {
+  // splashGroup names only the latest splash: one left on the screen would outlive every
+  // remover and lie over the game for good.
+  removeSplash();
+  engine::Group* g = engine::newGroup(engine::app().stage());
+  g->name = "splashGroup";
+  engine::newImage(*g, "Images/splashscreen/splashscreen_back.jpg", W_ / 2, H_ / 2, W_, H_);
+  engine::newImage(*g, "Images/splashscreen/splashscreen_front.png", W_ / 2, H_ / 2, H_ * 1.25, H_);
+
+  engine::Sprite* loading = spinner::newLoadingSprite(*g);
+  loading->anchorY = 1;
+  loading->setPosition(W_ / 2, H_);
+  loading->play();
+
+  engine::Sprite* glitter = newGlitter(*g);
+  glitter->setPosition(W_ / 2, H_ / 2);
+  glitter->play();
+  splashGroup = g;
+}
+
+void removeSplash() {
+  if (!splashGroup) return;
+  splashGroup->removeSelf();
+  splashGroup = nullptr;
+}

@@ -1,0 +1,104 @@
+#include "kit/sprites.h"
+
+#include <any>
+
+#include "engine/display/Sprite.h"
+
+namespace sprites {
+
+std::map<std::string, engine::Sprite*> cat;
+
+namespace {
+
+constexpr double itemCycleMs = 1000;
+
+engine::LoopDirection loopDirection(Direction d) {
+  return d == Direction::bounce ? engine::LoopDirection::Bounce : engine::LoopDirection::Forward;
+}
+
+std::vector<engine::SequenceData> catSequenceData() {
+  std::vector<engine::SequenceData> out;
+  out.reserve(catSequences.size());
+  for (const CatSequence& s : catSequences) {
+    engine::SequenceData d;
+    d.name = s.name;
+    d.frames = {s.frames[0]};
+    if (s.frames[1] != 0) d.frames.push_back(s.frames[1]);
+    d.time = s.time;
+    d.loopCount = s.loops;
+    d.loopDirection = loopDirection(s.direction);
+    out.push_back(std::move(d));
+  }
+  return out;
+}
+
+engine::Sprite* oneSequenceSprite(engine::Group& parent, double frameW, double frameH, int numFrames,
+                                  double sheetW, double sheetH, const std::string& image,
+                                  const std::string& sequence, std::vector<int> frames, double time, int loops,
+                                  Direction direction) {
+  engine::SheetOptions sheet;
+  sheet.width = frameW;
+  sheet.height = frameH;
+  sheet.numFrames = numFrames;
+  sheet.sheetContentWidth = sheetW;
+  sheet.sheetContentHeight = sheetH;
+  engine::SequenceData d;
+  d.name = sequence;
+  d.frames = std::move(frames);
+  d.time = time;
+  d.loopCount = loops;
+  d.loopDirection = loopDirection(direction);
+  return engine::newSprite(parent, engine::newImageSheet(image, sheet), {std::move(d)});
+}
+
+}  // namespace
+
+std::string catSheetFile(int n) { return "Images/cat_sprites/cat" + std::to_string(n) + ".png"; }
+
+int index(const engine::DisplayObject& sprite) {
+  const auto* d = std::any_cast<CatSpriteData>(&sprite.data);
+  return d ? d->index : 0;
+}
+
+engine::Sprite* createCatSprites(engine::Group& group, int n) {
+  // The table of sequences is the same for every cat, and so is the sheet layout.
+  static const std::vector<engine::SequenceData> sequences = catSequenceData();
+  engine::SheetOptions sheet;
+  sheet.width = sheet.height = catFrameSize;
+  sheet.numFrames = catFrameCount;
+  sheet.sheetContentWidth = sheet.sheetContentHeight = catSheetSize;
+  engine::Sprite* s = engine::newSprite(group, engine::newImageSheet(catSheetFile(n), sheet), sequences);
+  s->isVisible = false;
+  s->data = CatSpriteData{n};
+  return s;
+}
+
+Direction directionNamed(std::string_view name) {
+  return name == "bounce" ? Direction::bounce : Direction::forward;
+}
+
+engine::Sprite* createSprite(engine::Group& parent, double frameW, double frameH, int numFrames, double sheetW,
+                             double sheetH, const std::string& image, const std::string& sequence,
+                             std::vector<int> frames, double time, int loops, std::string_view direction) {
+  return oneSequenceSprite(parent, frameW, frameH, numFrames, sheetW, sheetH, image, sequence, std::move(frames),
+                           time, loops, directionNamed(direction));
+}
+
+engine::Sprite* createSprites(engine::Group& parent, const std::string& image, double frameW, double frameH,
+                              int numFrames, double sheetW, double sheetH, const std::string& sequence,
+                              std::vector<int> frames, double time, double x, double y) {
+  engine::Sprite* s = oneSequenceSprite(parent, frameW, frameH, numFrames, sheetW, sheetH, image, sequence,
+                                        std::move(frames), time, 1, Direction::forward);
+  s->setPosition(x, y);
+  return s;
+}
+
+engine::Sprite* createItemsSprite(engine::Group& parent, double frameW, double frameH, int numFrames, double sheetW,
+                                  double sheetH, const std::string& baseName, const std::string& sequence,
+                                  std::vector<int> frames) {
+  return oneSequenceSprite(parent, frameW, frameH, numFrames, sheetW, sheetH,
+                           "Images/toys sprites/" + baseName + ".png", sequence, std::move(frames), itemCycleMs, 0,
+                           Direction::forward);
+}
+
+}  // namespace sprites

@@ -1,0 +1,111 @@
+#pragma once
+// sprites: every animated sprite of the game is made here. Cat sprites share one table of
+// sequences (every cat sheet has the same layout); three small helpers make the one-sequence
+// sprites of mood marks, splashes, stars, portals and toys.
+//
+// The twenty shared cat sprites, one per cat, are made once at launch and lent to whichever
+// scene shows the cats, so a cat keeps one sprite for the whole run of the app. A borrowing
+// scene takes them no earlier than its show "will" and gives each back in its hide "will":
+// hidden, at scale 1, at (0, 0), paused, without its own sprite listener, inserted into
+// catGlobalGroup (app/globals.h). A shared sprite is never destroyed.
+//
+// None of the makers starts an animation: the caller plays, pauses or sets the sequence.
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class DisplayObject;
+class Group;
+class Sprite;
+}  // namespace engine
+
+namespace sprites {
+
+// --- the cat sheets: "Images/cat_sprites/cat<n>.png", 33 frames of 60 x 60 on 360 x 360.
+inline constexpr double catFrameSize = 60, catSheetSize = 360;
+inline constexpr int catFrameCount = 33;
+std::string catSheetFile(int n);
+
+enum class Direction { forward, bounce };
+
+struct CatSequence {
+  std::string_view name;
+  std::array<int, 2> frames;  // sheet frames; a single-frame sequence has 0 as its second
+  double time;                // ms
+  int loops;                  // 0: without end; otherwise it plays that often and ends
+  Direction direction;
+};
+
+// Every cat sprite's sequences, in this order; the first ("Clean") is the one a new sprite
+// shows. The finite ones end and so cue the cat's next action in the rooms. Frame 20 is in
+// none. The "...Infinite" five repeat "Walk", "WalkRight", "WalkSad", "WalkSadRight" and
+// "RunRight" under names that tell a laser chase and a platform run from a plain walk.
+inline constexpr std::array<CatSequence, 23> catSequences = {{
+    {"Clean", {1, 2}, 1500, 3, Direction::bounce},
+    {"Eat", {3, 4}, 500, 2, Direction::forward},
+    {"Litter", {5, 6}, 1000, 3, Direction::bounce},
+    {"Pet", {7, 8}, 1000, 3, Direction::bounce},
+    {"PlayBallString", {9, 10}, 1000, 3, Direction::forward},
+    {"PlayWoolBall", {11, 12}, 1000, 3, Direction::forward},
+    {"Run", {13, 14}, 400, 0, Direction::forward},
+    {"RunRight", {15, 16}, 400, 0, Direction::forward},
+    {"Scratch", {17, 18}, 1000, 3, Direction::forward},
+    {"Sit", {19, 0}, 3000, 1, Direction::forward},
+    {"SitSad", {21, 22}, 2000, 2, Direction::forward},
+    {"Sleep", {23, 24}, 1000, 10, Direction::forward},
+    {"Wake_Up", {25, 0}, 2000, 1, Direction::forward},
+    {"Walk", {26, 27}, 300, 0, Direction::bounce},
+    {"Jiggle", {26, 28}, 1000, 3, Direction::bounce},
+    {"WalkRight", {28, 29}, 300, 0, Direction::bounce},
+    {"WalkSad", {30, 31}, 300, 0, Direction::bounce},
+    {"WalkSadRight", {32, 33}, 300, 0, Direction::bounce},
+    {"WalkInfinite", {26, 27}, 300, 0, Direction::bounce},
+    {"WalkRightInfinite", {28, 29}, 300, 0, Direction::bounce},
+    {"WalkSadInfinite", {30, 31}, 300, 0, Direction::bounce},
+    {"WalkSadRightInfinite", {32, 33}, 300, 0, Direction::bounce},
+    {"RunRightInfinite", {15, 16}, 400, 0, Direction::forward},
+}};
+
+// The shared sprite of each cat id of prop::catTbl, from the deferred start-up on.
+extern std::map<std::string, engine::Sprite*> cat;
+
+// What every cat sprite carries in its `data`: the cat number it was made for.
+struct CatSpriteData {
+  int index;
+};
+// The cat number of a cat sprite, 0 for any other object.
+int index(const engine::DisplayObject& sprite);
+
+// A new, hidden sprite of cat n (1 to 20) with the sequences above, showing frame 1 of
+// "Clean", its data holding index n. The engine keeps every object in a group, so it is
+// made at the top of `group` (start-up passes catGlobalGroup); the caller places it.
+engine::Sprite* createCatSprites(engine::Group& group, int n);
+
+// "forward" or "bounce"; anything else is taken as "forward".
+Direction directionNamed(std::string_view name);
+
+// A sheet of numFrames frames of frameW x frameH on sheetW x sheetH, and a sprite with the
+// one sequence `sequence` (sheet frames, the whole `time` ms, loops 0 = without end), at
+// the top of parent. Dust clouds, the bathroom's shower and pills, the game's splashes, the
+// level kit's stars, portals and teleport pads.
+engine::Sprite* createSprite(engine::Group& parent, double frameW, double frameH, int numFrames, double sheetW,
+                             double sheetH, const std::string& image, const std::string& sequence,
+                             std::vector<int> frames, double time, int loops,
+                             std::string_view direction = "forward");
+
+// As createSprite, its one sequence played once forward, placed at (x, y). The sad cat's
+// heart. Note the image file comes second here.
+engine::Sprite* createSprites(engine::Group& parent, const std::string& image, double frameW, double frameH,
+                              int numFrames, double sheetW, double sheetH, const std::string& sequence,
+                              std::vector<int> frames, double time, double x, double y);
+
+// A toy's or wearable's sprite from "Images/toys sprites/<baseName>.png", its one sequence
+// over 1,000 ms, forward, without end.
+engine::Sprite* createItemsSprite(engine::Group& parent, double frameW, double frameH, int numFrames, double sheetW,
+                                  double sheetH, const std::string& baseName, const std::string& sequence,
+                                  std::vector<int> frames);
+
+}  // namespace sprites

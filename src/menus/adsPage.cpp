@@ -1,0 +1,48 @@
+#include "menus/adsPage.h"
+
+#include <memory>
+
+#include "app/globals.h"
+#include "engine/app/App.h"
+#include "engine/display/Shapes.h"
+#include "engine/scene/SceneManager.h"
+#include "kit/createWidget.h"
+#include "menus/adUnit.h"
+
+namespace adsPage {
+namespace {
+
+class AdsOverlay : public engine::Scene {
+ public:
+  void create(const engine::SceneParams&) override {
+    engine::Group& v = view();
+    engine::Rectangle* veil = engine::newRect(v, W_ / 2, H_ / 2, W_, H_);
+    veil->fill = {0, 0, 0, 1};
+    veil->alpha = 0.8;
+    engine::newImage(v, "Images/settings/gameplay_page/gameplay_bg.png", W_ / 2, H_ / 2, W_, H_);
+
+    const double pictureH = 54.4;
+    engine::newImage(v, "Images/ads_page/watch_video.png", W_ / 2, H_ / 2 - 20 - pictureH / 2, 170, pictureH);
+    createWidget::newBtn(v, 100, 70, "Images/ads_page/video_button.png", "Images/ads_page/video_button_pressed.png",
+                         "Video", W_ / 2 - 10, H_ / 2 + 35);
+    createWidget::newBtn(v, 50, 50, "Images/settings/exit_button.png", "Images/settings/exit_button_pressed.png",
+                         "Exit", 25, 25);
+  }
+
+  void show(engine::ScenePhase phase, const engine::SceneParams&) override {
+    if (phase == engine::ScenePhase::Did) adUnit::adShow("banner");
+  }
+
+  void hide(engine::ScenePhase phase) override {
+    if (phase == engine::ScenePhase::Will) adUnit::adHide();
+    else app().scenes().removeScene(name());
+  }
+};
+
+}  // namespace
+
+void registerScene() {
+  engine::app().scenes().registerScene("adsPage", [] { return std::make_unique<AdsOverlay>(); });
+}
+
+}  // namespace adsPage

@@ -1,0 +1,71 @@
+#include "menus/storePage.h"
+
+#include <array>
+#include <memory>
+
+#include "app/globals.h"
+#include "engine/app/App.h"
+#include "engine/display/Shapes.h"
+#include "engine/scene/SceneManager.h"
+#include "kit/createWidget.h"
+#include "kit/spinner.h"
+
+namespace storePage {
+namespace {
+
+const std::string folder = "Images/store_page/";
+
+// The column of free-credit buttons under the heading, top to bottom; each but the first
+// stands a gap of H_ x 0.025 below the one above.
+struct ColumnButton {
+  const char* id;
+  const char* file;
+};
+constexpr std::array<ColumnButton, 3> column = {{
+    {"Video", "video_button"},
+    {"Rate", "rate_button"},
+    {"Like", "like_button"},
+}};
+constexpr double buttonW = 200, buttonH = 47.2;
+
+class StoreOverlay : public engine::Scene {
+ public:
+  void create(const engine::SceneParams&) override {
+    engine::Group& v = view();
+    engine::Rectangle* veil = engine::newRect(v, W_ / 2, H_ / 2, W_, H_);
+    veil->alpha = 0.3;
+    engine::newImage(v, "Images/settings/gameplay_page/gameplay_bg.png", W_ / 2, H_ / 2, W_, H_);
+
+    const double titleH = 31, titleY = H_ * 0.14;
+    engine::newImage(v, folder + "store_title.png", W_ / 2, titleY, 100, titleH);
+    const double blueW = W_ * 0.9, blueH = H_ * 0.73, blueTop = titleY + titleH / 2 + 5;
+    engine::newImage(v, "Images/settings/gameplay_page/blue_bg.png", W_ / 2, blueTop + blueH / 2, blueW, blueH);
+
+    const double headingH = 34.4, headingY = H_ * 0.27;
+    engine::newImage(v, folder + "free_coins.png", W_ * 0.3, headingY, 200, headingH);
+    double top = headingY + headingH / 2;
+    for (const ColumnButton& b : column) {
+      const std::string file = folder + b.file;
+      createWidget::newBtn(v, buttonW, buttonH, file + ".png", file + "_pressed.png", b.id, W_ * 0.3 - 10,
+                           top + buttonH / 2);
+      top += buttonH + H_ * 0.025;
+    }
+
+    createWidget::newBtn(v, 50, 50, "Images/settings/exit_button.png", "Images/settings/exit_button_pressed.png",
+                         "ExitFromStore", 25, 30);
+  }
+
+  void hide(engine::ScenePhase phase) override {
+    if (phase != engine::ScenePhase::Did) return;
+    spinner::stop(loading_img);
+    app().scenes().removeScene(name());
+  }
+};
+
+}  // namespace
+
+void registerScene() {
+  engine::app().scenes().registerScene("storePage", [] { return std::make_unique<StoreOverlay>(); });
+}
+
+}  // namespace storePage

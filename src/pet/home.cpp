@@ -1,0 +1,99 @@
+#include "pet/home.h"
+
+#include <memory>
+#include <string>
+
+#include "app/globals.h"
+#include "app/hooks.h"
+#include "app/prop.h"
+#include "engine/app/App.h"
+#include "engine/audio/Audio.h"
+#include "engine/display/Shapes.h"
+#include "engine/scene/SceneManager.h"
+#include "kit/createWidget.h"
+#include "kit/splash.h"
+
+namespace home {
+namespace {
+
+std::string pressedImage(std::string_view image) {
+  std::string file(image);
+  file.insert(file.size() - std::string_view(".png").size(), "_pressed");
+  return file;
+}
+
+std::string creditText() { return std::to_string(prop::purchase.value("totalCredit", 0)); }
+
+class HomeScene;
+// The home that is built, if any: the credit plate's hook has nothing to refresh otherwise.
+HomeScene* built = nullptr;
+
+class HomeScene : public engine::Scene {
+ public:
+  ~HomeScene() override {
+    if (built == this) built = nullptr;
+  }
+
+  void create(const engine::SceneParams&) override {
+    built = this;
+    engine::Group& v = view();
+    engine::newImage(v, background, W_ / 2, H_ / 2, W_, H_)->id = "BG";
+    for (size_t k = 0; k < menuColumn.size(); ++k) {
+      const MenuButton& b = menuColumn[k];
+      createWidget::newBtn(v, menuButtonSize, menuButtonSize, std::string(b.image), pressedImage(b.image),
+                           std::string(b.id), W_ - 27.5, H_ / 2 - 132.5 + 50.0 * double(k));
+    }
+    engine::newImage(v, creditPlate, plateWidth / 2, plateHeight / 2, plateWidth, plateHeight)->id = "creditPlate";
+    credits_ = engine::newText(v, creditText(), plateWidth / 2 + 20, plateHeight / 2, newFont, 18);
+    credits_->id = "totalCredit";
+  }
+
+  void show(engine::ScenePhase phase, const engine::SceneParams&) override {
+    if (phase == engine::ScenePhase::Will) startMusicOnEntry();
+    else removeSplash();  // the splash drawn at start-up ends here
+  }
+
+  void hide(engine::ScenePhase phase) override {
+    if (phase == engine::ScenePhase::Did) app().scenes().removeScene(name());
+  }
+
+  void refreshCredits() { credits_->setText(creditText()); }
+
+ private:
+  // The music goes on when home is only rebuilt through its relay (after the settings or
+  // store overlay or the cat page), but the level selection stopped all sound.
+  void startMusicOnEntry() {
+    nlohmann::json& fields = app().scenes().fields();
+    const bool rebuilt = app().scenes().previousName() == "reloadHome";
+    if (rebuilt && fields.value("tempSceneName", "") != "levelSelection") return;
+    fields["tempSceneName"] = "home";
+    startHomeBackgroundAudio();
+  }
+
+  engine::Text* credits_ = nullptr;
+};
+
+void playMusic() {
+  if (!prop::game_data.value("soundOn", true)) return;
+  engine::Audio& audio = engine::app().audio();
+  audio.stop(0);
+  audio.play(music, -1);
+}
+
+void pauseOrResume(const std::string& mode) {
+  if (mode == "pause") engine::app().audio().pause();
+  else if (mode == "resume") engine::app().audio().resume();
+}
+
+}  // namespace
+
+void registerScene() {
+  engine::app().scenes().registerScene("home", [] { return std::make_unique<HomeScene>(); });
+  startHomeBackgroundAudio.fn = playMusic;
+  changeAfterOverlay.fn = [] {
+    if (built) built->refreshCredits();
+  };
+  resumeAudio.fn = pauseOrResume;
+}
+
+}  // namespace home
