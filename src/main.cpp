@@ -46,7 +46,7 @@ void describe(CLI::App& cli, CommandLine& cl) {
   cli.add_option("--save-dir", cl.saveDir,
                  "Folder of the saved tables (window default $XDG_DATA_HOME/catgame or "
                  "~/.local/share/catgame; headless default a temporary folder, removed at the end)");
-  cli.add_option("--config", cl.configFile, "JSON config file (see config.example.json)");
+  cli.add_option("--config", cl.configFile, "JSON config file (default: config.json beside the binary, a copy of config.example.json)");
   cli.add_option("--assets", cl.assetDir, "Folder of the generated assets (default: assets beside the binary)");
   cli.add_option("--script", cl.script, "Scenario script to run headless");
   cli.add_option("--dump", cl.dumpFile, "Write the state as JSON here at the end of a headless run");
@@ -57,7 +57,8 @@ void describe(CLI::App& cli, CommandLine& cl) {
 
 // The config file first, then the options given on the command line over it.
 bool resolve(const CommandLine& cl, Setup& setup, std::string& error) {
-  if (!cl.configFile.empty() && !et::loadConfigFile(cl.configFile, setup.settings, setup.device, &error))
+  const std::string configFile = cl.configFile.empty() ? et::defaultConfigFile() : cl.configFile;
+  if (!configFile.empty() && !et::loadConfigFile(configFile, setup.settings, setup.device, &error))
     return false;
   if (!cl.platform.empty()) setup.device.platform = cl.platform;
   if (!cl.model.empty()) setup.device.model = cl.model;

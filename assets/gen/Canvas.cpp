@@ -88,7 +88,7 @@ Affine Affine::inverse() const {
 double Affine::lengthScale() const { return std::sqrt(std::abs(a * d - b * c)); }
 
 Affine operator*(const Affine& o, const Affine& i) {
-  return {o.a * i.a + o.c * i.b, o.b * i.a + o.d * i.b, o.a * i.c + o.c * i.d,
+  return {o.a * i.a + o.c * i.b, o.b * i.a + o.d * i.b,       o.a * i.c + o.c * i.d,
           o.b * i.c + o.d * i.d, o.a * i.e + o.c * i.f + o.e, o.b * i.e + o.d * i.f + o.f};
 }
 
@@ -145,7 +145,7 @@ Shape polygon(std::vector<Point> v) {
       const Point b = w - e * std::clamp(dot(w, e) / dot(e, e), 0.0, 1.0);
       best = std::min(best, dot(b, b));
       // Crossing count along +x decides inside or out, for either winding.
-      const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+      const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
       if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
     }
     return sign * std::sqrt(best);
@@ -199,7 +199,8 @@ Colour Paint::at(Point local) const {
 
 // ---------------------------------------------------------------- canvas
 
-Canvas::Canvas(int width, int height) : width_(width), height_(height), pixels_(size_t(width) * height) {}
+Canvas::Canvas(int width, int height)
+    : width_(width), height_(height), limit_{0, 0, width, height}, pixels_(size_t(width) * height) {}
 
 Canvas::~Canvas() {
   for (auto& [key, face] : fonts_) TTF_CloseFont(face);
@@ -220,8 +221,10 @@ void Canvas::fill(const Shape& shape, const Paint& paint, const Shape* clip) {
   const Affine back = transform_.inverse();
   const double pixelsPerUnit = transform_.lengthScale();
   const Box area = transformedBox(shape.bounds, transform_);
-  const int x0 = std::max(0, int(std::floor(area.x0)) - 1), x1 = std::min(width_, int(std::ceil(area.x1)) + 1);
-  const int y0 = std::max(0, int(std::floor(area.y0)) - 1), y1 = std::min(height_, int(std::ceil(area.y1)) + 1);
+  const int x0 = std::max(limit_.x0, int(std::floor(area.x0)) - 1);
+  const int x1 = std::min(limit_.x1, int(std::ceil(area.x1)) + 1);
+  const int y0 = std::max(limit_.y0, int(std::floor(area.y0)) - 1);
+  const int y1 = std::min(limit_.y1, int(std::ceil(area.y1)) + 1);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       const Point local = back.apply({x + 0.5, y + 0.5});
@@ -301,7 +304,7 @@ void Canvas::textLine(const std::string& line, Box box, const TextStyle& style) 
     for (int y = 0; y < rgba->h; ++y) {
       for (int x = 0; x < rgba->w; ++x) {
         const int px = left + x, py = top + y;
-        if (px < 0 || py < 0 || px >= width_ || py >= height_) continue;
+        if (px < limit_.x0 || py < limit_.y0 || px >= limit_.x1 || py >= limit_.y1) continue;
         const uint8_t* s = bytes + y * rgba->pitch + x * 4;
         blend(px, py, colour, s[3] / 255.0f);
       }
@@ -327,8 +330,8 @@ void Canvas::save(const std::string& path, Colour matte) const {
     bytes[i * 4 + 2] = byte(p.b * unmul);
     bytes[i * 4 + 3] = byte(p.a);
   }
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), width_, height_, 32, width_ * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
   if (!surface) throw std::runtime_error(std::string("cannot make a surface: ") + SDL_GetError());
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   const std::string part = path + ".part";

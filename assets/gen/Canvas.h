@@ -41,7 +41,7 @@ struct Colour {
   // "#rrggbb" or "#rrggbbaa"; throws std::invalid_argument on anything else.
   static Colour parse(const std::string& text);
   Colour scaled(float k) const { return {r * k, g * k, b * k, a}; }  // darker below 1
-  Colour mixed(Colour other, float t) const;                        // towards other by t
+  Colour mixed(Colour other, float t) const;                         // towards other by t
   Colour withAlpha(float alpha) const { return {r, g, b, alpha}; }
 };
 inline const Colour kWhite{1, 1, 1, 1};
@@ -128,6 +128,10 @@ class Canvas {
   Scope push(const Affine& t) { return Scope(*this, t); }
   const Affine& transform() const { return transform_; }
 
+  // Keeps all drawing inside a box of pixels (one frame of a sheet) until reset.
+  void limitTo(int x0, int y0, int x1, int y1) { limit_ = {x0, y0, x1, y1}; }
+  void resetLimit() { limit_ = {0, 0, width_, height_}; }
+
   // Covers the shape with the paint, optionally only where `clip` also covers.
   void fill(const Shape& shape, const Paint& paint, const Shape* clip = nullptr);
   // Text fitted into a box (centred both ways), one box row per line of the text.
@@ -148,7 +152,11 @@ class Canvas {
   void textLine(const std::string& line, Box box, const TextStyle& style);
   TTF_Font* font(const std::string& file, int pixels);
 
+  struct PixelBox {
+    int x0, y0, x1, y1;
+  };
   int width_, height_;
+  PixelBox limit_;
   std::vector<Pixel> pixels_;
   Affine transform_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;

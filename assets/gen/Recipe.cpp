@@ -71,6 +71,18 @@ std::vector<std::string> Row::texts(const std::string& key) const {
   return out;
 }
 
+std::vector<Row> Row::children(const std::string& key) const {
+  if (!has(key) || !data_[key].is_array() || data_[key].empty()) fail(key, "must be a list of rows");
+  std::vector<Row> out;
+  for (const auto& item : data_[key]) {
+    if (!item.is_object()) fail(key, "must be a list of rows");
+    nlohmann::json child = item;
+    child["file"] = file_;
+    out.emplace_back(std::move(child));
+  }
+  return out;
+}
+
 std::optional<Point> Row::pair(const std::string& key) const {
   if (!has(key)) return std::nullopt;
   const std::vector<double> v = numbers(key);
@@ -109,14 +121,16 @@ Layout layoutOf(const Row& row) {
     layout.sheet = true;
     layout.columns = int(std::lround(size->x / frame->x));
     layout.rows = int(std::lround(size->y / frame->y));
-    if (layout.columns < 1 || layout.rows < 1 || std::abs(layout.columns * frame->x - size->x) > 1e-6 * size->x ||
+    if (layout.columns < 1 || layout.rows < 1 ||
+        std::abs(layout.columns * frame->x - size->x) > 1e-6 * size->x ||
         std::abs(layout.rows * frame->y - size->y) > 1e-6 * size->y)
       fail("the sheet is not a whole number of frames");
     // Frames are cut in proportion, so each must be a whole number of pixels.
     if (layout.pixelWidth % layout.columns != 0 || layout.pixelHeight % layout.rows != 0)
       fail("the pixel size does not split into whole frames; give \"pixels\"");
     layout.frames = int(row.number("count", layout.columns * layout.rows));
-    if (layout.frames < 1 || layout.frames > layout.columns * layout.rows) fail("\"count\" does not fit the sheet");
+    if (layout.frames < 1 || layout.frames > layout.columns * layout.rows)
+      fail("\"count\" does not fit the sheet");
   }
   return layout;
 }

@@ -6,7 +6,6 @@
 // points, a sheet also its "frames" (the size of one frame), and "paint", the painter that
 // draws it. The other keys are the painter's: colours as "#rrggbb", labels, pictograms.
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +33,9 @@ class Row {
   std::vector<double> numbers(const std::string& key) const;
   std::vector<std::string> texts(const std::string& key) const;
   const nlohmann::json& json() const { return data_; }
+  // The rows nested in a list under `key` (a tune's voices, a sweep's steps), each named
+  // after this row in its errors.
+  std::vector<Row> children(const std::string& key) const;
 
  private:
   [[noreturn]] void fail(const std::string& key, const std::string& why) const;
@@ -49,10 +51,10 @@ Recipes readRecipes(const std::string& path);
 
 // The geometry of an image row: declared size, pixel size and frame grid.
 struct Layout {
-  Point size;           // declared, in points
+  Point size;  // declared, in points
   int pixelWidth = 0, pixelHeight = 0;
   int columns = 1, rows = 1;
-  int frames = 1;       // frames drawn; a sheet may leave its last cells empty
+  int frames = 1;  // frames drawn; a sheet may leave its last cells empty
   bool sheet = false;
   Point frameSize() const { return {size.x / columns, size.y / rows}; }
 };

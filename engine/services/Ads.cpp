@@ -71,9 +71,15 @@ int Ads::secondsLeft() const {
   return std::max(0, int(std::ceil((videoEndsAt_ - app_.now()) / 1000 - 1e-9)));
 }
 
+const char* Ads::loadRefusal(const std::string& kind, const std::string& unitId) const {
+  if (!initialised_) return "not initialised";
+  if (!knownKind(kind)) return "unknown advert kind";
+  if (unitId.empty()) return "no unit id";
+  return nullptr;
+}
+
 void Ads::load(const std::string& kind, const std::string& unitId) {
-  if (!initialised_ || !knownKind(kind) || unitId.empty()) {
-    const char* why = !initialised_ ? "not initialised" : !knownKind(kind) ? "unknown advert kind" : "no unit id";
+  if (const char* why = loadRefusal(kind, unitId)) {
     sendLater({"failed", kind, std::string("load failed: ") + why, true});
     return;
   }
@@ -81,9 +87,7 @@ void Ads::load(const std::string& kind, const std::string& unitId) {
   if (slot.loaded || slot.loading) return;
   slot.loading = true;
   slot.unitId = unitId;
-  app_.timers().performWithDelay(
-      app_.settings().num("ads.loadMs", kDefaultLoadMs), [this, kind](const TimerEvent&) { finishLoad(kind); }, 1,
-      this);
+  after(app_.settings().num("ads.loadMs", kDefaultLoadMs), [this, kind] { finishLoad(kind); });
 }
 
 void Ads::finishLoad(const std::string& kind) {
@@ -154,7 +158,8 @@ void Ads::showVideo() {
   Text* title = newText(*video_, testMode_ ? "Test video advert" : "Video advert", screen.width / 2,
                         screen.height * 0.4, kSystemFont, 22, 0, TextAlign::Center);
   title->name = "adTitle";
-  countdown_ = newText(*video_, "", screen.width / 2, screen.height * 0.55, kSystemFont, 16, 0, TextAlign::Center);
+  countdown_ =
+      newText(*video_, "", screen.width / 2, screen.height * 0.55, kSystemFont, 16, 0, TextAlign::Center);
   countdown_->name = "adCountdown";
 
   RectButtonOptions o;
@@ -175,8 +180,8 @@ void Ads::showVideo() {
   const double length = app_.settings().num("ads.videoMs", kDefaultVideoMs);
   videoEndsAt_ = app_.now() + length;
   tick();
-  tickTimer_ = app_.timers().performWithDelay(1000, [this](const TimerEvent&) { tick(); }, 0, this);
-  endTimer_ = app_.timers().performWithDelay(length, [this](const TimerEvent&) { endVideo(true); }, 1, this);
+  tickTimer_ = after(1000, [this] { tick(); }, 0);
+  endTimer_ = after(length, [this] { endVideo(true); });
 }
 
 void Ads::tick() {
@@ -195,8 +200,13 @@ void Ads::endVideo(bool watched) {
   send({"closed", kVideo, watched ? "video closed after its reward" : "video closed early", false});
 }
 
+int Ads::after(double ms, std::function<void()> fn, int iterations) {
+  auto run = [fn = std::move(fn)](const TimerEvent&) { fn(); };
+  return app_.timers().performWithDelay(ms, std::move(run), iterations, this);
+}
+
 void Ads::sendLater(AdEvent event) {
-  app_.timers().performWithDelay(0, [this, event = std::move(event)](const TimerEvent&) { send(event); }, 1, this);
+  after(0, [this, event = std::move(event)] { send(event); });
 }
 
 void Ads::send(const AdEvent& event) {

@@ -6,7 +6,7 @@
 //   init(appId, testMode, listener)  starts the service; "init" follows in the next frame
 //                                    ("failed" when appId is empty).
 //   load(kind, unitId)               fetches one advert of that kind; "loaded" (or "failed")
-//                                    comes after loadDelayMs. A load while one of that kind
+//                                    comes after "ads.loadMs". A load while one of that kind
 //                                    is loaded or on its way does nothing.
 //   isLoaded(kind)                   an advert of that kind is ready to show.
 //   show(kind)                       a banner: a strip across the bottom of the screen, which
@@ -22,7 +22,7 @@
 //
 // Kinds: "banner" and "rewardedVideo"; any other kind fails. Events reach the listener
 // from the frame loop (timers and button releases), never from inside the call that caused
-// them, except that hide() and a show() that draws nothing new send nothing.
+// them. hide(), and a show() of an advert already on screen, send nothing.
 //
 // Settings of the stand-in:
 //   "ads.fail"      true: every load and every show fails ("failed"); read at each call, so a
@@ -36,7 +36,6 @@
 namespace engine {
 
 class App;
-class Button;
 class Group;
 class Text;
 
@@ -80,8 +79,13 @@ class Ads {
     bool loaded = false;
     std::string unitId;
   };
+  // A timer of the service's own (iterations as in Timers: 0 is endless), cancelled when the
+  // service goes.
+  int after(double ms, std::function<void()> fn, int iterations = 1);
   bool knownKind(const std::string& kind) const;
   bool failing() const;
+  // Why a load cannot start, or nullptr when it can.
+  const char* loadRefusal(const std::string& kind, const std::string& unitId) const;
   // Sends an event from the next frame on, so no listener runs inside the call that made it.
   void sendLater(AdEvent event);
   void send(const AdEvent& event);

@@ -74,11 +74,21 @@ bool loadConfigFile(const std::string& path, Settings& settings, DeviceProfile& 
   return true;
 }
 
-std::string defaultAssetDir() {
+namespace {
+// A file or folder beside the running binary.
+std::string besideBinary(const std::string& name) {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return "assets";
-  return (exe.parent_path() / "assets").string();
+  if (ec) return name;
+  return (exe.parent_path() / name).string();
+}
+}  // namespace
+
+std::string defaultAssetDir() { return besideBinary("assets"); }
+
+std::string defaultConfigFile() {
+  std::string path = besideBinary("config.json");
+  return std::filesystem::exists(path) ? path : "";
 }
 
 }  // namespace engine::testing

@@ -21,6 +21,8 @@ bool loadConfigFile(const std::string& path, Settings& settings, DeviceProfile& 
 bool parsePixels(std::string_view text, DeviceProfile& device);
 
 // The asset folder the build puts beside the binaries: "<folder of the running program>/assets".
+// config.json beside the running binary, or "" when there is none.
+std::string defaultConfigFile();
 std::string defaultAssetDir();
 
 }  // namespace engine::testing

@@ -12,7 +12,8 @@ void dataRequest(const std::string& kind, const nlohmann::json&) {
   // The kind alone: the parameters and the address (sessionURL) may carry a token.
   const bool fromProfile = engine::app().scenes().overlayName() == "connectionPage";
   if (fromProfile) spinner::start(loading_img);
-  engine::log::info("serverInterface", "backend client is not built yet: \"" + engine::log::redact(kind) + "\" not sent");
+  engine::log::info("serverInterface",
+                    "backend client is not built yet: \"" + engine::log::redact(kind) + "\" not sent");
   if (fromProfile) spinner::stop(loading_img);
 }
 

@@ -12,6 +12,7 @@
 #include "app/tables.h"
 #include "engine/app/App.h"
 #include "engine/app/Log.h"
+#include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"
 #include "engine/input/Input.h"
 #include "engine/native/Native.h"
@@ -23,8 +24,11 @@
 #include "kit/sprites.h"
 #include "kit/warning_panel.h"
 #include "menus/adUnit.h"
+#include "menus/adsPage.h"
 #include "menus/info.h"
+#include "menus/legal.h"
 #include "menus/settings.h"
+#include "menus/storePage.h"
 #include "pet/home.h"
 
 namespace main_ {
@@ -56,6 +60,9 @@ void registerScenes() {
   home::registerScene();
   settings::registerScene();
   info::registerScene();
+  legal::registerScene();
+  storePage::registerScene();
+  adsPage::registerScene();
 }
 
 // The modules in their load order. Only the saved tables and the per-cat records have
@@ -81,14 +88,19 @@ bool isBackendId(const std::string& s) {
 std::string backendBase() { return engine::app().settings().str("backend.baseUrl"); }
 std::string backendAddress(std::string_view path) { return backendBase() + version1 + std::string(path); }
 
-// The warnings name the setting, never its value: both are secrets.
+// The warnings name the setting, never its value: both are secrets. Without a backend
+// configured the game simply plays signed out.
 void setBackendAddresses() {
   const engine::Settings& s = engine::app().settings();
   application_id = s.str("backend.applicationId");
   secret_key = s.str("backend.restKey");
-  if (!isBackendId(application_id)) engine::log::warn("main", "backend.applicationId is not a backend id");
-  if (!isBackendId(secret_key)) engine::log::warn("main", "backend.restKey is not a backend key");
-  if (!backendBase().ends_with('/')) engine::log::warn("main", "backend.baseUrl should end in \"/\"");
+  if (application_id.empty() && secret_key.empty() && backendBase().empty()) {
+    engine::log::info("main", "no backend configured: the game plays signed out");
+  } else {
+    if (!isBackendId(application_id)) engine::log::warn("main", "backend.applicationId is not a backend id");
+    if (!isBackendId(secret_key)) engine::log::warn("main", "backend.restKey is not a backend key");
+    if (!backendBase().ends_with('/')) engine::log::warn("main", "backend.baseUrl should end in \"/\"");
+  }
   version1 = application_id + "/" + secret_key;
   userRegisterURL = backendAddress(registerPath);
   userLoginURL = backendAddress(loginPath);

@@ -45,8 +45,8 @@ class RelayScene : public engine::Scene {
 
 void registerScenes() {
   for (const Relay& r : relays)
-    engine::app().scenes().registerScene(std::string(r.name),
-                                         [target = r.target] { return std::make_unique<RelayScene>(target); });
+    engine::app().scenes().registerScene(
+        std::string(r.name), [target = r.target] { return std::make_unique<RelayScene>(target); });
 }
 
 }  // namespace relayScenes

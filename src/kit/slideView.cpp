@@ -63,9 +63,13 @@ Pager* new_(engine::Group& parent, const std::vector<engine::Group*>& pages) {
   return pager;
 }
 
-engine::Group* Pager::page(int k) const { return k >= 1 && k <= int(images.size()) ? images[k - 1] : nullptr; }
+engine::Group* Pager::page(int k) const {
+  return k >= 1 && k <= int(images.size()) ? images[k - 1] : nullptr;
+}
 
-double Pager::slotX(int k) const { return k < imgNum ? leftSlot() : k == imgNum ? centreSlot() : rightSlot(); }
+double Pager::slotX(int k) const {
+  return k < imgNum ? leftSlot() : k == imgNum ? centreSlot() : rightSlot();
+}
 
 int Pager::moveTo(engine::Group* p, double x) {
   if (!p) return 0;
@@ -102,9 +106,12 @@ bool Pager::onTouch(const engine::TouchEvent& e) {
 
   // "ended" or "cancelled"
   const double distance = e.x - startPos;
-  if (distance < -swipeThreshold && imgNum < int(images.size())) nextImage();
-  else if (distance > swipeThreshold && imgNum > 1) prevImage();
-  else cancelMove();
+  if (distance < -swipeThreshold && imgNum < int(images.size()))
+    nextImage();
+  else if (distance > swipeThreshold && imgNum > 1)
+    prevImage();
+  else
+    cancelMove();
   // The system took the touch away: settle the (new) current page and its neighbours.
   if (e.phase == engine::TouchPhase::Cancelled) cancelMove();
   input.setFocus(nullptr, e.touchId);

@@ -34,8 +34,8 @@ std::vector<engine::SequenceData> catSequenceData() {
 
 engine::Sprite* oneSequenceSprite(engine::Group& parent, double frameW, double frameH, int numFrames,
                                   double sheetW, double sheetH, const std::string& image,
-                                  const std::string& sequence, std::vector<int> frames, double time, int loops,
-                                  Direction direction) {
+                                  const std::string& sequence, std::vector<int> frames, double time,
+                                  int loops, Direction direction) {
   engine::SheetOptions sheet;
   sheet.width = frameW;
   sheet.height = frameH;
@@ -77,11 +77,12 @@ Direction directionNamed(std::string_view name) {
   return name == "bounce" ? Direction::bounce : Direction::forward;
 }
 
-engine::Sprite* createSprite(engine::Group& parent, double frameW, double frameH, int numFrames, double sheetW,
-                             double sheetH, const std::string& image, const std::string& sequence,
-                             std::vector<int> frames, double time, int loops, std::string_view direction) {
-  return oneSequenceSprite(parent, frameW, frameH, numFrames, sheetW, sheetH, image, sequence, std::move(frames),
-                           time, loops, directionNamed(direction));
+engine::Sprite* createSprite(engine::Group& parent, double frameW, double frameH, int numFrames,
+                             double sheetW, double sheetH, const std::string& image,
+                             const std::string& sequence, std::vector<int> frames, double time, int loops,
+                             std::string_view direction) {
+  return oneSequenceSprite(parent, frameW, frameH, numFrames, sheetW, sheetH, image, sequence,
+                           std::move(frames), time, loops, directionNamed(direction));
 }
 
 engine::Sprite* createSprites(engine::Group& parent, const std::string& image, double frameW, double frameH,
@@ -93,12 +94,12 @@ engine::Sprite* createSprites(engine::Group& parent, const std::string& image, d
   return s;
 }
 
-engine::Sprite* createItemsSprite(engine::Group& parent, double frameW, double frameH, int numFrames, double sheetW,
-                                  double sheetH, const std::string& baseName, const std::string& sequence,
-                                  std::vector<int> frames) {
+engine::Sprite* createItemsSprite(engine::Group& parent, double frameW, double frameH, int numFrames,
+                                  double sheetW, double sheetH, const std::string& baseName,
+                                  const std::string& sequence, std::vector<int> frames) {
   return oneSequenceSprite(parent, frameW, frameH, numFrames, sheetW, sheetH,
-                           "Images/toys sprites/" + baseName + ".png", sequence, std::move(frames), itemCycleMs, 0,
-                           Direction::forward);
+                           "Images/toys sprites/" + baseName + ".png", sequence, std::move(frames),
+                           itemCycleMs, 0, Direction::forward);
 }
 
 }  // namespace sprites

@@ -91,9 +91,9 @@ Direction directionNamed(std::string_view name);
 // one sequence `sequence` (sheet frames, the whole `time` ms, loops 0 = without end), at
 // the top of parent. Dust clouds, the bathroom's shower and pills, the game's splashes, the
 // level kit's stars, portals and teleport pads.
-engine::Sprite* createSprite(engine::Group& parent, double frameW, double frameH, int numFrames, double sheetW,
-                             double sheetH, const std::string& image, const std::string& sequence,
-                             std::vector<int> frames, double time, int loops,
+engine::Sprite* createSprite(engine::Group& parent, double frameW, double frameH, int numFrames,
+                             double sheetW, double sheetH, const std::string& image,
+                             const std::string& sequence, std::vector<int> frames, double time, int loops,
                              std::string_view direction = "forward");
 
 // As createSprite, its one sequence played once forward, placed at (x, y). The sad cat's
@@ -104,8 +104,8 @@ engine::Sprite* createSprites(engine::Group& parent, const std::string& image, d
 
 // A toy's or wearable's sprite from "Images/toys sprites/<baseName>.png", its one sequence
 // over 1,000 ms, forward, without end.
-engine::Sprite* createItemsSprite(engine::Group& parent, double frameW, double frameH, int numFrames, double sheetW,
-                                  double sheetH, const std::string& baseName, const std::string& sequence,
-                                  std::vector<int> frames);
+engine::Sprite* createItemsSprite(engine::Group& parent, double frameW, double frameH, int numFrames,
+                                  double sheetW, double sheetH, const std::string& baseName,
+                                  const std::string& sequence, std::vector<int> frames);
 
 }  // namespace sprites

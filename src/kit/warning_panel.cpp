@@ -53,8 +53,8 @@ void createPanel(engine::Group& group, const std::string& text, const std::strin
   panel = engine::newImage(group, "Images/panel.png", W_ / 2, H_ / 2, panelWidth, panelStartHeight);
   textGroup = engine::newGroup(group);
 
-  engine::Text* label =
-      engine::newText(*textGroup, text, W_ / 2, 0, newFontBold, fontSize, textWidth, engine::TextAlign::Center);
+  engine::Text* label = engine::newText(*textGroup, text, W_ / 2, 0, newFontBold, fontSize, textWidth,
+                                        engine::TextAlign::Center);
   label->anchorY = 0;
 
   nextScene = next;

@@ -36,7 +36,7 @@ bool pausedForVideo = false;
 
 engine::Ads& service() { return engine::app().ads(); }
 
-// The room under the overlays: "home" or "bathroomScene".
+// Whether the room under the overlays is home (rather than bathroomScene).
 bool roomIsHome() { return engine::app().scenes().currentName() == "home"; }
 
 const std::string& unitFor(std::string_view kind) { return kind == banner ? bannerAdId : rewardedVideoAd; }
@@ -90,6 +90,7 @@ struct EventRow {
 };
 
 // Every row that matches an event runs, in this order.
+// clang-format off
 constexpr std::array<EventRow, 9> eventRows = {{
     {"init",      anyKind, loadBoth},
     {"loaded",    anyKind, nothing},  // a banner that arrives later is not shown by itself
@@ -101,6 +102,7 @@ constexpr std::array<EventRow, 9> eventRows = {{
     {"failed",    anyKind, nothing},
     {"failed",    video,   resumeSoundAfterVideo},
 }};
+// clang-format on
 
 }  // namespace
 

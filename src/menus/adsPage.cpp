@@ -23,10 +23,10 @@ class AdsOverlay : public engine::Scene {
 
     const double pictureH = 54.4;
     engine::newImage(v, "Images/ads_page/watch_video.png", W_ / 2, H_ / 2 - 20 - pictureH / 2, 170, pictureH);
-    createWidget::newBtn(v, 100, 70, "Images/ads_page/video_button.png", "Images/ads_page/video_button_pressed.png",
-                         "Video", W_ / 2 - 10, H_ / 2 + 35);
-    createWidget::newBtn(v, 50, 50, "Images/settings/exit_button.png", "Images/settings/exit_button_pressed.png",
-                         "Exit", 25, 25);
+    createWidget::newBtn(v, 100, 70, "Images/ads_page/video_button.png",
+                         "Images/ads_page/video_button_pressed.png", "Video", W_ / 2 - 10, H_ / 2 + 35);
+    createWidget::newBtn(v, 50, 50, "Images/settings/exit_button.png",
+                         "Images/settings/exit_button_pressed.png", "Exit", 25, 25);
   }
 
   void show(engine::ScenePhase phase, const engine::SceneParams&) override {

@@ -61,8 +61,8 @@ class InfoOverlay : public engine::Scene {
     }
     slideView::new_(v, pages);
 
-    createWidget::newBtn(v, 50, 50, "Images/settings/exit_button.png", "Images/settings/exit_button_pressed.png",
-                         "Sub_Exit", bgLeft + 20, bgTop + 20);
+    createWidget::newBtn(v, 50, 50, "Images/settings/exit_button.png",
+                         "Images/settings/exit_button_pressed.png", "Sub_Exit", bgLeft + 20, bgTop + 20);
   }
 
   void hide(engine::ScenePhase phase) override {

@@ -30,8 +30,8 @@ constexpr const char* unreadablePolicy = "The privacy policy could not be read."
 
 constexpr double lineFontSize = 16;
 constexpr double popUpFontSize = 10;
-// The running y of the policy lines starts here and the scroll range ends this far below
-// the last line.
+// The running y of the policy lines starts at textTop; the scroll height is the sum of the
+// lines' heights plus textBottomMargin.
 constexpr double textTop = 10, textBottomMargin = 20;
 constexpr double textLeft = 10;
 
@@ -54,16 +54,34 @@ engine::Button* pageButton(engine::Group& parent, double w, double h, const std:
   return createWidget::newBtn(parent, w, h, pageFolder + file, pageFolder + stem + "_pressed.png", id, x, y);
 }
 
+class LegalOverlay;
+// The overlay that is built, if any: the hooks reach it through this, so that they do
+// nothing once it has gone, however it went (an app that closes frees its scenes without
+// destroying them).
+LegalOverlay* built = nullptr;
+
 class LegalOverlay : public engine::Scene {
  public:
+  ~LegalOverlay() override {
+    if (built != this) return;
+    built = nullptr;
+    popUpVisibility1.fn = nullptr;
+    popUpVisibility2.fn = nullptr;
+  }
+
   void create(const engine::SceneParams&) override {
     buildBackground();
     buildPolicy();
     buildPopUp();
-    createWidget::newBtn(view(), 50, 50, "Images/settings/exit_button.png", "Images/settings/exit_button_pressed.png",
-                         "Sub_Exit", 25, 25);
-    popUpVisibility1.fn = [this](bool show) { showQuestion(show); };
-    popUpVisibility2.fn = [this](bool show) { showMessage(show); };
+    createWidget::newBtn(view(), 50, 50, "Images/settings/exit_button.png",
+                         "Images/settings/exit_button_pressed.png", "Sub_Exit", 25, 25);
+    built = this;
+    popUpVisibility1.fn = [](bool show) {
+      if (built) built->showQuestion(show);
+    };
+    popUpVisibility2.fn = [](bool show) {
+      if (built) built->showMessage(show);
+    };
   }
 
   void hide(engine::ScenePhase phase) override {
@@ -73,11 +91,6 @@ class LegalOverlay : public engine::Scene {
       return;
     }
     app().scenes().removeScene(name());
-  }
-
-  void destroy() override {
-    popUpVisibility1.fn = nullptr;
-    popUpVisibility2.fn = nullptr;
   }
 
  private:
@@ -93,7 +106,8 @@ class LegalOverlay : public engine::Scene {
 
     blueW_ = W_ * 0.9, blueH_ = H_ * 0.7;
     const double blueTop = titleTop + titleH - 5;
-    engine::newImage(v, "Images/settings/gameplay_page/blue_bg.png", W_ / 2, blueTop + blueH_ / 2, blueW_, blueH_);
+    engine::newImage(v, "Images/settings/gameplay_page/blue_bg.png", W_ / 2, blueTop + blueH_ / 2, blueW_,
+                     blueH_);
 
     sheetW_ = blueW_ * 0.8, sheetH_ = H_ * 0.4;
     sheetLeft_ = W_ / 2 - sheetW_ / 2, sheetTop_ = blueTop + 10;
@@ -116,8 +130,8 @@ class LegalOverlay : public engine::Scene {
 
     double y = textTop, total = 0;
     for (const std::string& line : policyLines(readPolicy())) {
-      engine::Text* t = engine::newText(scroll->content(), line, textLeft, y, newFont, lineFontSize, sheetW_ - 10,
-                                        engine::TextAlign::Left);
+      engine::Text* t = engine::newText(scroll->content(), line, textLeft, y, newFont, lineFontSize,
+                                        sheetW_ - 10, engine::TextAlign::Left);
       t->anchorX = 0, t->anchorY = 0;
       t->color = {0, 0, 0, 1};
       t->name = "policyLine";
@@ -141,13 +155,12 @@ class LegalOverlay : public engine::Scene {
     erase_ = pageButton(v, 60, 33.6, "erase_button.png", "Erase", W_ / 2 - 40, rowY);
     cancel_ = pageButton(v, 60, 33.6, "cancel_button.png", "Cancel", W_ / 2 + 40, rowY);
     ok_ = okButton(rowY);
-    showQuestion(false);
-    showMessage(false);
+    showText();
   }
 
   engine::Text* popUpText(const char* text, double top, const char* name) {
-    engine::Text* t = engine::newText(view(), text, W_ / 2, top, newFontBold, popUpFontSize, 0,
-                                      engine::TextAlign::Center);
+    engine::Text* t =
+        engine::newText(view(), text, W_ / 2, top, newFontBold, popUpFontSize, 0, engine::TextAlign::Center);
     t->anchorY = 0;
     t->color = {0, 0, 0, 1};
     t->name = name;
@@ -165,13 +178,18 @@ class LegalOverlay : public engine::Scene {
     o.font = newFontSemiBold;
     o.fontSize = 20;
     o.onRelease = [this](const engine::ButtonEvent&) {
-      showMessage(false);
-      showQuestion(false);
+      showText();
       return true;
     };
     engine::Button* b = engine::newImageButton(view(), std::move(o));
     b->setPosition(W_ / 2, y);
     return b;
+  }
+
+  // Only the sheet and "Erase_All": the state a visit starts in and "OK" returns to.
+  void showText() {
+    showMessage(false);
+    showQuestion(false);
   }
 
   // popUpVisibility1: the question, in the panel, in place of "Erase_All".

@@ -44,8 +44,10 @@ void saveSoundOn(bool on) {
 // scene nothing plays.
 void restartRoomMusic() {
   const std::string room = engine::app().scenes().currentName();
-  if (room == "home") startHomeBackgroundAudio();
-  else if (room == "bathroomScene") startBathroomBackgroundAudio();
+  if (room == "home")
+    startHomeBackgroundAudio();
+  else if (room == "bathroomScene")
+    startBathroomBackgroundAudio();
 }
 
 class SettingsOverlay : public engine::Scene {
@@ -63,11 +65,13 @@ class SettingsOverlay : public engine::Scene {
 
     const double rowY = H_ / 2 + 30;
     for (const RowButton& b : rowButtons)
-      createWidget::newBtn(v, controlSize, controlSize, b.image, b.pressedImage, b.id, W_ / 2 + b.offset, rowY);
+      createWidget::newBtn(v, controlSize, controlSize, b.image, b.pressedImage, b.id, W_ / 2 + b.offset,
+                           rowY);
     buildSoundSwitch(W_ / 2 + soundSwitchOffset, rowY);
 
-    createWidget::newBtn(v, 50, 50, "Images/settings/exit_button.png", "Images/settings/exit_button_pressed.png",
-                         "ExitFromSettings", panelLeft + 10, panelTop + 10);
+    createWidget::newBtn(v, 50, 50, "Images/settings/exit_button.png",
+                         "Images/settings/exit_button_pressed.png", "ExitFromSettings", panelLeft + 10,
+                         panelTop + 10);
   }
 
   void hide(engine::ScenePhase phase) override {
@@ -101,8 +105,10 @@ class SettingsOverlay : public engine::Scene {
   void switchSound(bool on) {
     showSwitch(on);
     saveSoundOn(on);
-    if (on) restartRoomMusic();
-    else app().audio().stop(0);
+    if (on)
+      restartRoomMusic();
+    else
+      app().audio().stop(0);
   }
 
   engine::Image* on_ = nullptr;

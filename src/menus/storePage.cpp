@@ -37,12 +37,14 @@ class StoreOverlay : public engine::Scene {
     engine::newImage(v, "Images/settings/gameplay_page/gameplay_bg.png", W_ / 2, H_ / 2, W_, H_);
 
     const double titleH = 31, titleY = H_ * 0.14;
-    engine::newImage(v, folder + "store_title.png", W_ / 2, titleY, 100, titleH);
+    engine::newImage(v, folder + "store_title.png", W_ / 2, titleY, 100, titleH)->name = "storeTitle";
     const double blueW = W_ * 0.9, blueH = H_ * 0.73, blueTop = titleY + titleH / 2 + 5;
-    engine::newImage(v, "Images/settings/gameplay_page/blue_bg.png", W_ / 2, blueTop + blueH / 2, blueW, blueH);
+    engine::Image* panel = engine::newImage(v, "Images/settings/gameplay_page/blue_bg.png", W_ / 2,
+                                            blueTop + blueH / 2, blueW, blueH);
+    panel->name = "storePanel";
 
     const double headingH = 34.4, headingY = H_ * 0.27;
-    engine::newImage(v, folder + "free_coins.png", W_ * 0.3, headingY, 200, headingH);
+    engine::newImage(v, folder + "free_coins.png", W_ * 0.3, headingY, 200, headingH)->name = "freeCoins";
     double top = headingY + headingH / 2;
     for (const ColumnButton& b : column) {
       const std::string file = folder + b.file;
@@ -51,8 +53,8 @@ class StoreOverlay : public engine::Scene {
       top += buttonH + H_ * 0.025;
     }
 
-    createWidget::newBtn(v, 50, 50, "Images/settings/exit_button.png", "Images/settings/exit_button_pressed.png",
-                         "ExitFromStore", 25, 30);
+    createWidget::newBtn(v, 50, 50, "Images/settings/exit_button.png",
+                         "Images/settings/exit_button_pressed.png", "ExitFromStore", 25, 30);
   }
 
   void hide(engine::ScenePhase phase) override {

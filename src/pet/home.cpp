@@ -43,7 +43,9 @@ class HomeScene : public engine::Scene {
       createWidget::newBtn(v, menuButtonSize, menuButtonSize, std::string(b.image), pressedImage(b.image),
                            std::string(b.id), W_ - 27.5, H_ / 2 - 132.5 + 50.0 * double(k));
     }
-    engine::newImage(v, creditPlate, plateWidth / 2, plateHeight / 2, plateWidth, plateHeight)->id = "creditPlate";
+    engine::Image* plate =
+        engine::newImage(v, creditPlate, plateWidth / 2, plateHeight / 2, plateWidth, plateHeight);
+    plate->id = "creditPlate";
     credits_ = engine::newText(v, creditText(), plateWidth / 2 + 20, plateHeight / 2, newFont, 18);
     credits_->id = "totalCredit";
   }

@@ -24,9 +24,9 @@ AppConfig adsConfig() {
   return c;
 }
 
-class AdsTest : public ::testing::Test {
+class AdsServiceTest : public ::testing::Test {
  protected:
-  AdsTest() { log::setQuiet(true); }
+  AdsServiceTest() { log::setQuiet(true); }
 
   Ads& ads() { return app.ads(); }
   // Starts the service and lets its "init" arrive.
@@ -53,7 +53,7 @@ class AdsTest : public ::testing::Test {
   std::vector<std::string> events;
 };
 
-TEST_F(AdsTest, InitAnswersFromTheNextFrame) {
+TEST_F(AdsServiceTest, InitAnswersFromTheNextFrame) {
   ads().init("app-1", true, [this](const AdEvent& e) { events.push_back(e.phase); });
   EXPECT_TRUE(events.empty()) << "no listener runs inside init";
   app.step();
@@ -62,7 +62,7 @@ TEST_F(AdsTest, InitAnswersFromTheNextFrame) {
   EXPECT_TRUE(ads().testMode());
 }
 
-TEST_F(AdsTest, WithoutAnApplicationIdNothingLoads) {
+TEST_F(AdsServiceTest, WithoutAnApplicationIdNothingLoads) {
   start("");
   EXPECT_FALSE(ads().initialised());
   loadNow("banner");
@@ -70,7 +70,7 @@ TEST_F(AdsTest, WithoutAnApplicationIdNothingLoads) {
   EXPECT_FALSE(ads().isLoaded("banner"));
 }
 
-TEST_F(AdsTest, LoadCompletesAfterItsDelayOnce) {
+TEST_F(AdsServiceTest, LoadCompletesAfterItsDelayOnce) {
   start();
   ads().load("rewardedVideo", "unit-v");
   ads().load("rewardedVideo", "unit-v");  // on its way already
@@ -83,7 +83,7 @@ TEST_F(AdsTest, LoadCompletesAfterItsDelayOnce) {
   EXPECT_EQ(events, (std::vector<std::string>{"init:", "loaded:rewardedVideo"}));
 }
 
-TEST_F(AdsTest, BadLoadsFail) {
+TEST_F(AdsServiceTest, BadLoadsFail) {
   struct Case {
     const char* kind;
     const char* unit;
@@ -99,7 +99,7 @@ TEST_F(AdsTest, BadLoadsFail) {
   }
 }
 
-TEST_F(AdsTest, BannerIsAStripAtTheBottomThatStaysLoaded) {
+TEST_F(AdsServiceTest, BannerIsAStripAtTheBottomThatStaysLoaded) {
   start();
   loadNow("banner");
   ads().show("banner");
@@ -127,7 +127,7 @@ TEST_F(AdsTest, BannerIsAStripAtTheBottomThatStaysLoaded) {
   EXPECT_TRUE(ads().isShowing("banner"));
 }
 
-TEST_F(AdsTest, VideoWatchedToItsEndRewardsThenCloses) {
+TEST_F(AdsServiceTest, VideoWatchedToItsEndRewardsThenCloses) {
   start();
   loadNow("rewardedVideo");
   ads().show("rewardedVideo");
@@ -152,7 +152,7 @@ TEST_F(AdsTest, VideoWatchedToItsEndRewardsThenCloses) {
   EXPECT_EQ(button(Ads::kCloseId), nullptr);
 }
 
-TEST_F(AdsTest, VideoClosedEarlyPaysNothing) {
+TEST_F(AdsServiceTest, VideoClosedEarlyPaysNothing) {
   start();
   loadNow("rewardedVideo");
   ads().show("rewardedVideo");
@@ -166,7 +166,7 @@ TEST_F(AdsTest, VideoClosedEarlyPaysNothing) {
   EXPECT_FALSE(ads().isShowing("rewardedVideo"));
 }
 
-TEST_F(AdsTest, VideoCoverTakesTheTouchesOfTheScreenBelow) {
+TEST_F(AdsServiceTest, VideoCoverTakesTheTouchesOfTheScreenBelow) {
   int touched = 0;
   Rectangle* below = newRect(app.stage(), 100, 100, 200, 200);
   below->addTouchListener([&](const TouchEvent&) { return ++touched, true; });
@@ -178,7 +178,7 @@ TEST_F(AdsTest, VideoCoverTakesTheTouchesOfTheScreenBelow) {
   EXPECT_EQ(touched, 0);
 }
 
-TEST_F(AdsTest, FailSettingFailsLoadsAndShows) {
+TEST_F(AdsServiceTest, FailSettingFailsLoadsAndShows) {
   start();
   loadNow("rewardedVideo");
   ASSERT_TRUE(ads().isLoaded("rewardedVideo"));
@@ -199,7 +199,7 @@ TEST_F(AdsTest, FailSettingFailsLoadsAndShows) {
   EXPECT_EQ(events.back(), "loaded:banner") << "a failed load may be asked again";
 }
 
-TEST_F(AdsTest, ShowingWhatIsNotLoadedFails) {
+TEST_F(AdsServiceTest, ShowingWhatIsNotLoadedFails) {
   start();
   ads().show("banner");
   EXPECT_FALSE(ads().isShowing("banner"));

@@ -1,5 +1,6 @@
 // The content area, image variants, text metrics, drawing and the window's input.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -31,8 +32,9 @@ DeviceProfile device(const std::string& model, int w, int h) {
   return d;
 }
 
+// A folder of this process alone: ctest runs the tests side by side.
 fs::path scratchDir(const std::string& name) {
-  fs::path dir = fs::path(testing::TempDir()) / ("render_test_" + name);
+  fs::path dir = fs::path(testing::TempDir()) / ("render_test_" + std::to_string(getpid()) + "_" + name);
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;

@@ -46,12 +46,12 @@ std::set<std::string> changedFiles(const std::map<std::string, std::string>& bef
 }
 
 struct Route {
-  std::vector<std::string> presses;  // in order; the checks follow the last
-  std::string from;                  // the room the scene is entered from ("" = home)
-  std::string scene, overlay;        // where the presses start ("" = no overlay)
-  std::string toScene, toOverlay;
-  std::string toPrevious;  // "" = not checked
-  bool popUp = false;      // isPopUp afterwards
+  std::vector<std::string> presses = {};  // in order; the checks follow the last
+  std::string from = {};                  // the room the scene is entered from ("" = home)
+  std::string scene = {}, overlay = {};   // where the presses start ("" = no overlay)
+  std::string toScene = {}, toOverlay = {};
+  std::string toPrevious = {};  // "" = not checked
+  bool popUp = false;           // isPopUp afterwards
   std::set<std::string> changed = {};
   std::function<void()> setUp = {};
 };
@@ -63,7 +63,7 @@ void PrintTo(const Route& r, std::ostream* os) {
 
 class DispatchRoute : public ::testing::TestWithParam<Route> {};
 
-TEST_P(DispatchRoute, LeadsWhereThePartSays) {
+TEST_P(DispatchRoute, LeadsToItsScreen) {
   const Route& r = GetParam();
   auto h = atHome();
   if (!r.from.empty()) goTo(*h, r.from);
@@ -81,7 +81,9 @@ TEST_P(DispatchRoute, LeadsWhereThePartSays) {
 
   EXPECT_EQ(h->scene(), r.toScene);
   EXPECT_EQ(h->overlay(), r.toOverlay);
-  if (!r.toPrevious.empty()) EXPECT_EQ(h->app().scenes().previousName(), r.toPrevious);
+  if (!r.toPrevious.empty()) {
+    EXPECT_EQ(h->app().scenes().previousName(), r.toPrevious);
+  }
   EXPECT_EQ(isPopUp, r.popUp);
   EXPECT_EQ(changedFiles(before, savedFiles(h->saveDir())), r.changed);
 }
@@ -148,7 +150,8 @@ TEST(Dispatch, GameMarksTheWayToTheLevelSelection) {
 
 TEST(Dispatch, StoreOpensWithFromPageOther) {
   auto h = atHome();
-  h->app().scenes().registerScene("storePage", [] { return std::make_unique<StandIn>(std::vector<std::string>{}); });
+  h->app().scenes().registerScene("storePage",
+                                  [] { return std::make_unique<StandIn>(std::vector<std::string>{}); });
   ASSERT_TRUE(h->press("Store"));
   auto* store = dynamic_cast<StandIn*>(h->app().scenes().overlay());
   ASSERT_NE(store, nullptr);
@@ -197,6 +200,8 @@ struct NewRun {
   int level, toLevel;
 };
 
+void PrintTo(const NewRun& r, std::ostream* os) { *os << r.id << " on level " << r.level; }
+
 class OnePressOneRun : public ::testing::TestWithParam<NewRun> {};
 
 TEST_P(OnePressOneRun, HoweverOftenPressed) {
@@ -230,11 +235,9 @@ TEST_P(OnePressOneRun, HoweverOftenPressed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RestartAndNext, OnePressOneRun,
-                         ::testing::Values(NewRun{"Restart", 4, 4}, NewRun{"Next", 3, 4}, NewRun{"Next", 10, 11},
-                                           NewRun{"Next", 11, 11}),
-                         [](const auto& info) {
-                           return info.param.id + std::to_string(info.param.level);
-                         });
+                         ::testing::Values(NewRun{"Restart", 4, 4}, NewRun{"Next", 3, 4},
+                                           NewRun{"Next", 10, 11}, NewRun{"Next", 11, 11}),
+                         [](const auto& info) { return info.param.id + std::to_string(info.param.level); });
 
 TEST(Dispatch, RestartTwiceInARowMakesTwoRuns) {
   auto h = atHome();
@@ -263,6 +266,7 @@ TEST(Dispatch, LikePaysFiveHundredOnce) {
     EXPECT_EQ(h->savedTable("SaveTempTbl.json")->at("diffCredit"), 500);
     EXPECT_EQ(h->savedTable("User_Properties.json")->at("totalCredit"), 500);
     EXPECT_EQ(h->savedTable("save_data.json")->at("like_fb_page"), true);
+    EXPECT_EQ(h->textOf("totalCredit"), "500") << "the credit plate of home below rises at once";
   }
 }
 
@@ -291,6 +295,8 @@ struct Rating {
   std::string platform, store;
 };
 
+void PrintTo(const Rating& r, std::ostream* os) { *os << r.platform; }
+
 class RateOnce : public ::testing::TestWithParam<Rating> {};
 
 TEST_P(RateOnce, MarksTheFirstPressOnly) {
@@ -302,21 +308,24 @@ TEST_P(RateOnce, MarksTheFirstPressOnly) {
   EXPECT_EQ(h->savedTable("save_data.json")->at("rate_to_app"), true);
   const auto once = savedFiles(h->saveDir());
   ASSERT_TRUE(h->press("Rate"));
-  EXPECT_EQ(h->app().native().ratingRequests(), (std::vector<std::string>{GetParam().store, GetParam().store}));
+  EXPECT_EQ(h->app().native().ratingRequests(),
+            (std::vector<std::string>{GetParam().store, GetParam().store}));
   EXPECT_EQ(savedFiles(h->saveDir()), once) << "a later press saves nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(ByPlatform, RateOnce,
                          ::testing::Values(Rating{"Android", "google"}, Rating{"iPhone OS", "123456789"}),
-                         [](const auto& info) { return info.param.platform == "Android" ? "Android" : "iOS"; });
+                         [](const auto& info) {
+                           return info.param.platform == "Android" ? "Android" : "iOS";
+                         });
 
 // --- the factory
 
 TEST(NewBtn, MakesTheButtonTheCallerAsksFor) {
   auto h = atHome();
   engine::Group& parent = *engine::newGroup(h->app().stage());
-  engine::Button* b = createWidget::newBtn(parent, 100, 40, "Images/a.png", "Images/a_pressed.png", "Setting", 200,
-                                           150, "Play", "cat3");
+  engine::Button* b = createWidget::newBtn(parent, 100, 40, "Images/a.png", "Images/a_pressed.png", "Setting",
+                                           200, 150, "Play", "cat3");
   EXPECT_EQ(b->parent(), &parent);
   EXPECT_EQ(b->id, "Setting");
   EXPECT_EQ(b->name, "cat3");

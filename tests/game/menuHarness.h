@@ -23,8 +23,6 @@
 #include "engine/testing/Harness.h"
 #include "kit/createWidget.h"
 #include "kit/splash.h"
-#include "menus/info.h"
-#include "menus/settings.h"
 
 namespace menutest {
 
@@ -80,8 +78,6 @@ inline et::HarnessOptions options(const std::string& saveDir = "") {
   et::HarnessOptions o;
   o.boot = [](engine::App& app) {
     game::boot(app);
-    settings::registerScene();
-    info::registerScene();
     registerStandIns(app.scenes());
   };
   o.saveDir = saveDir;

@@ -10,6 +10,7 @@
 #include "app/hooks.h"
 #include "app/prop.h"
 #include "engine/audio/Audio.h"
+#include "engine/display/Sprite.h"
 #include "kit/slideView.h"
 #include "menuHarness.h"
 
@@ -58,8 +59,10 @@ TEST(Settings, ControlsStandInOneRowUnderTheTitle) {
   };
   const double panelLeft = W_ * 0.05, panelTop = H_ / 2 - W_ * 0.9 * 0.51 / 2;
   const std::vector<Place> places = {
-      {"Info", W_ / 2 - 150, H_ / 2 + 30, 80},    {"Sound_On", W_ / 2 - 50, H_ / 2 + 30, 80},
-      {"Profile", W_ / 2 + 50, H_ / 2 + 30, 80},  {"Legal", W_ / 2 + 150, H_ / 2 + 30, 80},
+      {"Info", W_ / 2 - 150, H_ / 2 + 30, 80},
+      {"Sound_On", W_ / 2 - 50, H_ / 2 + 30, 80},
+      {"Profile", W_ / 2 + 50, H_ / 2 + 30, 80},
+      {"Legal", W_ / 2 + 150, H_ / 2 + 30, 80},
       {"ExitFromSettings", panelLeft + 10, panelTop + 10, 50},
   };
   for (const Place& p : places) {
@@ -109,7 +112,8 @@ TEST_P(SoundSwitch, OffStopsEverythingOnRestartsTheRoomsTrack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, SoundSwitch,
-                         ::testing::Values(Room{"home", "sounds/song1.mp3"}, Room{"bathroomScene", "sounds/song2.mp3"},
+                         ::testing::Values(Room{"home", "sounds/song1.mp3"},
+                                           Room{"bathroomScene", "sounds/song2.mp3"},
                                            Room{"levelSelection", ""}),
                          [](const auto& info) { return info.param.scene; });
 
@@ -135,12 +139,14 @@ TEST(Settings, LeavingKeepsTheMusicThatTheSwitchStarted) {
   auto h = settingsOver("home");
   tapOn(*h, "Sound_On");
   tapOn(*h, "Sound_Off");
-  const auto before = played(*h);
+  const size_t before = h->app().audio().log().size();
+  ASSERT_EQ(lastAudio(*h).file, "sounds/song1.mp3");
   ASSERT_TRUE(h->press("ExitFromSettings"));
   h->wait(settleMs);
   EXPECT_EQ(h->scene(), "home");
-  EXPECT_EQ(played(*h), before) << "home rebuilt through its relay does not restart its track";
-  EXPECT_TRUE(h->app().audio().isPlaying(0));
+  EXPECT_EQ(h->app().scenes().previousName(), "reloadHome");
+  EXPECT_EQ(h->app().audio().log().size(), before)
+      << "home rebuilt through its relay neither stops nor restarts its track";
 }
 
 TEST(Settings, EachVisitIsBuiltAfresh) {

@@ -1,13 +1,15 @@
 // The swipe pager, swiped by a finger on the instructions overlay.
+#include "kit/slideView.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"
-#include "kit/slideView.h"
 #include "menuHarness.h"
 
 namespace {
@@ -48,11 +50,13 @@ struct Instructions {
   void turnTo(int page) {
     while (pager->imgNum < page) swipe(-100);
   }
-  // Every page where the current one puts it.
+  // The current page in the centre, its neighbours in their slots. Pages further away are
+  // out of sight and only put into a slot when they become a neighbour.
   void expectSettled() {
-    for (int k = 1; k <= 4; ++k) {
-      const double slot = k < pager->imgNum ? leftSlot() : k == pager->imgNum ? centreSlot() : rightSlot();
-      EXPECT_EQ(pager->images[k - 1]->x, slot) << "page " << k << " with page " << pager->imgNum << " shown";
+    const int now = pager->imgNum;
+    for (int k = std::max(1, now - 1); k <= std::min(4, now + 1); ++k) {
+      const double slot = k < now ? leftSlot() : k == now ? centreSlot() : rightSlot();
+      EXPECT_EQ(pager->images[k - 1]->x, slot) << "page " << k << " with page " << now << " shown";
     }
   }
 };
@@ -62,7 +66,8 @@ TEST(SlideView, OpensOnPageOneWithThePagesInTheirSlots) {
   ASSERT_NE(s.pager, nullptr);
   ASSERT_EQ(s.pager->images.size(), 4u);
   EXPECT_EQ(s.pager->imgNum, 1);
-  s.expectSettled();
+  EXPECT_EQ(s.pager->images[0]->x, centreSlot());
+  for (int k = 2; k <= 4; ++k) EXPECT_EQ(s.pager->images[k - 1]->x, rightSlot()) << "page " << k;
   EXPECT_EQ(s.pager->x, 0);
   EXPECT_EQ(s.pager->y, 0);
   ASSERT_EQ(slideView::dots, s.pager->children().back().get()) << "the dots lie above the pages";
@@ -78,6 +83,10 @@ struct Swipe {
   int toPage;
 };
 
+void PrintTo(const Swipe& s, std::ostream* os) {
+  *os << "page " << s.fromPage << ", swipe " << s.dx << " -> page " << s.toPage;
+}
+
 class SwipeThreshold : public ::testing::TestWithParam<Swipe> {};
 
 TEST_P(SwipeThreshold, TurnsOnlyPastSixtyPoints) {
@@ -89,8 +98,8 @@ TEST_P(SwipeThreshold, TurnsOnlyPastSixtyPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Swipes, SwipeThreshold,
-                         ::testing::Values(Swipe{1, -60, 1}, Swipe{1, -61, 2}, Swipe{2, 60, 2}, Swipe{2, 61, 1},
-                                           Swipe{2, -61, 3},
+                         ::testing::Values(Swipe{1, -60, 1}, Swipe{1, -61, 2}, Swipe{2, 60, 2},
+                                           Swipe{2, 61, 1}, Swipe{2, -61, 3},
                                            // at the ends the pages snap back
                                            Swipe{1, 200, 1}, Swipe{4, -200, 4},
                                            // a short drag snaps back
