@@ -263,7 +263,6 @@ void Canvas::text(const std::string& text, Box box, const TextStyle& style) {
     start = end + 1;
   }
   const double rowHeight = box.height() / double(lines.size());
-  TextStyle row = style;
   // Every row gets the size of the tightest one, so a title's lines match.
   // A DejaVu line is about 1.17 em high, so 0.72 em leaves the row a little air.
   double size = rowHeight * 0.72;
@@ -277,9 +276,10 @@ void Canvas::text(const std::string& text, Box box, const TextStyle& style) {
       if (w + 2 * style.outlineWidth * k <= box.width() * k) break;
     }
   }
-  row.maxSize = size;
+  TextStyle fitted = style;
+  fitted.maxSize = size;
   for (size_t i = 0; i < lines.size(); ++i)
-    textLine(lines[i], {box.x0, box.y0 + rowHeight * i, box.x1, box.y0 + rowHeight * (i + 1)}, row);
+    textLine(lines[i], {box.x0, box.y0 + rowHeight * i, box.x1, box.y0 + rowHeight * (i + 1)}, fitted);
 }
 
 void Canvas::textLine(const std::string& line, Box box, const TextStyle& style) {
@@ -288,7 +288,8 @@ void Canvas::textLine(const std::string& line, Box box, const TextStyle& style) 
   const int pixels = std::max(4, int(style.maxSize * k));
   TTF_Font* face = font(style.font, pixels);
   const int outline = style.outline ? std::max(1, int(std::lround(style.outlineWidth * k))) : 0;
-  auto draw = [&](int outlinePixels, Colour colour, int shift) {
+  // The outlined glyphs come out wider by the outline on every side; both are centred alike.
+  auto draw = [&](int outlinePixels, Colour colour) {
     TTF_SetFontOutline(face, outlinePixels);
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(face, line.c_str(), white);
@@ -298,8 +299,8 @@ void Canvas::textLine(const std::string& line, Box box, const TextStyle& style) 
     SDL_FreeSurface(rendered);
     if (!rgba) throw std::runtime_error(std::string("cannot convert text: ") + SDL_GetError());
     const Point centre = transform_.apply(box.centre());
-    const int left = int(std::lround(centre.x - (rgba->w - 2 * shift) / 2.0)) - shift;
-    const int top = int(std::lround(centre.y - (rgba->h - 2 * shift) / 2.0)) - shift;
+    const int left = int(std::lround(centre.x - rgba->w / 2.0));
+    const int top = int(std::lround(centre.y - rgba->h / 2.0));
     const auto* bytes = static_cast<const uint8_t*>(rgba->pixels);
     for (int y = 0; y < rgba->h; ++y) {
       for (int x = 0; x < rgba->w; ++x) {
@@ -311,8 +312,8 @@ void Canvas::textLine(const std::string& line, Box box, const TextStyle& style) 
     }
     SDL_FreeSurface(rgba);
   };
-  if (outline > 0) draw(outline, *style.outline, outline);
-  draw(0, style.colour, 0);
+  if (outline > 0) draw(outline, *style.outline);
+  draw(0, style.colour);
 }
 
 void Canvas::save(const std::string& path, Colour matte) const {

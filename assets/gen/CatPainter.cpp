@@ -471,90 +471,67 @@ void sleep(Figure& f, bool breatheIn) {
   if (breatheIn) sleepMark(f, {52, 24}, 3);
 }
 
+// The pose of each frame of the sheet, by frame number.
+using Pose = void (*)(Figure&);
+const Pose kPoses[] = {
+    nullptr,
+    // 1-2 grooming, 3-4 eating, 5-6 litter box, 7-8 being petted
+    [](Figure& f) { sitFront(f, {.head = {.face = Face::Happy, .tilt = -8}, .pawUp = true}); },
+    [](Figure& f) { sitFront(f, {.head = {.face = Face::Happy, .tilt = 6}, .pawUp = true}); },
+    [](Figure& f) { eat(f, false); },
+    [](Figure& f) { eat(f, true); },
+    [](Figure& f) { litter(f, false); },
+    [](Figure& f) { litter(f, true); },
+    [](Figure& f) {
+      sitFront(f, {.head = {.face = Face::Happy, .tilt = -10, .blush = true}, .tailUp = true});
+    },
+    [](Figure& f) {
+      sitFront(f, {.head = {.face = Face::Happy, .tilt = 10, .blush = true}, .tailUp = true});
+    },
+    // 9-10 batting a ball on a string, 11-12 a wool ball
+    [](Figure& f) { stringPlay(f, false); },
+    [](Figure& f) { stringPlay(f, true); },
+    [](Figure& f) { woolPlay(f, false); },
+    [](Figure& f) { woolPlay(f, true); },
+    // 13-14 running left, 15-16 right, 17-18 scratching
+    [](Figure& f) { sideRun(f, false); },
+    [](Figure& f) { sideRun(f, true); },
+    [](Figure& f) { sideRun(f, false); },
+    [](Figure& f) { sideRun(f, true); },
+    [](Figure& f) { scratch(f, false); },
+    [](Figure& f) { scratch(f, true); },
+    // 19 sitting, 20 a spare glance aside, 21-22 sitting sad
+    [](Figure& f) { sitFront(f, {.head = {.face = Face::Open}}); },
+    [](Figure& f) { sitFront(f, {.head = {.face = Face::Aside, .tilt = 6}, .tailUp = true}); },
+    [](Figure& f) { sitFront(f, {.head = {.face = Face::Sad, .earsDown = true}, .headDrop = 3}); },
+    [](Figure& f) {
+      sitFront(f, {.head = {.face = Face::Tearful, .tilt = 6, .earsDown = true}, .headDrop = 4});
+    },
+    // 23-24 asleep, 25 waking with a yawn
+    [](Figure& f) { sleep(f, false); },
+    [](Figure& f) { sleep(f, true); },
+    [](Figure& f) { sitFront(f, {.head = {.face = Face::Yawn, .tilt = -4}, .stretch = 1.5}); },
+    // 26-27 walking left, 28-29 right, 30-31 sad walk left, 32-33 right
+    [](Figure& f) { sideWalk(f, 1, false); },
+    [](Figure& f) { sideWalk(f, -1, false); },
+    [](Figure& f) { sideWalk(f, 1, false); },
+    [](Figure& f) { sideWalk(f, -1, false); },
+    [](Figure& f) { sideWalk(f, 1, true); },
+    [](Figure& f) { sideWalk(f, -1, true); },
+    [](Figure& f) { sideWalk(f, 1, true); },
+    [](Figure& f) { sideWalk(f, -1, true); },
+};
+constexpr int kFrames = int(std::size(kPoses)) - 1;
+
 }  // namespace
 
 void drawCatFrame(Canvas& canvas, const CatCoat& coat, int frame) {
+  if (frame < 1 || frame > kFrames) return;
   // The walk, sad walk and run frames without "Right" face left: the right-facing pose mirrored.
   const bool left = frame == 13 || frame == 14 || frame == 26 || frame == 27 || frame == 30 || frame == 31;
   auto mirror = canvas.push(left ? Affine::translate(60, 0) * Affine::scale(-1, 1) : Affine{});
   Figure f(coat, 1.1);
-  switch (frame) {
-    case 1:
-    case 2:  // grooming
-      sitFront(f, {.head = {.face = Face::Happy, .tilt = frame == 1 ? -8.0 : 6.0}, .pawUp = true});
-      break;
-    case 3:
-    case 4:
-      eat(f, frame == 4);
-      break;
-    case 5:
-    case 6:
-      litter(f, frame == 6);
-      break;
-    case 7:
-    case 8:  // being petted
-      sitFront(f, {.head = {.face = Face::Happy, .tilt = frame == 7 ? -10.0 : 10.0, .blush = true},
-                   .tailUp = true});
-      break;
-    case 9:
-    case 10:
-      stringPlay(f, frame == 10);
-      break;
-    case 11:
-    case 12:
-      woolPlay(f, frame == 12);
-      break;
-    case 13:
-    case 15:
-      sideRun(f, false);
-      break;
-    case 14:
-    case 16:
-      sideRun(f, true);
-      break;
-    case 17:
-    case 18:
-      scratch(f, frame == 18);
-      break;
-    case 19:
-      sitFront(f, {.head = {.face = Face::Open}});
-      break;
-    case 20:
-      sitFront(f, {.head = {.face = Face::Aside, .tilt = 6}, .tailUp = true});
-      break;
-    case 21:
-    case 22:
-      sitFront(f, {.head = {.face = frame == 22 ? Face::Tearful : Face::Sad,
-                            .tilt = frame == 22 ? 6.0 : 0.0,
-                            .earsDown = true},
-                   .headDrop = frame == 22 ? 4.0 : 3.0});
-      break;
-    case 23:
-    case 24:
-      sleep(f, frame == 24);
-      break;
-    case 25:
-      sitFront(f, {.head = {.face = Face::Yawn, .tilt = -4}, .stretch = 1.5});
-      break;
-    case 26:
-    case 28:
-      sideWalk(f, 1, false);
-      break;
-    case 27:
-    case 29:
-      sideWalk(f, -1, false);
-      break;
-    case 30:
-    case 32:
-      sideWalk(f, 1, true);
-      break;
-    case 31:
-    case 33:
-      sideWalk(f, -1, true);
-      break;
-    default:
-      return;
-  }
+  kPoses[frame](f);
   f.draw(canvas);
 }
 

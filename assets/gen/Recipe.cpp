@@ -71,6 +71,18 @@ std::vector<std::string> Row::texts(const std::string& key) const {
   return out;
 }
 
+std::vector<Colour> Row::colours(const std::string& key) const {
+  std::vector<Colour> out;
+  for (const std::string& text : texts(key)) {
+    try {
+      out.push_back(Colour::parse(text));
+    } catch (const std::invalid_argument& e) {
+      fail(key, e.what());
+    }
+  }
+  return out;
+}
+
 std::vector<Row> Row::children(const std::string& key) const {
   if (!has(key) || !data_[key].is_array() || data_[key].empty()) fail(key, "must be a list of rows");
   std::vector<Row> out;

@@ -32,6 +32,7 @@ class Row {
   std::optional<Point> pair(const std::string& key) const;
   std::vector<double> numbers(const std::string& key) const;
   std::vector<std::string> texts(const std::string& key) const;
+  std::vector<Colour> colours(const std::string& key) const;
   const nlohmann::json& json() const { return data_; }
   // The rows nested in a list under `key` (a tune's voices, a sweep's steps), each named
   // after this row in its errors.

@@ -152,16 +152,15 @@ void paintGlitterFrame(Canvas& canvas, const Row& row, const Picture& picture) {
   const Box b = picture.box;
   const double w = b.width(), h = b.height();
   Scatter scatter(uint32_t(picture.frame) * 97 + 3);
-  const std::vector<std::string> colours = row.texts("colours");
+  const std::vector<Colour> colours = row.colours("colours");
   const int count = int(row.number("count_per_frame", 22));
   for (int placed = 0; placed < count;) {
     const Point p{scatter.between(0.03, 0.97), scatter.between(0.04, 0.96)};
     // Keep the middle clear for the title and the cat.
     const double dx = (p.x - 0.5) / 0.3, dy = (p.y - 0.5) / 0.38;
     const double size = scatter.between(0.012, 0.035) * w;
-    const Colour c = colours.empty()
-                         ? kWhite
-                         : Colour::parse(colours[size_t(scatter.next() * colours.size()) % colours.size()]);
+    const Colour c =
+        colours.empty() ? kWhite : colours[size_t(scatter.next() * colours.size()) % colours.size()];
     if (dx * dx + dy * dy < 1) continue;
     sparkle(canvas, {b.x0 + p.x * w, b.y0 + p.y * h}, size, c);
     ++placed;

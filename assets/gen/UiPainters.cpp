@@ -163,7 +163,7 @@ void paintPage(Canvas& canvas, const Row& row, const Picture& picture) {
                                              b.x0 + b.width() * area[2], b.y0 + b.height() * area[3]}
                                        : b;
   const std::vector<std::string> icons = row.texts("icons");
-  const std::vector<std::string> colours = row.texts("colours");
+  const std::vector<Colour> colours = row.colours("colours");
   const Colour edge = row.colour("edge", "#3d5a80");
   const double split = content.y0 + content.height() * 0.62;
   // Each symbol sits on a white disc, the discs side by side across the upper part.
@@ -173,7 +173,7 @@ void paintPage(Canvas& canvas, const Row& row, const Picture& picture) {
     const Point c{content.x0 + slot * (i + 0.5), (content.y0 + split) / 2};
     canvas.fill(circle(c, disc * 1.04), edge);
     canvas.fill(circle(c, disc * 0.96), kWhite);
-    const Colour ink = i < colours.size() ? Colour::parse(colours[i]) : Colour::parse("#f4a259");
+    const Colour ink = i < colours.size() ? colours[i] : Colour::parse("#f4a259");
     drawPictogram(canvas, icons[i],
                   {c.x - disc * 0.66, c.y - disc * 0.66, c.x + disc * 0.66, c.y + disc * 0.66}, ink, edge,
                   disc * 0.07);

@@ -162,7 +162,7 @@ class LegalOverlay : public engine::Scene {
     engine::Text* t =
         engine::newText(view(), text, W_ / 2, top, newFontBold, popUpFontSize, 0, engine::TextAlign::Center);
     t->anchorY = 0;
-    t->color = {0, 0, 0, 1};
+    t->color = {1, 1, 1, 1};  // white on the dark message panel, like the game's other panels
     t->name = name;
     return t;
   }
