@@ -184,22 +184,7 @@ void SceneManager::changeScene(const std::string& name, const SceneOptions& opti
   if (old) old->hide(ScenePhase::Will);
   if (old) previous_ = old->name();
   current_ = next;
-
-  const Effect& effect = effectNamed(options.effect);
-  auto change = std::make_unique<Change>();
-  change->kind = Change::Kind::Scene;
-  change->leaving = old;
-  change->entering = next;
-  change->leavingMotion = old ? effect.leaving : kStill;
-  change->enteringMotion = old ? effect.entering : alone(effect.entering);
-  change->start = app_.now();
-  change->time = options.time;
-  change->params = options.params;
-  bringUp(*next);
-  if (old) place(*old, change->leavingMotion, 0);
-  place(*next, change->enteringMotion, 0);
-  next->show(ScenePhase::Will, options.params);
-  begin(std::move(change));
+  enter(changeTo(Change::Kind::Scene, old, *next, options));
 }
 
 void SceneManager::openOverlay(const std::string& name, const SceneOptions& options) {
@@ -217,24 +202,36 @@ void SceneManager::openOverlay(const std::string& name, const SceneOptions& opti
   Scene* old = overlay_;
   if (old) old->hide(ScenePhase::Will);
   overlay_ = next;
-
-  const Effect& effect = effectNamed(options.effect);
-  auto change = std::make_unique<Change>();
-  change->kind = Change::Kind::ShowOverlay;
-  change->leaving = old;
-  change->entering = next;
-  change->leavingMotion = old ? effect.leaving : kStill;
-  change->enteringMotion = old ? effect.entering : alone(effect.entering);
-  change->start = app_.now();
-  change->time = options.time;
-  change->params = options.params;
+  std::unique_ptr<Change> change = changeTo(Change::Kind::ShowOverlay, old, *next, options);
   // The blocker lies over the scene below and under the overlay's view.
   dropBlocker(modalBlocker_);
   if (options.isModal) modalBlocker_ = makeBlocker("modalBlocker");
-  bringUp(*next);
-  if (old) place(*old, change->leavingMotion, 0);
-  place(*next, change->enteringMotion, 0);
-  next->show(ScenePhase::Will, options.params);
+  enter(std::move(change));
+}
+
+std::unique_ptr<SceneManager::Change> SceneManager::changeTo(Change::Kind kind, Scene* leaving,
+                                                             Scene& entering,
+                                                             const SceneOptions& options) const {
+  const Effect& effect = effectNamed(options.effect);
+  auto change = std::make_unique<Change>();
+  change->kind = kind;
+  change->leaving = leaving;
+  change->entering = &entering;
+  // With nothing leaving, the entering motion has the whole of the time to itself.
+  change->leavingMotion = leaving ? effect.leaving : kStill;
+  change->enteringMotion = leaving ? effect.entering : alone(effect.entering);
+  change->start = app_.now();
+  change->time = options.time;
+  change->params = options.params;
+  return change;
+}
+
+void SceneManager::enter(std::unique_ptr<Change> change) {
+  Scene& next = *change->entering;
+  bringUp(next);
+  if (change->leaving) place(*change->leaving, change->leavingMotion, 0);
+  place(next, change->enteringMotion, 0);
+  next.show(ScenePhase::Will, change->params);
   begin(std::move(change));
 }
 

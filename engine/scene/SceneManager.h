@@ -181,6 +181,13 @@ class SceneManager {
   void openOverlay(const std::string& name, const SceneOptions& options);
   void closeOverlay(const std::string& effect, double time);
   void destroyScene(const std::string& name);
+  // A change that brings `entering` in, replacing `leaving` (nullptr: nothing leaves), with
+  // the options' effect, time and parameters.
+  std::unique_ptr<Change> changeTo(Change::Kind kind, Scene* leaving, Scene& entering,
+                                   const SceneOptions& options) const;
+  // Puts both views where the change starts them, tells the entering scene "will" and
+  // plays the change.
+  void enter(std::unique_ptr<Change> change);
   void begin(std::unique_ptr<Change> change);
   void animate(double now);
   void finish();

@@ -53,6 +53,34 @@ HarnessOptions resolveConfig(HarnessOptions options) {
 
 bool matches(const DisplayObject& o, const std::string& idOrName) { return o.id == idOrName || o.name == idOrName; }
 
+// Whether `o` is `ancestor` or lies inside it.
+bool within(const DisplayObject& o, const DisplayObject& ancestor) {
+  for (const DisplayObject* p = &o; p; p = p->parent())
+    if (p == &ancestor) return true;
+  return false;
+}
+
+// The button `o` is part of (itself or the nearest button around it), or nullptr.
+const Button* buttonOf(const DisplayObject& o) {
+  for (const DisplayObject* p = &o; p; p = p->parent())
+    if (const auto* b = dynamic_cast<const Button*>(p)) return b;
+  return nullptr;
+}
+
+// Whether a finger at the button's centre would reach it: the touch comes to the button
+// (or something inside it) before any object that listens to touches.
+bool reachable(App& app, const Button& button) {
+  const Point centre = button.localToContent({0, 0});
+  for (const DisplayObject* o : app.input().hitList(centre.x, centre.y)) {
+    if (within(*o, button)) return true;
+    // A disabled button lets the touch through to what lies beneath it.
+    const Button* owner = buttonOf(*o);
+    if (owner && !owner->isEnabled()) continue;
+    if (o->hasTouchListeners()) return false;
+  }
+  return false;
+}
+
 // Depth first from `o`, children bottom to top; `visit` returns false to stop.
 template <class Visit>
 bool walk(DisplayObject& o, Visit&& visit) {
@@ -191,11 +219,11 @@ void Harness::drag(double x1, double y1, double x2, double y2, double ms) {
 }
 
 bool Harness::press(const std::string& buttonId) {
-  // liveButtons() runs bottom to top: the last visible match is the one a finger would reach.
+  // liveButtons() runs bottom to top: the top-most match a finger can reach is the one pressed.
   std::vector<Button*> buttons = liveButtons();
   for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
     Button& b = **it;
-    if (b.buttonId() != buttonId || !b.effectivelyVisible()) continue;
+    if (b.buttonId() != buttonId || !b.effectivelyVisible() || !reachable(*app_, b)) continue;
     if (!b.simulateRelease()) return false;
     step();
     return true;

@@ -194,7 +194,7 @@ const std::map<std::string_view, Command>& commands() {
       {"press",
        [](Harness& h, Args& a) {
          std::string id = a.rest("button id");
-         if (!h.press(id)) fail("no visible, enabled button with id " + inQuotes(id));
+         if (!h.press(id)) fail("no visible, enabled button within reach with id " + inQuotes(id));
        }},
       {"key",
        [](Harness& h, Args& a) {

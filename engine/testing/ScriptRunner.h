@@ -7,7 +7,8 @@
 //   tap X Y [COUNT]                content points
 //   touch PHASE X Y                began | moved | ended | cancelled
 //   drag X1 Y1 X2 Y2 MS
-//   press ID                       release the visible factory button with that id
+//   press ID                       release the visible factory button with that id that a
+//                                  finger can reach (see Harness::press)
 //   key NAME                       a down and an up event, e.g. back
 //   app EVENT                      e.g. applicationResume
 //   alert LABEL                    press a button of the open alert

@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/time/Easing.h"
 #include "engine/time/Transitions.h"
+#include "kit/sprites.h"
 
 namespace slideView {
 namespace {
@@ -29,18 +30,8 @@ double screenTop() {
 // Six frames of W_/2 x W_ * 0.13, two across and three down; the one sequence lists the
 // frames that stand for pages 1 to 4 and is never played, only set to the current page.
 engine::Sprite* makeDots(engine::Group& parent) {
-  engine::SheetOptions sheet;
-  sheet.width = W_ * 0.5;
-  sheet.height = W_ * 0.13;
-  sheet.numFrames = 6;
-  sheet.sheetContentWidth = W_;
-  sheet.sheetContentHeight = W_ * 0.39;
-  engine::SequenceData loading;
-  loading.name = "Loading";
-  loading.frames = {1, 3, 5, 2};
-  loading.time = 1000;
-  loading.loopCount = 0;
-  engine::Sprite* sprite = engine::newSprite(parent, engine::newImageSheet(dotSheet, sheet), {loading});
+  engine::Sprite* sprite = sprites::createSprite(parent, W_ * 0.5, W_ * 0.13, 6, W_, W_ * 0.39, dotSheet,
+                                                 "Loading", {1, 3, 5, 2}, 1000, 0);
   sprite->setPosition(W_ / 2, H_ / 2 + 100);
   return sprite;
 }

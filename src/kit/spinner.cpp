@@ -1,25 +1,20 @@
 #include "kit/spinner.h"
 
+#include <numeric>
+#include <vector>
+
 #include "app/globals.h"
 #include "engine/app/App.h"
 #include "engine/display/Sprite.h"
+#include "kit/sprites.h"
 
 namespace spinner {
 
 engine::Sprite* newLoadingSprite(engine::Group& parent) {
-  engine::SheetOptions sheet;
-  sheet.width = frameWidth;
-  sheet.height = frameHeight;
-  sheet.numFrames = frameCount;
-  sheet.sheetContentWidth = sheetWidth;
-  sheet.sheetContentHeight = sheetHeight;
-  engine::SequenceData loading;
-  loading.name = "Loading";
-  loading.start = 1;
-  loading.count = frameCount;
-  loading.time = cycleMs;
-  loading.loopCount = 0;
-  return engine::newSprite(parent, engine::newImageSheet(sheetFile, sheet), {loading});
+  std::vector<int> frames(frameCount);
+  std::iota(frames.begin(), frames.end(), 1);
+  return sprites::createSprite(parent, frameWidth, frameHeight, frameCount, sheetWidth, sheetHeight,
+                               sheetFile, "Loading", std::move(frames), cycleMs, 0);
 }
 
 engine::Sprite* createSpinner() {

@@ -5,6 +5,7 @@
 #include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"
 #include "kit/spinner.h"
+#include "kit/sprites.h"
 
 namespace {
 
@@ -14,19 +15,9 @@ constexpr double glitterAspect = 0.676;
 constexpr double glitterCycleMs = 1000;
 
 engine::Sprite* newGlitter(engine::Group& parent) {
-  engine::SheetOptions sheet;
-  sheet.width = W_;
-  sheet.height = W_ * glitterAspect;
-  sheet.numFrames = 4;
-  sheet.sheetContentWidth = 2 * sheet.width;
-  sheet.sheetContentHeight = 2 * sheet.height;
-  engine::SequenceData star;
-  star.name = "Star";
-  star.start = 1;
-  star.count = 3;
-  star.time = glitterCycleMs;
-  star.loopCount = 0;
-  return engine::newSprite(parent, engine::newImageSheet("Images/splashscreen/glitter.png", sheet), {star});
+  const double frameW = W_, frameH = W_ * glitterAspect;
+  return sprites::createSprite(parent, frameW, frameH, 4, 2 * frameW, 2 * frameH,
+                               "Images/splashscreen/glitter.png", "Star", {1, 2, 3}, glitterCycleMs, 0);
 }
 
 }  // namespace

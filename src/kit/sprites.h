@@ -89,8 +89,9 @@ Direction directionNamed(std::string_view name);
 
 // A sheet of numFrames frames of frameW x frameH on sheetW x sheetH, and a sprite with the
 // one sequence `sequence` (sheet frames, the whole `time` ms, loops 0 = without end), at
-// the top of parent. Dust clouds, the bathroom's shower and pills, the game's splashes, the
-// level kit's stars, portals and teleport pads.
+// the top of parent. The loading animation, the splash's glitter, the pager's dots, dust
+// clouds, the bathroom's shower and pills, the game's splashes, the level kit's stars,
+// portals and teleport pads.
 engine::Sprite* createSprite(engine::Group& parent, double frameW, double frameH, int numFrames,
                              double sheetW, double sheetH, const std::string& image,
                              const std::string& sequence, std::vector<int> frames, double time, int loops,

@@ -8,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "kit/createWidget.h"
 #include "menus/adUnit.h"
+#include "menus/overlayParts.h"
 
 namespace adsPage {
 namespace {
@@ -16,17 +17,14 @@ class AdsOverlay : public engine::Scene {
  public:
   void create(const engine::SceneParams&) override {
     engine::Group& v = view();
-    engine::Rectangle* veil = engine::newRect(v, W_ / 2, H_ / 2, W_, H_);
-    veil->fill = {0, 0, 0, 1};
-    veil->alpha = 0.8;
-    engine::newImage(v, "Images/settings/gameplay_page/gameplay_bg.png", W_ / 2, H_ / 2, W_, H_);
+    overlayParts::veil(v, 0.8, overlayParts::black);
+    overlayParts::screenBackground(v);
 
     const double pictureH = 54.4;
     engine::newImage(v, "Images/ads_page/watch_video.png", W_ / 2, H_ / 2 - 20 - pictureH / 2, 170, pictureH);
     createWidget::newBtn(v, 100, 70, "Images/ads_page/video_button.png",
                          "Images/ads_page/video_button_pressed.png", "Video", W_ / 2 - 10, H_ / 2 + 35);
-    createWidget::newBtn(v, 50, 50, "Images/settings/exit_button.png",
-                         "Images/settings/exit_button_pressed.png", "Exit", 25, 25);
+    overlayParts::exitButton(v, "Exit", 25, 25);
   }
 
   void show(engine::ScenePhase phase, const engine::SceneParams&) override {

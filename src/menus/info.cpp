@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "kit/createWidget.h"
 #include "kit/slideView.h"
+#include "menus/overlayParts.h"
 
 namespace info {
 namespace {
@@ -38,9 +39,7 @@ class InfoOverlay : public engine::Scene {
  public:
   void create(const engine::SceneParams&) override {
     engine::Group& v = view();
-    engine::Rectangle* veil = engine::newRect(v, W_ / 2, H_ / 2, W_, H_);
-    veil->fill = {0, 0, 0, 1};
-    veil->alpha = 0.8;
+    overlayParts::veil(v, 0.8, overlayParts::black);
 
     const double bgW = W_ * 0.9, bgH = H_ * 0.9;
     engine::newImage(v, folder + "gameplay_bg.png", W_ / 2, H_ / 2, bgW, bgH);
@@ -61,8 +60,7 @@ class InfoOverlay : public engine::Scene {
     }
     slideView::new_(v, pages);
 
-    createWidget::newBtn(v, 50, 50, "Images/settings/exit_button.png",
-                         "Images/settings/exit_button_pressed.png", "Sub_Exit", bgLeft + 20, bgTop + 20);
+    overlayParts::exitButton(v, "Sub_Exit", bgLeft + 20, bgTop + 20);
   }
 
   void hide(engine::ScenePhase phase) override {

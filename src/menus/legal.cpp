@@ -12,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/widget/Widgets.h"
 #include "kit/createWidget.h"
+#include "menus/overlayParts.h"
 
 namespace legal {
 namespace {
@@ -73,8 +74,7 @@ class LegalOverlay : public engine::Scene {
     buildBackground();
     buildPolicy();
     buildPopUp();
-    createWidget::newBtn(view(), 50, 50, "Images/settings/exit_button.png",
-                         "Images/settings/exit_button_pressed.png", "Sub_Exit", 25, 25);
+    overlayParts::exitButton(view(), "Sub_Exit", 25, 25);
     built = this;
     popUpVisibility1.fn = [](bool show) {
       if (built) built->showQuestion(show);
@@ -96,10 +96,8 @@ class LegalOverlay : public engine::Scene {
  private:
   void buildBackground() {
     engine::Group& v = view();
-    engine::Rectangle* veil = engine::newRect(v, W_ / 2, H_ / 2, W_, H_);
-    veil->fill = {0, 0, 0, 1};
-    veil->alpha = 0.8;
-    engine::newImage(v, "Images/settings/gameplay_page/gameplay_bg.png", W_ / 2, H_ / 2, W_, H_);
+    overlayParts::veil(v, 0.8, overlayParts::black);
+    overlayParts::screenBackground(v);
 
     const double titleW = W_ * 0.4, titleH = titleW * 0.31, titleTop = 10;
     engine::newImage(v, pageFolder + "legal_title.png", W_ / 2, titleTop + titleH / 2, titleW, titleH);

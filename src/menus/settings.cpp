@@ -11,6 +11,7 @@
 #include "engine/display/Shapes.h"
 #include "engine/scene/SceneManager.h"
 #include "kit/createWidget.h"
+#include "menus/overlayParts.h"
 
 namespace settings {
 namespace {
@@ -54,8 +55,7 @@ class SettingsOverlay : public engine::Scene {
  public:
   void create(const engine::SceneParams&) override {
     engine::Group& v = view();
-    engine::Rectangle* veil = engine::newRect(v, W_ / 2, H_ / 2, W_, H_);
-    veil->alpha = 0.5;
+    overlayParts::veil(v, 0.5);
 
     const double panelW = W_ * 0.9, panelH = panelW * 0.51;
     engine::newImage(v, "Images/settings/setting_page.png", W_ / 2, H_ / 2, panelW, panelH);
@@ -69,9 +69,7 @@ class SettingsOverlay : public engine::Scene {
                            rowY);
     buildSoundSwitch(W_ / 2 + soundSwitchOffset, rowY);
 
-    createWidget::newBtn(v, 50, 50, "Images/settings/exit_button.png",
-                         "Images/settings/exit_button_pressed.png", "ExitFromSettings", panelLeft + 10,
-                         panelTop + 10);
+    overlayParts::exitButton(v, "ExitFromSettings", panelLeft + 10, panelTop + 10);
   }
 
   void hide(engine::ScenePhase phase) override {

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneManager.h"
 #include "kit/createWidget.h"
 #include "kit/spinner.h"
+#include "menus/overlayParts.h"
 
 namespace storePage {
 namespace {
@@ -32,9 +33,8 @@ class StoreOverlay : public engine::Scene {
  public:
   void create(const engine::SceneParams&) override {
     engine::Group& v = view();
-    engine::Rectangle* veil = engine::newRect(v, W_ / 2, H_ / 2, W_, H_);
-    veil->alpha = 0.3;
-    engine::newImage(v, "Images/settings/gameplay_page/gameplay_bg.png", W_ / 2, H_ / 2, W_, H_);
+    overlayParts::veil(v, 0.3);
+    overlayParts::screenBackground(v);
 
     const double titleH = 31, titleY = H_ * 0.14;
     engine::newImage(v, folder + "store_title.png", W_ / 2, titleY, 100, titleH)->name = "storeTitle";
@@ -53,8 +53,7 @@ class StoreOverlay : public engine::Scene {
       top += buttonH + H_ * 0.025;
     }
 
-    createWidget::newBtn(v, 50, 50, "Images/settings/exit_button.png",
-                         "Images/settings/exit_button_pressed.png", "ExitFromStore", 25, 30);
+    overlayParts::exitButton(v, "ExitFromStore", 25, 30);
   }
 
   void hide(engine::ScenePhase phase) override {

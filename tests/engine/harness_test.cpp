@@ -17,6 +17,7 @@
 #include "engine/native/Native.h"
 #include "engine/net/Http.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/Ads.h"
 #include "engine/storage/TableStore.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/Launch.h"
@@ -258,9 +259,11 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, ScriptFailure,
     ::testing::Values(
         FailCase{"unknownCommand", "jump 3", "unknown command 'jump'"},
-        FailCase{"pressWithoutButton", "press stop_btn", "no visible, enabled button with id 'stop_btn'"},
-        FailCase{"pressDisabled", "press off_btn", "no visible, enabled button with id 'off_btn'"},
-        FailCase{"pressHidden", "press hidden_btn", "no visible, enabled button with id 'hidden_btn'"},
+        FailCase{"pressWithoutButton", "press stop_btn",
+                 "no visible, enabled button within reach with id 'stop_btn'"},
+        FailCase{"pressDisabled", "press off_btn", "no visible, enabled button within reach with id 'off_btn'"},
+        FailCase{"pressHidden", "press hidden_btn",
+                 "no visible, enabled button within reach with id 'hidden_btn'"},
         FailCase{"alertWithoutAlert", "alert OK", "no open alert has a button 'OK'"},
         FailCase{"wrongScene", "expect scene home", "expected scene 'home', the scene is 'menu'"},
         FailCase{"wrongOverlay", "expect overlay settings", "expected overlay 'settings', none is shown"},
@@ -380,6 +383,103 @@ TEST(HarnessDump, UnwritableDumpFails) {
   EXPECT_EQ(runner.run("dump /nonexistent/folder/d.json"), 1);
   EXPECT_EQ(runner.error(), "script:1: cannot write the dump /nonexistent/folder/d.json");
 }
+
+// --- press: only a button a finger could reach
+
+// What may lie over a button "target" of the current scene, at (300, 200).
+struct Cover {
+  const char* name;
+  std::function<void(et::Harness&, engine::Group& scene)> lay;
+  bool reachable;
+};
+
+void PrintTo(const Cover& c, std::ostream* os) { *os << c.name; }
+
+engine::Button* rectButton(engine::Group& parent, const std::string& id,
+                           std::function<void()> onRelease = {}) {
+  engine::RectButtonOptions o;
+  o.width = 80, o.height = 30, o.id = id;
+  o.onRelease = [onRelease](const engine::ButtonEvent&) {
+    if (onRelease) onRelease();
+    return true;
+  };
+  engine::Button* b = engine::newRectButton(parent, std::move(o));
+  b->setPosition(300, 200);
+  return b;
+}
+
+engine::Rectangle* squareOver(engine::Group& parent) { return engine::newRect(parent, 300, 200, 100, 100); }
+
+class HarnessPress : public ::testing::TestWithParam<Cover> {};
+
+TEST_P(HarnessPress, OnlyWhatAFingerCanReach) {
+  Fixture f;
+  et::Harness h(f.options());
+  h.frames(1);
+  ASSERT_EQ(h.scene(), "menu");
+  engine::Group& scene = h.app().scenes().current()->view();
+  int released = 0;
+  rectButton(scene, "target", [&] { ++released; });
+  GetParam().lay(h, scene);
+  EXPECT_EQ(h.press("target"), GetParam().reachable);
+  EXPECT_EQ(released, GetParam().reachable ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Covers, HarnessPress,
+    ::testing::Values(
+        Cover{"nothing", [](et::Harness&, engine::Group&) {}, true},
+        // Touches pass through what does not listen to them.
+        Cover{"aPlainRectangle", [](et::Harness&, engine::Group& scene) { squareOver(scene); }, true},
+        Cover{"aTapListener",
+              [](et::Harness&, engine::Group& scene) {
+                squareOver(scene)->addTapListener([](const engine::TapEvent&) { return true; });
+              },
+              true},
+        Cover{"aDisabledButton",
+              [](et::Harness&, engine::Group& scene) { rectButton(scene, "other")->setEnabled(false); },
+              true},
+        Cover{"anOverlayThatIsNotModal",
+              [](et::Harness& h, engine::Group&) {
+                h.app().scenes().showOverlay("help");
+                h.frames(1);
+              },
+              true},
+        Cover{"anEnabledButton", [](et::Harness&, engine::Group& scene) { rectButton(scene, "other"); },
+              false},
+        Cover{"aTouchListener",
+              [](et::Harness&, engine::Group& scene) {
+                squareOver(scene)->addTouchListener([](const engine::TouchEvent&) { return true; });
+              },
+              false},
+        Cover{"aModalOverlay",
+              [](et::Harness& h, engine::Group&) {
+                engine::SceneOptions o;
+                o.isModal = true;
+                h.app().scenes().showOverlay("help", std::move(o));
+                h.frames(1);
+                ASSERT_EQ(h.overlay(), "help");
+              },
+              false},
+        Cover{"anOpenAlert",
+              [](et::Harness& h, engine::Group&) {
+                h.app().native().showAlert("Warning", "Sure?", {"Yes", "No"});
+                h.frames(1);
+              },
+              false},
+        Cover{"theAdvertCover",
+              [](et::Harness& h, engine::Group&) {
+                engine::Ads& ads = h.app().ads();
+                ads.init("test-app", true, [](const engine::AdEvent&) {});
+                h.frames(1);
+                ads.load("rewardedVideo", "test-video");
+                h.wait(1000);
+                ads.show("rewardedVideo");
+                h.frames(1);
+                ASSERT_TRUE(ads.isShowing("rewardedVideo"));
+              },
+              false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- finding things on the screen
 

@@ -8,17 +8,17 @@
 
 #include "app/globals.h"
 #include "app/prop.h"
+#include "gameHarness.h"
 #include "menus/adUnit.h"
-#include "overlayHarness.h"
 
 namespace {
 
 namespace et = engine::testing;
-using overlaytest::audioActionsSince;
-using overlaytest::bannerShows;
-using overlaytest::settleMs;
-using overlaytest::videoMs;
-using overlaytest::videoShows;
+using gametest::audioActionsSince;
+using gametest::bannerShows;
+using gametest::settleMs;
+using gametest::videoMs;
+using gametest::videoShows;
 
 int credits() { return prop::purchase["totalCredit"]; }
 int diffCredit() { return prop::saveTempTbl["diffCredit"]; }
@@ -26,9 +26,9 @@ int diffCredit() { return prop::saveTempTbl["diffCredit"]; }
 class AdsOverlayTest : public ::testing::Test {
  protected:
   // A fresh launch; the last one goes first, as only one app runs at a time.
-  void start(et::HarnessOptions o = overlaytest::options()) {
+  void start(et::HarnessOptions o = gametest::advertOptions()) {
     h.reset();
-    h = overlaytest::atHome(std::move(o));
+    h = gametest::atHome(std::move(o));
   }
 
   void open(const std::string& buttonId, const std::string& overlay) {
@@ -63,7 +63,7 @@ TEST_F(AdsOverlayTest, VideoWatchedToItsEndPaysAHundred) {
   EXPECT_EQ(h->textOf("totalCredit"), "100") << "the credit plate of home is refreshed at once";
   EXPECT_TRUE(bannerShows(*h)) << "the banner comes back after the video";
 
-  h->wait(overlaytest::adLoadMs + 100);
+  h->wait(gametest::adLoadMs + 100);
   ASSERT_TRUE(h->press("Video"));  // the next video was fetched: it plays at once
   EXPECT_TRUE(videoShows(*h));
 }
@@ -89,7 +89,7 @@ TEST_F(AdsOverlayTest, FailingAdvertsPayNothingAndShowNothing) {
   };
   for (const Case& c : {Case{"loads fail", true}, Case{"the video fails to play", false}}) {
     SCOPED_TRACE(c.name);
-    et::HarnessOptions o = overlaytest::options();
+    et::HarnessOptions o = gametest::advertOptions();
     if (c.failFromStart) o.settings.set("ads.fail", true);
     start(std::move(o));
     open("Ads", "adsPage");
@@ -106,8 +106,8 @@ TEST_F(AdsOverlayTest, FailingAdvertsPayNothingAndShowNothing) {
 }
 
 TEST_F(AdsOverlayTest, OverlayOpenedBeforeTheBannerLoadsShowsItOnTheNextVisit) {
-  et::HarnessOptions o = overlaytest::options();
-  o.settings.set("ads.loadMs", overlaytest::bootMs + 1000);
+  et::HarnessOptions o = gametest::advertOptions();
+  o.settings.set("ads.loadMs", gametest::bootMs + 1000);
   start(std::move(o));
   open("Ads", "adsPage");
   EXPECT_FALSE(bannerShows(*h));
@@ -237,7 +237,7 @@ TEST_F(AdsOverlayTest, IdentifiersFollowThePlatform) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.platform);
-    et::HarnessOptions o = overlaytest::options();
+    et::HarnessOptions o = gametest::advertOptions();
     o.device.platform = c.platform;
     start(std::move(o));
     EXPECT_EQ(adUnit::bannerAdId, c.banner);

@@ -15,11 +15,11 @@
 #include "app/prop.h"
 #include "engine/native/Native.h"
 #include "engine/widget/Widgets.h"
-#include "menuHarness.h"
+#include "gameHarness.h"
 
 namespace {
 
-using namespace menutest;
+using namespace gametest;
 namespace fs = std::filesystem;
 
 // Every saved file and its bytes.

@@ -15,7 +15,7 @@
 #include "engine/native/Native.h"
 #include "engine/time/Transitions.h"
 #include "engine/widget/Widgets.h"
-#include "frameHarness.h"
+#include "gameHarness.h"
 #include "kit/createWidget.h"
 #include "kit/spinner.h"
 #include "kit/splash.h"
@@ -25,7 +25,7 @@
 
 namespace {
 
-using namespace frametest;
+using namespace gametest;
 
 constexpr double kFrame = engine::kFrameMs;
 

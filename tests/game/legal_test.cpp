@@ -11,13 +11,14 @@
 #include "app/prop.h"
 #include "engine/display/Shapes.h"
 #include "engine/widget/Widgets.h"
-#include "overlayHarness.h"
+#include "gameHarness.h"
+#include "menus/legal.h"
 
 namespace {
 
 namespace et = engine::testing;
-using overlaytest::fileBytes;
-using overlaytest::settleMs;
+using gametest::fileBytes;
+using gametest::settleMs;
 using prop::Table;
 
 // The parts of the pop-up and the button they take the place of.
@@ -34,13 +35,17 @@ const std::array<Table, 6> tablesWithLoaders = {Table::purchase,    Table::level
 class LegalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    h = overlaytest::atHome();
+    h = gametest::atHome(gametest::advertOptions());
     openLegal();
   }
 
   void openLegal() {
     ASSERT_TRUE(h->press("Setting"));
     h->wait(settleMs);
+    openLegalFromSettings();
+  }
+
+  void openLegalFromSettings() {
     ASSERT_TRUE(h->press("Legal"));
     h->wait(settleMs);
     ASSERT_EQ(h->overlay(), "legal");
@@ -170,7 +175,7 @@ TEST_F(LegalTest, AfterAnEraseBackShowsSoundOnAndStartsNoMusic) {
   h->wait(settleMs);
   EXPECT_EQ(h->overlay(), "settings");
   EXPECT_TRUE(h->find("Sound_On"));
-  EXPECT_EQ(overlaytest::audioActionsSince(*h, logged), std::vector<std::string>{});
+  EXPECT_EQ(gametest::audioActionsSince(*h, logged), std::vector<std::string>{});
 }
 
 TEST_F(LegalTest, LeavingWithTheQuestionOpenLeavesNoPopUp) {
@@ -183,7 +188,7 @@ TEST_F(LegalTest, LeavingWithTheQuestionOpenLeavesNoPopUp) {
   EXPECT_FALSE(popUpVisibility1.fn) << "the overlay has gone: its hooks with it";
   EXPECT_FALSE(popUpVisibility2.fn);
 
-  openLegal();  // a new visit starts on the text
+  openLegalFromSettings();  // a new visit starts on the text
   EXPECT_EQ(shownParts(), textOnly);
 }
 
@@ -197,7 +202,7 @@ TEST_F(LegalTest, HooksGoWhenTheAppClosesWithTheOverlayOpen) {
 
 TEST_F(LegalTest, PolicyIsLaidOutLineByLineInsideTheSheet) {
   const std::vector<std::string> lines =
-      legal::policyLines(overlaytest::readAsset(h->app().assetPath(legal::policyFile)));
+      legal::policyLines(gametest::readAsset(h->app().assetPath(legal::policyFile)));
   ASSERT_GT(lines.size(), 20u);
   const std::vector<engine::DisplayObject*> texts = h->findAll("policyLine");
   ASSERT_EQ(texts.size(), lines.size());

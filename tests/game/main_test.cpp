@@ -16,14 +16,14 @@
 #include "engine/input/Input.h"
 #include "engine/native/Native.h"
 #include "engine/net/Http.h"
-#include "frameHarness.h"
+#include "gameHarness.h"
 #include "kit/createWidget.h"
 #include "kit/sprites.h"
 #include "menus/adUnit.h"
 
 namespace {
 
-using namespace frametest;
+using namespace gametest;
 
 nlohmann::json& fields(et::Harness& h) { return h.app().scenes().fields(); }
 

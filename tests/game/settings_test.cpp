@@ -11,12 +11,12 @@
 #include "app/prop.h"
 #include "engine/audio/Audio.h"
 #include "engine/display/Sprite.h"
+#include "gameHarness.h"
 #include "kit/slideView.h"
-#include "menuHarness.h"
 
 namespace {
 
-using namespace menutest;
+using namespace gametest;
 
 // A bathroom that plays its track when asked, as the real room's hook does.
 class Bathroom : public StandIn {
@@ -120,11 +120,11 @@ INSTANTIATE_TEST_SUITE_P(Rooms, SoundSwitch,
 TEST(Settings, TheSoundSwitchOutlivesARestart) {
   SaveFolder folder;
   {
-    auto h = settingsOver("home", options(folder.path.string()));
+    auto h = settingsOver("home", options("Android", folder.path.string()));
     tapOn(*h, "Sound_On");
     ASSERT_FALSE(savedSoundOn(*h));
   }
-  auto h = atHome(options(folder.path.string()));
+  auto h = atHome(options("Android", folder.path.string()));
   EXPECT_TRUE(played(*h).empty()) << "home starts no music while sound is off";
   showModal(*h, "settings");
   EXPECT_NE(h->find("Sound_Off"), nullptr);

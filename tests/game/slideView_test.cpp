@@ -10,11 +10,11 @@
 #include "app/globals.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"
-#include "menuHarness.h"
+#include "gameHarness.h"
 
 namespace {
 
-using namespace menutest;
+using namespace gametest;
 using engine::TouchPhase;
 
 double leftSlot() { return -(W_ * 0.5 + 20); }

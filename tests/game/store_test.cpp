@@ -8,17 +8,17 @@
 #include "app/prop.h"
 #include "engine/display/Sprite.h"
 #include "engine/native/Native.h"
+#include "gameHarness.h"
 #include "kit/spinner.h"
-#include "overlayHarness.h"
 
 namespace {
 
 namespace et = engine::testing;
-using overlaytest::settleMs;
+using gametest::settleMs;
 
 class StoreOverlayTest : public ::testing::Test {
  protected:
-  void SetUp() override { h = overlaytest::atHome(); }
+  void SetUp() override { h = gametest::atHome(gametest::advertOptions()); }
 
   void openStore() {
     ASSERT_TRUE(h->press("Store"));

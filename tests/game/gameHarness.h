@@ -1,5 +1,5 @@
 #pragma once
-// A booted game at `home`, for the tests of the buttons, the pager and the settings overlay.
+// The game booted through the harness, for the game's tests.
 //
 // Screens that later work brings (the bathroom, the cat page, the level selection, the game
 // and its results, the profile and help overlays) get plain stand-ins while their names are
@@ -9,8 +9,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,28 +21,40 @@
 #include "app/Boot.h"
 #include "app/globals.h"
 #include "app/hooks.h"
+#include "engine/app/App.h"
+#include "engine/app/Log.h"
 #include "engine/audio/Audio.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/Ads.h"
 #include "engine/testing/Harness.h"
 #include "kit/createWidget.h"
 #include "kit/splash.h"
 
-namespace menutest {
+namespace gametest {
 
 namespace et = engine::testing;
 
-// Past the step to home at 4,500 ms.
-inline constexpr double bootMs = 4600;
+// The deferred start-up and the step to home.
+inline constexpr double deferredMs = 1000, homeMs = 4500;
+// Just past the step to home.
+inline constexpr double bootMs = homeMs + 100;
 // Long enough for any effect, tween or the 500 ms delay of a new run to be over.
 inline constexpr double settleMs = 700;
+// How long the stand-in advertising service takes to load an advert, and a video's length.
+inline constexpr double adLoadMs = 500;
+inline constexpr double videoMs = 5000;
+
+// The latest flag the results overlay's setBtnTouch was called with while it was built.
+inline std::optional<bool> btnTouch;
 
 class StandIn : public engine::Scene {
  public:
-  explicit StandIn(std::vector<std::string> ids) : ids_(std::move(ids)) {}
+  explicit StandIn(std::vector<std::string> ids = {}) : ids_(std::move(ids)) {}
   void create(const engine::SceneParams& params) override {
     params_ = params;
     for (size_t i = 0; i < ids_.size(); ++i)
       createWidget::newBtn(view(), 40, 40, "Images/test/button.png", "", ids_[i], 30, 30 + 45.0 * double(i));
+    if (name() == "gameover") setBtnTouch.fn = [](bool on) { btnTouch = on; };
   }
   void show(engine::ScenePhase phase, const engine::SceneParams&) override {
     // The game scene removes the splash of a new run once its cat lands; here at once.
@@ -47,6 +62,9 @@ class StandIn : public engine::Scene {
   }
   void hide(engine::ScenePhase phase) override {
     if (phase == engine::ScenePhase::Did) app().scenes().removeScene(name());
+  }
+  void destroy() override {
+    if (name() == "gameover") setBtnTouch.fn = nullptr;
   }
   engine::SceneParams params_;
 
@@ -63,9 +81,6 @@ inline const std::map<std::string, std::vector<std::string>> standIns = {
     {"gameover", {"Restart", "Next", "Back", "gameover_home", "Instruction", "Info_Exit"}},
     {"connectionPage", {"FB_Login", "LogOut", "Sub_Exit"}},
     {"bathroomHelp", {"Exit"}},
-    {"adsPage", {"Exit", "Video"}},
-    {"storePage", {"ExitFromStore", "Video", "Rate", "Like"}},
-    {"legal", {"Sub_Exit", "Erase_All", "Cancel", "Erase"}},
 };
 
 inline void registerStandIns(engine::SceneManager& scenes) {
@@ -74,21 +89,47 @@ inline void registerStandIns(engine::SceneManager& scenes) {
       scenes.registerScene(name, [ids = ids] { return std::make_unique<StandIn>(ids); });
 }
 
-inline et::HarnessOptions options(const std::string& saveDir = "") {
+// The game on `platform`, saving into `saveDir` ("" a fresh folder), with a social page and
+// a store id to open. No advertising identifiers: see advertOptions().
+inline et::HarnessOptions options(const std::string& platform = "Android", const std::string& saveDir = "") {
+  engine::log::setQuiet(true);
+  btnTouch.reset();
   et::HarnessOptions o;
+  o.device.platform = platform;
+  o.saveDir = saveDir;
   o.boot = [](engine::App& app) {
     game::boot(app);
     registerStandIns(app.scenes());
   };
-  o.saveDir = saveDir;
   o.settings.set("social", {{"pageUrl", "https://example.org/catgame"}});
   o.settings.set("store", {{"appId", "123456789"}});
   return o;
 }
 
-// A harness at home.
+// As options(), with an advertising service that has its identifiers.
+inline et::HarnessOptions advertOptions() {
+  et::HarnessOptions o = options();
+  o.settings.set("ads", {{"android",
+                          {{"appId", "test-android-app"},
+                           {"bannerUnitId", "test-android-banner"},
+                           {"rewardedVideoUnitId", "test-android-video"}}},
+                         {"ios",
+                          {{"appId", "test-ios-app"},
+                           {"bannerUnitId", "test-ios-banner"},
+                           {"rewardedVideoUnitId", "test-ios-video"}}},
+                         {"loadMs", adLoadMs},
+                         {"videoMs", videoMs}});
+  return o;
+}
+
+// A harness at the first frame, the splash up.
+inline std::unique_ptr<et::Harness> launched(et::HarnessOptions o = options()) {
+  return std::make_unique<et::Harness>(std::move(o));
+}
+
+// A harness at home, the splash gone.
 inline std::unique_ptr<et::Harness> atHome(et::HarnessOptions o = options()) {
-  auto h = std::make_unique<et::Harness>(std::move(o));
+  auto h = launched(std::move(o));
   h->wait(bootMs);
   return h;
 }
@@ -116,17 +157,44 @@ inline std::vector<std::string> played(et::Harness& h) {
   return files;
 }
 
-// A save folder that outlives one harness, for restarts of the app.
+// The audio actions logged from `from` on ("play", "pause", "resume", "stopAll", ...).
+inline std::vector<std::string> audioActionsSince(et::Harness& h, size_t from) {
+  std::vector<std::string> actions;
+  const auto& log = h.app().audio().log();
+  for (size_t i = from; i < log.size(); ++i) actions.push_back(log[i].action);
+  return actions;
+}
+
+inline bool bannerShows(et::Harness& h) { return h.find(engine::Ads::kBannerId) != nullptr; }
+inline bool videoShows(et::Harness& h) { return h.find(engine::Ads::kVideoId) != nullptr; }
+
+// A whole file ("" when absent).
+inline std::string readAsset(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A whole file as it lies in the save folder ("" when absent).
+inline std::string fileBytes(const et::Harness& h, const std::string& file) {
+  return readAsset(h.saveDir() + "/" + file);
+}
+
+// A private save folder that outlives a harness (files written before a launch, a restart).
 struct SaveFolder {
   std::filesystem::path path;
   SaveFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "catgame-menus-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "catgame-game-XXXXXX").string();
     if (mkdtemp(pattern.data())) path = pattern;
   }
   ~SaveFolder() {
     std::error_code ec;
     std::filesystem::remove_all(path, ec);
   }
+  SaveFolder(const SaveFolder&) = delete;
+  SaveFolder& operator=(const SaveFolder&) = delete;
+  void write(const std::string& name, const std::string& text) const { std::ofstream(path / name) << text; }
 };
 
-}  // namespace menutest
+}  // namespace gametest

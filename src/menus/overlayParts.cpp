@@ -1,0 +1,25 @@
+#include "menus/overlayParts.h"
+
+#include "app/globals.h"
+#include "engine/display/Shapes.h"
+#include "kit/createWidget.h"
+
+namespace overlayParts {
+
+engine::Rectangle* veil(engine::Group& view, double alpha, engine::Color fill) {
+  engine::Rectangle* r = engine::newRect(view, W_ / 2, H_ / 2, W_, H_);
+  r->fill = fill;
+  r->alpha = alpha;
+  return r;
+}
+
+engine::Image* screenBackground(engine::Group& view) {
+  return engine::newImage(view, "Images/settings/gameplay_page/gameplay_bg.png", W_ / 2, H_ / 2, W_, H_);
+}
+
+engine::Button* exitButton(engine::Group& view, const std::string& id, double x, double y) {
+  return createWidget::newBtn(view, 50, 50, "Images/settings/exit_button.png",
+                              "Images/settings/exit_button_pressed.png", id, x, y);
+}
+
+}  // namespace overlayParts
