@@ -11,18 +11,14 @@ namespace {
 // sign-in (and the next launch saves it empty).
 void forgetLogin() { prop::clear(prop::Table::loginDetails); }
 
-void forgetFriendCode() {
-  prop::clear(prop::Table::personalDetailTbl);
-  prop::func5();
-}
+void forgetFriendCode() { prop::reset(prop::Table::personalDetailTbl); }
 
 // The tables with loaders, in the order of their loaders func1 .. func6.
 void resetProgress() {
   for (prop::Table t :
        {prop::Table::purchase, prop::Table::level_data, prop::Table::save_complete_level,
         prop::Table::game_data, prop::Table::personalDetailTbl, prop::Table::saveTblIdDetails}) {
-    prop::clear(t);
-    prop::row(t).loader();
+    prop::reset(t);
   }
 }
 

@@ -239,12 +239,23 @@ bool save(Table t) {
   return false;
 }
 
-void clear(Table t) {
+bool clear(Table t) {
   const SavedFile& r = row(t);
   table(t) = nullptr;
   std::string error;
-  if (!engine::app().store().saveNothing(std::string(r.file), &error))
-    engine::log::warn("prop", "could not clear " + std::string(r.file) + ": " + error);
+  if (engine::app().store().saveNothing(std::string(r.file), &error)) return true;
+  engine::log::warn("prop", "could not clear " + std::string(r.file) + ": " + error);
+  return false;
+}
+
+void reset(Table t) {
+  const SavedFile& r = row(t);
+  if (clear(t)) {
+    r.loader();
+    return;
+  }
+  table(t) = r.defaults();
+  save(t);
 }
 
 std::string userToken() {

@@ -81,7 +81,13 @@ bool save(Table table);
 
 // Sets the table to nothing and saves nothing under its file, so that its loader builds
 // the defaults again. The resets of the account module rely on it.
-void clear(Table table);
+// False (and a warning in the log) when the file could not be cleared.
+bool clear(Table table);
+
+// Clears the table and runs its loader, so the table holds its first-start defaults. When
+// the file cannot be cleared its old content must not come back through the loader: the
+// defaults then take the table's place in memory and are saved if the store allows.
+void reset(Table table);
 
 // The saved session token, or "" when there is no login (also while loginDetails is absent).
 std::string userToken();

@@ -18,7 +18,7 @@ void takeNextStep(engine::Group& group, const std::string& next) {
   }
 }
 
-engine::Button* newOkButton(engine::Group& parent, engine::Group& panelGroup, const std::string& next) {
+engine::Button* newOkButton(engine::Group& parent, engine::Group& owner, const std::string& next) {
   engine::RectButtonOptions o;
   o.width = okWidth;
   o.height = okHeight;
@@ -31,8 +31,8 @@ engine::Button* newOkButton(engine::Group& parent, engine::Group& panelGroup, co
   o.fontSize = fontSize;
   o.labelColor = {1, 1, 1, 1};
   o.labelOverColor = {1, 1, 1, 0.5f};
-  o.onRelease = [&panelGroup, next](const engine::ButtonEvent&) {
-    takeNextStep(panelGroup, next);
+  o.onRelease = [&owner, next](const engine::ButtonEvent&) {
+    takeNextStep(owner, next);
     return true;
   };
   return engine::newRectButton(parent, std::move(o));
@@ -50,6 +50,7 @@ engine::Group& newGroup() { return *engine::newGroup(engine::app().stage()); }
 
 void createPanel(engine::Group& group, const std::string& text, const std::string& next) {
   group.isVisible = true;
+  panelGroup = &group;
   panel = engine::newImage(group, "Images/panel.png", W_ / 2, H_ / 2, panelWidth, panelStartHeight);
   textGroup = engine::newGroup(group);
 
@@ -68,15 +69,20 @@ void createPanel(engine::Group& group, const std::string& text, const std::strin
 }
 
 int timer_panel(double ms, engine::Group& group) {
-  if (textGroup) textGroup->y = H_ / 2 - 20 - textGroup->ownBounds().y;
-  if (button1) button1->isVisible = false;
+  // The fields name the panel just drawn into this group; for any other group they may
+  // point at objects that are gone.
+  if (panelGroup == &group) {
+    textGroup->y = H_ / 2 - 20 - textGroup->ownBounds().y;
+    button1->isVisible = false;
+  }
   engine::TweenProps fade;
   fade.alpha = 0;
   fade.delay = fadeDelayMs;
   fade.time = ms;
   fade.onComplete = [](engine::DisplayObject* g) {
-    // The fields must not outlive the panel they name.
-    if (textGroup && textGroup->parent() == g) panel = nullptr, textGroup = nullptr, button1 = nullptr;
+    // The fields must not outlive the panel they name. Only pointers are compared: the
+    // latest panel's group may already have been removed by its overlay.
+    if (panelGroup == g) panel = nullptr, textGroup = nullptr, button1 = nullptr, panelGroup = nullptr;
     g->removeSelf();
   };
   return engine::app().transitions().to(&group, std::move(fade));

@@ -23,6 +23,8 @@ namespace warning_panel {
 inline engine::Image* panel = nullptr;
 inline engine::Group* textGroup = nullptr;
 inline engine::Button* button1 = nullptr;
+// The group the latest panel was drawn into; compared, never followed, once it may be gone.
+inline engine::Group* panelGroup = nullptr;
 inline std::string nextScene;
 
 inline constexpr double panelWidth = 300, panelStartHeight = 150;

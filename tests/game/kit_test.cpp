@@ -119,6 +119,24 @@ TEST(WarningPanel, TwoTimedPanelsEachGoOnTheirOwn) {
   EXPECT_TRUE(h->findAll("second").empty());
 }
 
+// An overlay may take a waiting panel away with its own group; a timed panel that fades
+// out afterwards must not follow the fields of the panel that is gone.
+TEST(WarningPanel, AFadeAfterTheLatestPanelsGroupWentAwayIsSafe) {
+  auto h = launched();
+  engine::Group& timed = warning_panel::newGroup();
+  timed.name = "timedPanel";
+  warning_panel::createPanel(timed, "No Network Connection");
+  warning_panel::timer_panel(1500, timed);
+  engine::Group& overlayGroup = warning_panel::newGroup();
+  warning_panel::createPanel(overlayGroup, "Tobrel taking your public profile.", "enforceFbLogin");
+  overlayGroup.removeSelf();
+  h->wait(3000);  // the first panel fades and goes; the freed fields are not touched
+  EXPECT_TRUE(h->findAll("timedPanel").empty());
+  engine::Group& next = warning_panel::newGroup();
+  warning_panel::createPanel(next, "Can't reach to the server.");
+  EXPECT_EQ(warning_panel::panelGroup, &next);
+}
+
 TEST(WarningPanel, TimedPanelLetsTouchesThrough) {
   auto h = atHome();
   engine::Rectangle* below = engine::newRect(h->app().stage(), W_ / 2, H_ / 2, W_, H_);

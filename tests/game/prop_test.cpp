@@ -2,6 +2,8 @@
 #include "app/prop.h"
 
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -277,6 +279,31 @@ TEST_F(PropTest, TheEraseResetsTheProgressAndForgetsTheLogin) {
   prop::load();
   EXPECT_EQ(prop::loginDetails, kEmpty);
   EXPECT_EQ(readJson("login_details.json"), kEmpty);
+}
+
+// A disk that refuses every write (here a file size limit of 0) must not let the loaders
+// bring the old progress back: the erase still leaves the defaults in play, and the old
+// files stay whole rather than half written.
+TEST_F(PropTest, AnEraseTheDiskRefusesStillResetsWhatThePlayerSees) {
+  playSomeGames();
+  const std::string oldPurchase = read("User_Properties.json");
+
+  rlimit oldLimit{};
+  getrlimit(RLIMIT_FSIZE, &oldLimit);
+  std::signal(SIGXFSZ, SIG_IGN);  // a refused write then fails with EFBIG instead of a signal
+  rlimit none{0, oldLimit.rlim_max};  // the soft limit only: the hard one could not be raised again
+  setrlimit(RLIMIT_FSIZE, &none);
+  dataBetServerToApp::resetDataAfterLogout();
+  setrlimit(RLIMIT_FSIZE, &oldLimit);
+  std::signal(SIGXFSZ, SIG_DFL);
+
+  for (Table t : {Table::purchase, Table::level_data, Table::save_complete_level, Table::game_data,
+                  Table::personalDetailTbl, Table::saveTblIdDetails}) {
+    const FileDefault& f = firstStart(t);
+    SCOPED_TRACE(f.file);
+    EXPECT_EQ(prop::table(t), f.contents);
+  }
+  EXPECT_EQ(read("User_Properties.json"), oldPurchase);
 }
 
 TEST_F(PropTest, TheLogoutForgetsTheLoginAndTheFriendCodeOnly) {
