@@ -39,6 +39,10 @@ inline engine::Sprite* dots = nullptr;
 
 class Pager : public engine::Group {
  public:
+  // The global dots must not outlive the pager that holds them.
+  ~Pager() override {
+    if (dots == dots_) dots = nullptr;
+  }
   // The page groups, in page order; images[k - 1] is page k.
   std::vector<engine::Group*> images;
   // The current (centred) page, from 1.

@@ -169,6 +169,7 @@ TEST(Settings, EachVisitIsBuiltAfresh) {
   h->wait(settleMs);
   EXPECT_EQ(h->overlay(), "settings");
   EXPECT_EQ(scenes.find("info"), nullptr);
+  EXPECT_EQ(slideView::dots, nullptr) << "the dots went with the instructions' view";
   ASSERT_TRUE(h->press("Info"));
   h->wait(settleMs);
   pager = dynamic_cast<slideView::Pager*>(slideView::dots->parent());
