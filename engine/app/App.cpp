@@ -63,6 +63,7 @@ App::App(AppConfig config) : config_(std::move(config)), random_(config_.seed) {
   http_ = std::make_unique<Http>(*this);
   ads_ = std::make_unique<Ads>(*this);
   social_ = std::make_unique<SocialSignIn>(*this);
+  input_->queueAppEvent("applicationStart");
 }
 
 App::~App() {
@@ -123,24 +124,36 @@ void App::step() {
   stage_->collect();
 }
 
+void App::quit() {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  exitFrame_ = clock_.frame();
+  input_->queueAppEvent("applicationExit");
+}
+
 void App::advance(double ms) {
   const double target = clock_.now() + ms;
   do {
     step();
-  } while (clock_.now() + 1e-9 < target && !quitRequested_);
+  } while (clock_.now() + 1e-9 < target && !finished());
 }
 
 int App::run() {
-  Uint64 next = SDL_GetTicks64();
-  while (!quitRequested_) {
+  // Frame k is due at start + k * 1000/30 ms, counted exactly, so the window keeps 30 frames
+  // a second on average although one frame is not a whole number of milliseconds.
+  double start = double(SDL_GetTicks64());
+  long long paced = 0;
+  while (!finished()) {
     if (window_ && !window_->pumpEvents()) break;
     step();
-    next += Uint64(std::lround(kFrameMs));
-    Uint64 nowTicks = SDL_GetTicks64();
-    if (next > nowTicks)
-      SDL_Delay(Uint32(next - nowTicks));
-    else if (nowTicks - next > 250)
-      next = nowTicks;  // we fell far behind (a debugger, a stall): do not race to catch up
+    ++paced;
+    const double due = start + paced * kFrameMs;
+    const double nowTicks = double(SDL_GetTicks64());
+    if (due > nowTicks) {
+      SDL_Delay(Uint32(std::lround(due - nowTicks)));
+    } else if (nowTicks - due > 250) {
+      start = nowTicks, paced = 0;  // far behind (a debugger, a stall): do not race to catch up
+    }
   }
   return 0;
 }

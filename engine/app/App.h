@@ -15,6 +15,8 @@
 //   7. pending scene changes;
 //   8. render (the null renderer draws nothing);
 // and last frees the display objects removed during the frame.
+//
+// The first frame delivers "applicationStart"; quit() queues "applicationExit".
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -72,8 +74,12 @@ class App {
   void advance(double ms);
   // Runs frames paced at 30 per second until quit() (windowed play).
   int run();
-  void quit() { quitRequested_ = true; }
+  // Asks the app to end: "applicationExit" is queued and run() ends after the frame that
+  // delivers it. Asking again changes nothing.
+  void quit();
   bool quitRequested() const { return quitRequested_; }
+  // True once the frame that delivered "applicationExit" has run.
+  bool finished() const { return quitRequested_ && clock_.frame() > exitFrame_; }
 
   // --- per-frame listeners (stage 5); the handle removes it. Listeners may add or remove
   // listeners while they run; a removed one is not called again.
@@ -139,6 +145,7 @@ class App {
   std::vector<FrameListener> frameListeners_;
   int nextFrameListener_ = 1;
   bool quitRequested_ = false;
+  long long exitFrame_ = 0;  // the frame in which quit() was asked
   App* previous_ = nullptr;
 };
 

@@ -292,12 +292,11 @@ class SdlWindow final : public Window {
     app_.input().queueAppEvent(away ? "applicationSuspend" : "applicationResume");
   }
 
-  // The exit event is delivered in a frame like every other event: the app is asked to quit
-  // and the frame that follows (its last) dispatches it.
+  // The exit event is delivered in a frame like every other event: quit() queues it and the
+  // frame that follows (the app's last) dispatches it.
   void close() {
     if (closed_) return;
     closed_ = true;
-    app_.input().queueAppEvent("applicationExit");
     app_.quit();
   }
 

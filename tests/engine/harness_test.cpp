@@ -88,7 +88,10 @@ struct Fixture {
                      std::to_string(app.clock().frame()));
       return true;
     });
-    app.input().addAppEventListener([this](const engine::AppEvent& e) { seen.push_back("app " + e.type); });
+    // The launch's own "applicationStart" is not what a script sent.
+    app.input().addAppEventListener([this](const engine::AppEvent& e) {
+      if (e.type != "applicationStart") seen.push_back("app " + e.type);
+    });
     app.scenes().registerScene("menu", [] { return std::make_unique<engine::Scene>(); });
     app.scenes().registerScene("help", [] { return std::make_unique<engine::Scene>(); });
     app.scenes().gotoScene("menu");

@@ -51,7 +51,9 @@ TEST_F(InputTest, EventsWaitForTheFrameAndKeepArrivalOrder) {
     input.queueKey("late", KeyPhase::Down);  // belongs to the next frame
     return false;
   });
-  input.addAppEventListener([&](const AppEvent& e) { seen.push_back(e.type); });
+  input.addAppEventListener([&](const AppEvent& e) {
+    if (e.type != "applicationStart") seen.push_back(e.type);  // the launch's own event
+  });
   double touchTime = -1;
   input.addStageTouchListener([&](const TouchEvent& e) {
     touchTime = e.time;
@@ -386,8 +388,13 @@ TEST_F(InputTest, ListenersRemovedDuringADispatchAreNotCalled) {
 }
 
 TEST_F(InputTest, AppEventsReachEveryListenerInOrder) {
-  input.addAppEventListener([&](const AppEvent& e) { seen.push_back("1:" + e.type); });
-  int h = input.addAppEventListener([&](const AppEvent& e) { seen.push_back("2:" + e.type); });
+  auto record = [&](const char* who) {
+    return [this, who](const AppEvent& e) {
+      if (e.type != "applicationStart") seen.push_back(who + e.type);  // the launch's own event
+    };
+  };
+  input.addAppEventListener(record("1:"));
+  int h = input.addAppEventListener(record("2:"));
   input.queueAppEvent("applicationSuspend");
   app.step();
   input.removeAppEventListener(h);

@@ -586,7 +586,7 @@ TEST(RenderWindow, MouseKeysAndWindowEventsBecomeInput) {
   app->run();
   EXPECT_EQ(frames, 1) << "the close ends the run after the frame that delivers it";
   const std::vector<std::string> expected = {
-      "began 256,160", "moved 320,160", "ended 320,160", "key back down", "key back up",
+      "applicationStart", "began 256,160", "moved 320,160", "ended 320,160", "key back down", "key back up",
       "applicationSuspend", "applicationResume", "applicationExit"};
   EXPECT_EQ(seen, expected);
 }

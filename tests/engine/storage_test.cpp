@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -128,10 +129,10 @@ TEST_F(StoreTest, ReplaceIsWholeAndLeavesNoTemporaryFile) {
 }
 
 // Each way a save can fail must report an error, keep the old file whole and leave nothing
-// behind. The tests run as root, which ignores permission bits, so the failures are made
-// by means that bind root too: a folder path that runs through a regular file, a file size
-// limit (RLIMIT_FSIZE) that stops the write half-way, and a folder standing where the file
-// would be renamed to.
+// behind: a folder path that runs through a regular file, a file size limit (RLIMIT_FSIZE)
+// that stops the write half-way, a folder without write access (saved as an ordinary user
+// when the tests run as root, which ignores permission bits), and a folder standing where
+// the file would be renamed to.
 TEST_F(StoreTest, FailedSaveReportsAndKeepsTheOldFile) {
   struct Case {
     const char* what;
@@ -157,6 +158,20 @@ TEST_F(StoreTest, FailedSaveReportsAndKeepsTheOldFile) {
        [&] {
          setrlimit(RLIMIT_FSIZE, &oldLimit);
          std::signal(SIGXFSZ, SIG_DFL);
+       }},
+      {"a folder without write access",
+       [&](StoreTest& t) {
+         // Root ignores permission bits, so as root the save runs as an ordinary user.
+         fs::permissions(t.root, fs::perms::owner_all | fs::perms::others_exec);
+         fs::permissions(t.root / "saves", fs::perms::owner_read | fs::perms::owner_exec |
+                                                fs::perms::others_read | fs::perms::others_exec);
+         if (geteuid() == 0) {
+           ASSERT_EQ(seteuid(65534), 0);
+         }
+       },
+       [&] {
+         if (getuid() == 0) seteuid(0);
+         fs::permissions(root / "saves", fs::perms::owner_all);
        }},
       {"a folder in the way of the rename",
        [](StoreTest& t) {
