@@ -193,7 +193,8 @@ std::unique_ptr<DisplayObject> Group::release(DisplayObject* child) {
 void Group::insert(DisplayObject* child) { insert(numChildren(), child); }
 
 void Group::insert(int index, DisplayObject* child) {
-  if (!child || child == this || !child->alive_) return;
+  // A removed group is freed at the end of the frame: nothing may move into it.
+  if (!child || child == this || !child->alive_ || !alive_) return;
   for (const Group* p = this; p; p = p->parent_)
     if (p == child) return;  // a group cannot go inside itself
   Group* from = child->parent_;

@@ -189,7 +189,9 @@ struct Physics::Body {
   b2Vec2 lastPosition{0, 0};
   float lastAngle = 0;
   b2AABB localBounds;  // of all fixtures, in the body's frame
-  b2AABB worldBounds;  // at `shown`
+  // At `shown`, whatever the type: a body that moves and is then made static is looked
+  // for where it is.
+  b2AABB worldBounds;
 
   // A static body without joints only matters near dynamic bodies.
   bool mayBeKeptOut() const { return type == BodyType::Static && joints == 0; }
@@ -197,6 +199,11 @@ struct Physics::Body {
   void recordBox2D() {
     lastPosition = body->GetPosition();
     lastAngle = body->GetAngle();
+  }
+
+  void show(const Placement& at) {
+    shown = at;
+    updateWorldBounds();
   }
 
   void updateWorldBounds() {
@@ -331,14 +338,13 @@ bool Physics::addBody(DisplayObject* obj, BodyType type, const std::vector<Fixtu
 }
 
 void Physics::make(Body& b) {
-  ParentCache cache;
-  b.shown = cache.place(*b.object);
   for (size_t i = 0; i < b.fixtures.size(); ++i) {
     b2AABB box;
     shapeOf(b.fixtures[i].shape).ComputeAABB(&box, b2Transform(b2Vec2_zero, b2Rot(0)), 0);
     b.localBounds = i == 0 ? box : merged(b.localBounds, box);
   }
-  b.updateWorldBounds();
+  ParentCache cache;
+  b.show(cache.place(*b.object));
   b.made = true;
   // A new static body waits outside; the next step brings it in if it is near.
   if (!b.mayBeKeptOut()) enterWorld(b);
@@ -571,8 +577,7 @@ void Physics::syncFromDisplay() {
     if (!b.made) continue;
     Placement now = cache.place(*b.object);
     if (now == b.shown) continue;
-    b.shown = now;
-    if (b.type == BodyType::Static) b.updateWorldBounds();
+    b.show(now);
     if (!b.body) continue;  // a body kept out takes its place when it comes in
     b.body->SetTransform(toUnits(now.x, now.y), toRadians(now.angle));
     b.recordBox2D();
@@ -620,7 +625,7 @@ void Physics::writeBack() {
     o.x = inParent.x - off.x;
     o.y = inParent.y - off.y;
     b.recordBox2D();
-    b.shown = cache.place(o);
+    b.show(cache.place(o));
     if (o.kind() == Kind::Group) cache = {};  // it may be the parent of bodies still to come
   }
 }
@@ -659,14 +664,22 @@ void Physics::deliver(const PendingEvent& e) {
 }
 
 void Physics::onObjectRemoved(DisplayObject& obj) {
-  if (!obj.physicsBody) return;
+  // Destroying its body queues the "ended" of its contacts. Events queued earlier may name
+  // it too, though it has no body any more (destroyed or retyped after the step), and
+  // inside a dispatch the body goes later: the stage may free it before any of them is out.
+  removeBody(&obj);
+  if (!obj.physicsBody && !namedByEvents(obj)) return;
   removed_.push_back(&obj);
   if (!watch_) {
     auto watch = std::make_unique<CollectWatch>(*this);
     watch_ = watch.get();
     app_.stage().retire(std::move(watch));
   }
-  removeBody(&obj);
+}
+
+bool Physics::namedByEvents(const DisplayObject& obj) const {
+  return std::any_of(events_.begin(), events_.end(),
+                     [&](const PendingEvent& e) { return e.a == &obj || e.b == &obj; });
 }
 
 void Physics::onRemovedObjectsFreed() {

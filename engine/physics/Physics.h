@@ -25,8 +25,8 @@
 // stage-wide listeners (target = the pair's first object). Fixture numbers count from 1 in
 // the order the fixtures were given. An "ended" caused outside a step is sent with the next
 // step's events, never from inside the removal (which may be walking the display tree); if
-// the removed object is freed before that step (removed after the step, in the frame's last
-// stages), it is not sent at all.
+// an object it names is freed before that step (removed after the step, in the frame's last
+// stages, with its body or after it), it is not sent at all.
 //
 // Far static bodies. Static and kinematic bodies never touch each other, so a static body
 // far from every dynamic body cannot take part in any contact. Such a body (unless a joint
@@ -157,6 +157,7 @@ class Physics {
   void deliver(const PendingEvent& e);
   void defer(std::function<void()> op);
   void onObjectRemoved(DisplayObject& obj);
+  bool namedByEvents(const DisplayObject& obj) const;
   void onRemovedObjectsFreed();
 
   App& app_;

@@ -17,3 +17,14 @@ TEST(Display, RemovedObjectLivesUntilCollect) {
   EXPECT_EQ(stage.numChildren(), 0);
   stage.collect();
 }
+
+TEST(Display, NothingMovesIntoARemovedGroup) {
+  Stage stage;
+  Group* gone = newGroup(stage);
+  Rectangle* r = newRect(stage, 0, 0, 10, 10);
+  gone->removeSelf();
+  gone->insert(r);
+  EXPECT_EQ(r->parent(), &stage) << "the object stays where it was";
+  stage.collect();
+  EXPECT_TRUE(r->alive());
+}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <tuple>
 
 #include "engine/app/App.h"
@@ -223,6 +224,56 @@ TEST_F(PhysicsTest, EndedForAnObjectFreedBeforeTheNextStepIsDropped) {
   EXPECT_EQ(heard, 1);
 }
 
+// The "ended" a destroyed body queues names its object until the next step. Whichever way
+// the body and the object go after the step (body first or object first, in one stage or
+// in two), the event reaches only objects that are still there: dropped when the object is
+// freed at the end of the frame, sent when it is still held at the next step.
+TEST_F(PhysicsTest, EndedNeverNamesAFreedObjectWhateverTheOrderOfRemoval) {
+  using Op = std::function<void(Physics&, Group* holder, Rectangle* box)>;
+  const Op removeBody = [](Physics& p, Group*, Rectangle* box) { p.removeBody(box); };
+  const Op removeSelf = [](Physics&, Group*, Rectangle* box) { box->removeSelf(); };
+  const Op retype = [](Physics& p, Group*, Rectangle* box) { p.setBodyType(box, BodyType::Kinematic); };
+  struct Case {
+    const char* name;
+    std::vector<Op> afterStep;       // in the frame's last stages, before the stage frees what left it
+    std::vector<Op> beforeNextStep;  // in the next frame's listeners
+    int groundHears;                 // events, the "began" included
+  };
+  const std::vector<Case> cases = {
+      {"removeBody, removeSelf", {removeBody, removeSelf}, {}, 1},
+      {"removeSelf, removeBody", {removeSelf, removeBody}, {}, 1},
+      {"removeBody, the holder's removeSelf",
+       {removeBody, [](Physics&, Group* holder, Rectangle*) { holder->removeSelf(); }}, {}, 1},
+      {"setBodyType, removeSelf", {retype, removeSelf}, {}, 1},
+      {"removeBody, removeSelf in the next frame", {removeBody}, {removeSelf}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    App fresh{AppConfig{}};
+    Physics& p = fresh.physics();
+    p.start();
+    p.setGravity(0, 50);
+    Rectangle* ground = newRect(fresh.stage(), 100, 200, 200, 20);
+    Group* holder = newGroup(fresh.stage());
+    Rectangle* box = newRect(*holder, 100, 180, 20, 20);
+    ASSERT_TRUE(p.addBody(ground, BodyType::Static, {}));
+    ASSERT_TRUE(p.addBody(box, BodyType::Dynamic, {}));
+    int heard = 0;
+    ground->addCollisionListener([&](const CollisionEvent&) { ++heard; });
+    for (int i = 0; i < 5; ++i) fresh.step();
+    ASSERT_EQ(heard, 1);
+
+    for (const Op& op : c.afterStep) op(p, holder, box);
+    fresh.stage().collect();  // what the frame does last
+    int later = fresh.addFrameListener([&] {
+      for (const Op& op : c.beforeNextStep) op(p, holder, box);
+    });
+    fresh.step();
+    fresh.removeFrameListener(later);
+    EXPECT_EQ(heard, c.groundHears);
+  }
+}
+
 // Inside a listener, a new body and the destruction of the touching one wait until the
 // dispatch is over; then both happen, nothing asked for is lost.
 TEST_F(PhysicsTest, BodiesMadeOrDestroyedInsideACallbackAreDeferred) {
@@ -332,6 +383,45 @@ TEST_F(PhysicsTest, BodyTypeChangesAtRunTime) {
   frames(5);
   EXPECT_NEAR(box->x, x + 30, 0.01);
   EXPECT_EQ(physics.linearVelocity(box), (Point{0, 0}));
+}
+
+// A platform that moved as a dynamic or kinematic body and was then made static is where
+// it went: once it has left the world for want of anything near, a box dropped on it
+// brings it back in and lands.
+TEST_F(PhysicsTest, BodyMadeStaticAfterMovingIsMetWhereItIs) {
+  struct Case {
+    const char* name;
+    BodyType madeAs, movedAs;
+  };
+  for (Case c : {Case{"made dynamic", BodyType::Dynamic, BodyType::Dynamic},
+                 Case{"made kinematic", BodyType::Kinematic, BodyType::Kinematic},
+                 Case{"made static, set kinematic", BodyType::Static, BodyType::Kinematic}}) {
+    SCOPED_TRACE(c.name);
+    App fresh{AppConfig{}};
+    Physics& p = fresh.physics();
+    p.start();
+    p.setGravity(0, 0);
+    Rectangle* platform = newRect(fresh.stage(), 100, 300, 200, 20);
+    ASSERT_TRUE(p.addBody(platform, c.madeAs, {}));
+    p.setBodyType(platform, c.movedAs);
+    p.setLinearVelocity(platform, 600, 0);
+    for (int i = 0; i < 30; ++i) fresh.step();
+    ASSERT_NEAR(platform->x, 700, 0.5);
+    p.setBodyType(platform, BodyType::Static);
+    fresh.step();
+    ASSERT_EQ(p.bodiesInWorld(), 0);  // nothing dynamic anywhere near it
+
+    p.setGravity(0, 50);
+    Rectangle* box = newRect(fresh.stage(), 700, 250, 20, 20);
+    ASSERT_TRUE(p.addBody(box, BodyType::Dynamic, {}));
+    int began = 0;
+    platform->addCollisionListener([&](const CollisionEvent& e) {
+      if (e.phase == CollisionPhase::Began) ++began;
+    });
+    for (int i = 0; i < 30; ++i) fresh.step();
+    EXPECT_EQ(began, 1);
+    EXPECT_NEAR(box->contentBounds().yMax(), platform->contentBounds().yMin(), 1);
+  }
 }
 
 TEST_F(PhysicsTest, PivotJointMotorTurnsTheWheel) {
