@@ -23,6 +23,9 @@ struct Picture {
   const Fonts& fonts;
 };
 
+// Lettering in the title face with an outline, as the buttons, banners and titles use it.
+TextStyle titleStyle(const Picture& picture, Colour ink, Colour edge, double edgeWidth);
+
 using Painter = void (*)(Canvas&, const Row&, const Picture&);
 // The painter of a name, or nullptr.
 Painter findPainter(const std::string& name);

@@ -27,15 +27,6 @@ class Scatter {
   uint32_t state_;
 };
 
-TextStyle titleStyle(const Picture& picture, Colour ink, Colour edge, double edgeWidth) {
-  TextStyle style;
-  style.font = picture.fonts.title;
-  style.colour = ink;
-  style.outline = edge;
-  style.outlineWidth = edgeWidth;
-  return style;
-}
-
 void sparkle(Canvas& canvas, Point c, double r, Colour colour) {
   canvas.fill(circle(c, r * 0.9), colour.withAlpha(0.18f));
   canvas.fill(polygon(starPoints(c, r, r * 0.22, 4)), colour);

@@ -9,11 +9,7 @@
 
 namespace artgen {
 
-namespace {
-
-Colour lighter(Colour c, float t) { return c.mixed(kWhite, t); }
-
-TextStyle wordsStyle(const Picture& picture, Colour ink, Colour edge, double edgeWidth) {
+TextStyle titleStyle(const Picture& picture, Colour ink, Colour edge, double edgeWidth) {
   TextStyle style;
   style.font = picture.fonts.title;
   style.colour = ink;
@@ -22,6 +18,10 @@ TextStyle wordsStyle(const Picture& picture, Colour ink, Colour edge, double edg
   return style;
 }
 
+namespace {
+
+Colour lighter(Colour c, float t) { return c.mixed(kWhite, t); }
+
 // Draws a symbol and/or a word into a box: the symbol left of the word on a wide box,
 // above it on a squarish one.
 void drawContent(Canvas& canvas, const Picture& picture, Box box, const std::string& icon,
@@ -29,7 +29,7 @@ void drawContent(Canvas& canvas, const Picture& picture, Box box, const std::str
   if (!icon.empty() && !isPictogram(icon)) throw std::runtime_error("no pictogram named \"" + icon + "\"");
   if (icon.empty() && label.empty()) return;
   if (label.empty()) return drawPictogram(canvas, icon, box, ink, edge, edgeWidth);
-  const TextStyle words = wordsStyle(picture, ink, edge, edgeWidth);
+  const TextStyle words = titleStyle(picture, ink, edge, edgeWidth);
   if (icon.empty()) return canvas.text(label, box, words);
   if (box.width() >= 1.8 * box.height()) {
     const double side = box.height();
@@ -134,10 +134,10 @@ void paintBanner(Canvas& canvas, const Row& row, const Picture& picture) {
     canvas.fill(s.grown(edgeWidth * 0.5), edge);
     canvas.fill(s.grown(-edgeWidth * 0.5),
                 Paint::linear(lighter(fill, 0.3f), {0, band.y0}, fill, {0, band.y1}));
-    canvas.text(row.text("label"), band.inset(0.07, 0.14), wordsStyle(picture, ink, edge, edgeWidth));
+    canvas.text(row.text("label"), band.inset(0.07, 0.14), titleStyle(picture, ink, edge, edgeWidth));
     return;
   }
-  canvas.text(row.text("label"), b.inset(0.03, 0.06), wordsStyle(picture, ink, edge, edgeWidth * 1.3));
+  canvas.text(row.text("label"), b.inset(0.03, 0.06), titleStyle(picture, ink, edge, edgeWidth * 1.3));
 }
 
 void paintCreditPlate(Canvas& canvas, const Row& row, const Picture& picture) {
@@ -179,7 +179,7 @@ void paintPage(Canvas& canvas, const Row& row, const Picture& picture) {
                   disc * 0.07);
   }
   canvas.text(row.text("label"), {content.x0, split, content.x1, content.y1},
-              wordsStyle(picture, kWhite, edge, content.height() * 0.012));
+              titleStyle(picture, kWhite, edge, content.height() * 0.012));
 }
 
 }  // namespace artgen
