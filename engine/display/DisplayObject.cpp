@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <type_traits>
 
 namespace engine {
 
@@ -115,58 +116,85 @@ bool DisplayObject::hitTest(Point content) const {
   return localBox().contains(local);
 }
 
-int DisplayObject::addTouchListener(TouchListener fn) {
-  touch_.push_back({nextHandle_, std::move(fn)});
+template <class Fn>
+int DisplayObject::addSlot(Slots<Fn>& slots, Fn fn) {
+  slots.push_back(std::make_unique<Slot<Fn>>(Slot<Fn>{nextHandle_, std::move(fn)}));
   return nextHandle_++;
 }
-int DisplayObject::addTapListener(TapListener fn) {
-  tap_.push_back({nextHandle_, std::move(fn)});
-  return nextHandle_++;
+
+template <class Fn>
+void DisplayObject::removeSlot(Slots<Fn>& slots, int handle) {
+  auto matches = [handle](const auto& s) { return s->handle == handle; };
+  if (dispatching_ == 0) {
+    std::erase_if(slots, matches);
+    return;
+  }
+  // The slot stays where it is until the dispatch ends (its listener may be the one
+  // running) and is skipped.
+  for (auto& s : slots)
+    if (matches(s)) s->removed = true;
 }
-int DisplayObject::addSpriteListener(SpriteListener fn) {
-  sprite_.push_back({nextHandle_, std::move(fn)});
-  return nextHandle_++;
+
+void DisplayObject::dropRemovedSlots() {
+  auto drop = [](auto& slots) { std::erase_if(slots, [](const auto& s) { return s->removed; }); };
+  drop(touch_), drop(tap_), drop(sprite_), drop(collision_);
 }
-int DisplayObject::addCollisionListener(CollisionListener fn) {
-  collision_.push_back({nextHandle_, std::move(fn)});
-  return nextHandle_++;
+
+// Calls the listeners there were when the dispatch began, skipping those removed since,
+// up to the first that handles the event (listeners returning bool).
+template <class Fn, class E>
+bool DisplayObject::run(Slots<Fn>& slots, const E& e) {
+  struct Depth {
+    DisplayObject& o;
+    explicit Depth(DisplayObject& object) : o(object) { ++o.dispatching_; }
+    ~Depth() {
+      if (--o.dispatching_ == 0) o.dropRemovedSlots();
+    }
+  } depth(*this);
+  const size_t count = slots.size();
+  for (size_t i = 0; i < count; ++i) {
+    Slot<Fn>& s = *slots[i];  // index again each time: the vector may have grown
+    if (s.removed) continue;
+    if constexpr (std::is_same_v<std::invoke_result_t<Fn&, const E&>, bool>) {
+      if (s.fn(e)) return true;
+    } else {
+      s.fn(e);
+    }
+  }
+  return false;
+}
+
+int DisplayObject::addTouchListener(TouchListener fn) { return addSlot(touch_, std::move(fn)); }
+int DisplayObject::addTapListener(TapListener fn) { return addSlot(tap_, std::move(fn)); }
+int DisplayObject::addSpriteListener(SpriteListener fn) { return addSlot(sprite_, std::move(fn)); }
+int DisplayObject::addCollisionListener(CollisionListener fn) { return addSlot(collision_, std::move(fn)); }
+
+void DisplayObject::removeTouchListener(int handle) { removeSlot(touch_, handle); }
+void DisplayObject::removeTapListener(int handle) { removeSlot(tap_, handle); }
+void DisplayObject::removeSpriteListener(int handle) { removeSlot(sprite_, handle); }
+void DisplayObject::removeCollisionListener(int handle) { removeSlot(collision_, handle); }
+void DisplayObject::removeAllListeners() {
+  auto mark = [](auto& slots) {
+    for (auto& s : slots) s->removed = true;
+  };
+  mark(touch_), mark(tap_), mark(sprite_), mark(collision_);
+  if (dispatching_ == 0) dropRemovedSlots();
 }
 
 namespace {
 template <class V>
-void eraseHandle(V& v, int handle) {
-  std::erase_if(v, [&](const auto& s) { return s.handle == handle; });
-}
-// Listeners may add or remove listeners while they run: iterate over a copy.
-template <class V, class E>
-bool runHandled(const V& v, const E& e) {
-  auto copy = v;
-  for (auto& s : copy)
-    if (s.fn(e)) return true;
-  return false;
-}
-template <class V, class E>
-void runAll(const V& v, const E& e) {
-  auto copy = v;
-  for (auto& s : copy) s.fn(e);
+bool anyLive(const V& slots) {
+  return std::any_of(slots.begin(), slots.end(), [](const auto& s) { return !s->removed; });
 }
 }  // namespace
 
-void DisplayObject::removeTouchListener(int handle) { eraseHandle(touch_, handle); }
-void DisplayObject::removeTapListener(int handle) { eraseHandle(tap_, handle); }
-void DisplayObject::removeSpriteListener(int handle) { eraseHandle(sprite_, handle); }
-void DisplayObject::removeCollisionListener(int handle) { eraseHandle(collision_, handle); }
-void DisplayObject::removeAllListeners() {
-  touch_.clear();
-  tap_.clear();
-  sprite_.clear();
-  collision_.clear();
-}
+bool DisplayObject::hasTouchListeners() const { return anyLive(touch_); }
+bool DisplayObject::hasTapListeners() const { return anyLive(tap_); }
 
-bool DisplayObject::dispatchTouch(const TouchEvent& e) { return runHandled(touch_, e); }
-bool DisplayObject::dispatchTap(const TapEvent& e) { return runHandled(tap_, e); }
-void DisplayObject::dispatchSprite(const SpriteEvent& e) { runAll(sprite_, e); }
-void DisplayObject::dispatchCollision(const CollisionEvent& e) { runAll(collision_, e); }
+bool DisplayObject::dispatchTouch(const TouchEvent& e) { return run(touch_, e); }
+bool DisplayObject::dispatchTap(const TapEvent& e) { return run(tap_, e); }
+void DisplayObject::dispatchSprite(const SpriteEvent& e) { run(sprite_, e); }
+void DisplayObject::dispatchCollision(const CollisionEvent& e) { run(collision_, e); }
 
 // ---------------------------------------------------------------- Group
 
@@ -225,7 +253,12 @@ Box Group::ownBounds() const {
 
 // ---------------------------------------------------------------- Stage
 
-Stage::~Stage() = default;
+Stage::~Stage() {
+  // Objects may drop their removal observers as they are freed: free them while the list
+  // is still here.
+  graveyard_.clear();
+  freeChildren();
+}
 
 int Stage::addRemovalObserver(RemovalObserver fn) {
   observers_.emplace_back(nextObserver_, std::move(fn));

@@ -102,7 +102,9 @@ class DisplayObject {
   // True when the content point lies on the object's own geometry.
   virtual bool hitTest(Point content) const;
 
-  // --- listeners. A listener returns true when it handled the event.
+  // --- listeners. A listener returns true when it handled the event. Listeners may add and
+  // remove listeners while they run: one removed during a dispatch (even the one running)
+  // is not called again, one added waits for the next event.
   using TouchListener = std::function<bool(const TouchEvent&)>;
   using TapListener = std::function<bool(const TapEvent&)>;
   using SpriteListener = std::function<void(const SpriteEvent&)>;
@@ -117,8 +119,8 @@ class DisplayObject {
   void removeSpriteListener(int handle);
   void removeCollisionListener(int handle);
   void removeAllListeners();
-  bool hasTouchListeners() const { return !touch_.empty(); }
-  bool hasTapListeners() const { return !tap_.empty(); }
+  bool hasTouchListeners() const;
+  bool hasTapListeners() const;
   // Dispatch helpers used by the input, sprite and physics services.
   bool dispatchTouch(const TouchEvent& e);
   bool dispatchTap(const TapEvent& e);
@@ -137,15 +139,30 @@ class DisplayObject {
   struct Slot {
     int handle;
     Fn fn;
+    bool removed = false;  // during a dispatch; the slot goes when the dispatch ends
   };
+  // Slots live on the heap so that a listener adding listeners while it runs does not move
+  // the function being called.
+  template <class Fn>
+  using Slots = std::vector<std::unique_ptr<Slot<Fn>>>;
+
+  template <class Fn>
+  int addSlot(Slots<Fn>& slots, Fn fn);
+  template <class Fn>
+  void removeSlot(Slots<Fn>& slots, int handle);
+  template <class Fn, class E>
+  bool run(Slots<Fn>& slots, const E& e);
+  void dropRemovedSlots();
+
   Kind kind_;
   Group* parent_ = nullptr;
   bool alive_ = true;
   int nextHandle_ = 1;
-  std::vector<Slot<TouchListener>> touch_;
-  std::vector<Slot<TapListener>> tap_;
-  std::vector<Slot<SpriteListener>> sprite_;
-  std::vector<Slot<CollisionListener>> collision_;
+  int dispatching_ = 0;  // dispatches running over this object's listeners (they may nest)
+  Slots<TouchListener> touch_;
+  Slots<TapListener> tap_;
+  Slots<SpriteListener> sprite_;
+  Slots<CollisionListener> collision_;
   void markRemoved();
 };
 
@@ -186,6 +203,10 @@ class Group : public DisplayObject {
   // Clipping: when set, children draw and hit only inside this box (local coordinates).
   bool clips = false;
   Box clipBox;
+
+ protected:
+  // Frees every child at once, with no removal steps (for the stage as it goes).
+  void freeChildren() { children_.clear(); }
 
  private:
   friend class DisplayObject;

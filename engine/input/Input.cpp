@@ -68,6 +68,8 @@ DisplayObject* Input::focus(int touchId) const {
 void Input::forgetObject(DisplayObject& object) {
   for (auto& [id, touch] : touches_)
     if (touch.focus == &object) touch.focus = nullptr;
+  // The touches it followed keep its handle; it no longer resolves.
+  std::erase_if(watchers_, [&](const Watcher& w) { return w.root == &object; });
 }
 
 // ---------------------------------------------------------------- hit testing
@@ -104,27 +106,26 @@ void Input::collectHits(DisplayObject& object, Point p, std::vector<DisplayObjec
 
 void Input::dispatchTouch(const QueuedTouch& q) {
   const double now = app_.now();
-  if (q.phase == TouchPhase::Began) touches_.insert_or_assign(q.touchId, Touch{q.x, q.y, now, false, nullptr});
+  if (q.phase == TouchPhase::Began)
+    touches_.insert_or_assign(q.touchId, Touch{q.x, q.y, now, false, nullptr, {}});
   // A phase of a touch whose "began" we never saw (it began off the window) is delivered
   // like any other, but can never make a tap.
-  Touch& touch = touches_.try_emplace(q.touchId, Touch{q.x, q.y, now, true, nullptr}).first->second;
+  Touch& touch = touches_.try_emplace(q.touchId, Touch{q.x, q.y, now, true, nullptr, {}}).first->second;
   if (distance(touch.xStart, touch.yStart, q.x, q.y) > kTapSlop) touch.strayed = true;
 
   TouchEvent e{q.phase, q.x, q.y, touch.xStart, touch.yStart, q.touchId, now, nullptr};
-  if (DisplayObject* focused = touch.focus) {
-    e.target = focused;
-    focused->dispatchTouch(e);
+  DisplayObject* taker = touch.focus;
+  if (taker) {
+    e.target = taker;
+    taker->dispatchTouch(e);
   } else {
-    for (DisplayObject* o : hitList(q.x, q.y)) {
-      if (!o->alive()) continue;  // removed by an earlier listener of this phase
-      e.target = o;
-      if (o->dispatchTouch(e)) break;
-    }
-    e.target = &app_.stage();
-    auto listeners = stageTouch_;
-    for (auto& s : listeners)
-      if (registered(stageTouch_, s.handle)) s.fn(e);
+    taker = offerToObjects(e);
+    if (!taker)
+      offerToStage(e);
+    else if (q.phase == TouchPhase::Began)
+      startWatches(q.touchId, *taker);
   }
+  tellWatchers(q.touchId, e, taker);
 
   if (q.phase == TouchPhase::Ended || q.phase == TouchPhase::Cancelled) {
     // Listeners may have touched the map; look the touch up again.
@@ -133,6 +134,47 @@ void Input::dispatchTouch(const QueuedTouch& q) {
                      now - done->second.startTime <= kTapMaxMs;
     if (done != touches_.end()) touches_.erase(done);
     if (tap) dispatchTap(q.x, q.y, now);
+  }
+}
+
+// The objects under the finger, top-most first, until one handles the phase; that one.
+DisplayObject* Input::offerToObjects(TouchEvent& e) {
+  for (DisplayObject* o : hitList(e.x, e.y)) {
+    if (!o->alive()) continue;  // removed by an earlier listener of this phase
+    e.target = o;
+    if (o->dispatchTouch(e)) return o;
+  }
+  return nullptr;
+}
+
+void Input::offerToStage(TouchEvent& e) {
+  e.target = &app_.stage();
+  auto listeners = stageTouch_;
+  for (auto& s : listeners)
+    if (registered(stageTouch_, s.handle)) s.fn(e);
+}
+
+void Input::startWatches(int touchId, DisplayObject& taker) {
+  auto it = touches_.find(touchId);
+  if (it == touches_.end()) return;
+  for (const Watcher& w : watchers_)
+    for (const DisplayObject* o = &taker; o; o = o->parent())
+      if (o == w.root) {
+        it->second.watchers.push_back(w.handle);
+        break;
+      }
+}
+
+void Input::tellWatchers(int touchId, TouchEvent e, DisplayObject* taker) {
+  auto it = touches_.find(touchId);
+  if (it == touches_.end() || it->second.watchers.empty()) return;
+  e.target = taker;
+  const std::vector<int> handles = it->second.watchers;  // a watcher may end the touch's watches
+  for (int handle : handles) {
+    auto w = std::ranges::find(watchers_, handle, &Watcher::handle);
+    if (w == watchers_.end()) continue;  // removed, or its subtree left the tree
+    TouchWatcher fn = w->fn;              // a copy: the watcher may remove itself while it runs
+    fn(e);
   }
 }
 
@@ -173,6 +215,12 @@ int Input::addKeyListener(KeyListener fn) {
   return nextHandle_++;
 }
 void Input::removeKeyListener(int handle) { eraseHandle(key_, handle); }
+
+int Input::addTouchWatcher(DisplayObject& root, TouchWatcher fn) {
+  watchers_.push_back({nextHandle_, &root, std::move(fn)});
+  return nextHandle_++;
+}
+void Input::removeTouchWatcher(int handle) { eraseHandle(watchers_, handle); }
 
 int Input::addAppEventListener(AppEventListener fn) {
   appEvent_.push_back({nextHandle_, std::move(fn)});

@@ -9,10 +9,19 @@
 // the system layer first, then the stage's other children in reverse order, each group's
 // children (in reverse order) before the group itself, until a listener returns true. Hidden
 // objects and objects at alpha 0 take no touches unless isHitTestable; a clipping group
-// hits only inside its clip box. Stage-wide listeners then see the phase whatever the
-// objects did. Once an object has the focus of a touch (setFocus), every later phase of
-// that touch goes to that object alone; the focus ends with the touch ("ended" or
-// "cancelled") or when the object leaves the display tree.
+// hits only inside its clip box. Only a phase that no object handled goes on to the
+// stage-wide listeners (all of them, oldest first), so a modal overlay's blocker or an open
+// alert keeps touches from a screen-wide listener below it. Once an object has the focus of
+// a touch (setFocus), every later phase of that touch goes to that object alone, whatever it
+// returns; the focus ends with the touch ("ended" or "cancelled") or when the object leaves
+// the display tree.
+//
+// Watchers. A control that follows the touches its children take (a scroll view waiting
+// for a drag) watches its subtree. Once an object inside it handled a touch's "began", the
+// watcher hears that phase and every later one of the touch, after the objects had it,
+// wherever the finger goes and whoever takes it, until the touch ends. The event's target
+// is the object that took the phase (the focused one, or the one that returned true), or
+// nullptr when none did. A watch ends when its subtree leaves the display tree.
 //
 // Taps. A touch that ends within 10 points of where it began, never having strayed
 // further, and within 350 ms is a tap. It goes to the tap listeners of the objects under
@@ -22,8 +31,8 @@
 // Keys go to key listeners, the most recently added first, until one returns true.
 // Application events go to every application-event listener, oldest first.
 //
-// Listeners may add and remove listeners while they run: one added during a dispatch
-// sees the next event, one removed is not called again.
+// Listeners and watchers may add and remove listeners while they run: one added during a
+// dispatch sees the next event, one removed is not called again.
 #include <functional>
 #include <map>
 #include <string>
@@ -46,6 +55,7 @@ class Input {
  public:
   using KeyListener = std::function<bool(const KeyEvent&)>;
   using AppEventListener = std::function<void(const AppEvent&)>;
+  using TouchWatcher = std::function<void(const TouchEvent&)>;
 
   // Watches the app's stage so that an object leaving it drops any focus it holds. The App
   // frees the stage before its Input, so the watch is never left dangling.
@@ -70,6 +80,10 @@ class Input {
   void removeStageTouchListener(int handle);
   int addKeyListener(KeyListener fn);
   void removeKeyListener(int handle);
+  // Follows the touches taken inside `root` (root included); see Watchers above. The
+  // watcher goes when root leaves the display tree, or with removeTouchWatcher.
+  int addTouchWatcher(DisplayObject& root, TouchWatcher fn);
+  void removeTouchWatcher(int handle);
   int addAppEventListener(AppEventListener fn);
   void removeAppEventListener(int handle);
 
@@ -97,6 +111,7 @@ class Input {
     double startTime = 0;
     bool strayed = false;  // went further than kTapSlop at some point, or never began
     DisplayObject* focus = nullptr;
+    std::vector<int> watchers;  // handles of the watchers following it
   };
   struct LastTap {
     double x = 0, y = 0, time = 0;
@@ -107,8 +122,17 @@ class Input {
     int handle;
     Fn fn;
   };
+  struct Watcher {
+    int handle;
+    DisplayObject* root;
+    TouchWatcher fn;
+  };
 
   void dispatchTouch(const QueuedTouch& t);
+  DisplayObject* offerToObjects(TouchEvent& e);
+  void offerToStage(TouchEvent& e);
+  void startWatches(int touchId, DisplayObject& taker);
+  void tellWatchers(int touchId, TouchEvent e, DisplayObject* taker);
   void dispatchTap(double x, double y, double time);
   void dispatchKey(const KeyEvent& e);
   void dispatchAppEvent(const AppEvent& e);
@@ -122,6 +146,7 @@ class Input {
   LastTap lastTap_;
   int nextHandle_ = 1;
   std::vector<Slot<DisplayObject::TouchListener>> stageTouch_;
+  std::vector<Watcher> watchers_;
   std::vector<Slot<KeyListener>> key_;
   std::vector<Slot<AppEventListener>> appEvent_;
 };

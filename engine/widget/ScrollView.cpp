@@ -8,12 +8,13 @@
 
 namespace engine {
 
-// The view watches touches from two places. Its background (hidden when asked, but always
-// hit-testable) lies under the content and takes every touch that no child takes, holding
-// it through focus. A stage-wide listener sees the touches that a child took without
-// focus. Children that hold a touch through focus hand it over with offerDrag.
+// The view's background (hidden when asked, but always hit-testable) lies under the
+// content and takes every touch inside the window that no child takes, holding it through
+// focus. A watcher on the view follows every touch taken inside it, the background's and
+// the children's alike, to its end.
 ScrollView::ScrollView(App& app, ScrollViewOptions o)
     : app_(app),
+      stage_(app.stage()),
       width_(o.width),
       height_(o.height),
       scrollWidth_(o.scrollWidth),
@@ -37,13 +38,16 @@ ScrollView::ScrollView(App& app, ScrollViewOptions o)
   content_->name = "scrollContent";
   moveContent({0, 0});
 
-  stageListener_ = app_.input().addStageTouchListener([this](const TouchEvent& e) {
-    onStageTouch(e);
-    return false;
+  watcher_ = app_.input().addTouchWatcher(*this, [this](const TouchEvent& e) { onWatchedTouch(e); });
+  removalObserver_ = stage_.addRemovalObserver([this](DisplayObject& o) {
+    if (drag_ && drag_->child == &o) drag_->child = nullptr;
   });
 }
 
-ScrollView::~ScrollView() { app_.input().removeStageTouchListener(stageListener_); }
+ScrollView::~ScrollView() {
+  app_.input().removeTouchWatcher(watcher_);
+  stage_.removeRemovalObserver(removalObserver_);
+}
 
 Point ScrollView::contentPosition() const { return {content_->x - clipBox.x, content_->y - clipBox.y}; }
 
@@ -98,35 +102,47 @@ void ScrollView::setScrollHeight(double h) {
 
 bool ScrollView::onBackgroundTouch(const TouchEvent& e) {
   if (!effectivelyVisible()) return false;
+  // The watcher follows it from here.
   if (e.phase == TouchPhase::Began) app_.input().setFocus(background_, e.touchId);
-  follow(e, nullptr);
+  // A view around this one took the touch: it is no longer ours.
+  if (e.phase == TouchPhase::Cancelled && following(e)) {
+    if (drag_->ours) forward(e);
+    drag_.reset();
+  }
   return true;
 }
 
-void ScrollView::onStageTouch(const TouchEvent& e) {
-  if (!alive()) return;
+// One phase of a touch taken inside the view, after whoever took it. The listener hears
+// the touches that are the view's own: those on its background, and the ones it took over.
+void ScrollView::onWatchedTouch(const TouchEvent& e) {
   if (e.phase == TouchPhase::Began) {
-    // The background may have started following this very touch already.
-    if (drag_ && drag_->touchId == e.touchId && drag_->startTime == e.time) return;
-    DisplayObject* child = nullptr;
-    if (underFinger(e, &child))
-      follow(e, child);
-    else if (drag_ && drag_->touchId == e.touchId)
-      drag_.reset();  // an old touch of that id ended out of our sight
+    DisplayObject* child = e.target == background_ ? nullptr : e.target;
+    drag_ = Drag{e.touchId, {e.x, e.y}, contentPosition(), child, child == nullptr, false};
+    if (drag_->ours) forward(e);
     return;
   }
-  if (drag_ && drag_->touchId == e.touchId) follow(e, drag_->child);
+  if (!following(e)) return;
+  if (e.phase == TouchPhase::Moved && !locked_) {
+    if (!drag_->scrolling && pastThreshold(e)) {
+      DisplayObject* holder = app_.input().focus(e.touchId);
+      if (!mayTake(holder, e)) {
+        drag_.reset();  // someone else's now
+        return;
+      }
+      takeOver(e, holder);
+    }
+    if (drag_->scrolling)
+      moveContent({drag_->startOffset.x + (horizontalOff_ ? 0 : e.x - drag_->start.x),
+                   drag_->startOffset.y + (verticalOff_ ? 0 : e.y - drag_->start.y)});
+  }
+  const bool ours = drag_->ours;
+  if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) drag_.reset();
+  if (ours) forward(e);
 }
 
-bool ScrollView::underFinger(const TouchEvent& e, DisplayObject** child) const {
-  if (!effectivelyVisible()) return false;
-  for (DisplayObject* o : app_.input().hitList(e.x, e.y)) {
-    if (!o->hasTouchListeners()) continue;
-    if (!contains(o)) return false;  // something above the view takes touches here
-    *child = o == background_ ? nullptr : o;
-    return true;
-  }
-  return false;
+// The start point tells a touch from an older one of the same id that ended out of sight.
+bool ScrollView::following(const TouchEvent& e) const {
+  return drag_ && drag_->touchId == e.touchId && drag_->start == Point{e.xStart, e.yStart};
 }
 
 bool ScrollView::contains(const DisplayObject* o) const {
@@ -135,40 +151,31 @@ bool ScrollView::contains(const DisplayObject* o) const {
   return false;
 }
 
-// One phase of a touch the view follows. The background and the stage listener may both
-// report the same phase; following it twice changes nothing, and the listener hears it
-// once. The listener hears the touches that are the view's own: those on its background,
-// and the ones it took over.
-void ScrollView::follow(const TouchEvent& e, DisplayObject* child) {
-  if (e.phase == TouchPhase::Began) {
-    drag_ = Drag{e.touchId, e.time, {e.x, e.y}, contentPosition(), child};
-  } else {
-    if (!drag_ || drag_->touchId != e.touchId) return;
-    if (e.phase == TouchPhase::Moved && !locked_) {
-      if (!drag_->scrolling && pastThreshold(e)) takeOver(e, app_.input().focus(e.touchId));
-      if (drag_->scrolling)
-        moveContent({drag_->startOffset.x + (horizontalOff_ ? 0 : e.x - drag_->start.x),
-                     drag_->startOffset.y + (verticalOff_ ? 0 : e.y - drag_->start.y)});
-    }
-  }
-  const bool ours = drag_->child == nullptr;
-  if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) drag_.reset();
-  if (ours) forward(e);
-}
-
 bool ScrollView::pastThreshold(const TouchEvent& e) const {
   return (!horizontalOff_ && std::abs(e.x - drag_->start.x) > kScrollThreshold) ||
          (!verticalOff_ && std::abs(e.y - drag_->start.y) > kScrollThreshold);
 }
 
+// A touch held by something outside the view, or scrolled by a view inside it, is not ours
+// to take.
+bool ScrollView::mayTake(const DisplayObject* holder, const TouchEvent& e) const {
+  if (!holder || holder == background_) return true;
+  if (!contains(holder)) return false;
+  const auto* inner = dynamic_cast<const ScrollView*>(holder->parent());
+  return !inner || inner->background_ != holder || !inner->scrolls(e);
+}
+
+bool ScrollView::scrolls(const TouchEvent& e) const { return following(e) && drag_->scrolling; }
+
 // From here on the touch is the view's: whoever had it hears "cancelled".
 void ScrollView::takeOver(const TouchEvent& e, DisplayObject* holder) {
   stopTween();
-  drag_->scrolling = true;
   DisplayObject* owner = holder && holder != background_ && contains(holder) ? holder : drag_->child;
   drag_->child = nullptr;
+  drag_->ours = true;
+  drag_->scrolling = true;
   app_.input().setFocus(background_, e.touchId);
-  if (owner && owner->alive()) {
+  if (owner) {
     TouchEvent cancel = e;
     cancel.phase = TouchPhase::Cancelled;
     cancel.target = owner;
@@ -176,26 +183,18 @@ void ScrollView::takeOver(const TouchEvent& e, DisplayObject* holder) {
   }
 }
 
+// The watcher moves the content for this phase once the holder has returned.
 bool ScrollView::offerDrag(DisplayObject& holder, const TouchEvent& e) {
-  if (locked_ || !alive() || e.phase != TouchPhase::Moved) return false;
-  if (!drag_ || drag_->touchId != e.touchId)
-    drag_ = Drag{e.touchId, e.time, {e.xStart, e.yStart}, contentPosition(), &holder};
-  if (drag_->scrolling || !pastThreshold(e)) return drag_->scrolling;
-  follow(e, &holder);
-  return true;
+  if (locked_ || !alive() || e.phase != TouchPhase::Moved || !following(e)) return false;
+  if (!drag_->scrolling && pastThreshold(e) && mayTake(&holder, e)) takeOver(e, &holder);
+  return drag_->scrolling;
 }
 
 void ScrollView::forward(const TouchEvent& e) {
   if (!listener_) return;
-  const bool repeat = forwardedAny_ && lastForwarded_.phase == e.phase &&
-                      lastForwarded_.touchId == e.touchId && lastForwarded_.time == e.time &&
-                      lastForwarded_.x == e.x && lastForwarded_.y == e.y;
-  if (repeat) return;
-  lastForwarded_ = e;
-  forwardedAny_ = true;
   TouchEvent mine = e;
   mine.target = this;
-  auto fn = listener_;
+  auto fn = listener_;  // a copy: the listener may drop the view's options
   fn(mine);
 }
 

@@ -16,11 +16,15 @@
 // that window. The content's origin is the window's top-left corner, and its position
 // (contentPosition) is the offset of the content: (0, 0) unscrolled, negative once moved
 // left or up, down to the window size less the scroll size. A touch inside the window
-// reaches the content as usual; once it has moved more than kScrollThreshold points along
+// reaches the content as usual (what no child takes, the view's background takes, so it
+// never reaches what lies below the view or the stage-wide listeners). The view watches
+// every touch taken inside it; once one has moved more than kScrollThreshold points along
 // an axis that scrolls (and the view is not locked) the view takes it over: the child that
 // held the touch gets "cancelled" and the content follows the finger within its limits.
-// Children that hold touches through focus hand them over with offerDragToScrollView (the
-// buttons do); taps are separate from touches and never scroll.
+// Children that hold touches through focus hand them over with offerDragToScrollView on
+// "moved" (the buttons do), so that they do not act on a phase that scrolls. A touch held
+// by something outside the view, or scrolled by a view inside it, is not taken. Taps are
+// separate from touches and never scroll.
 #include <functional>
 #include <optional>
 #include <string>
@@ -171,17 +175,19 @@ class ScrollView : public Group {
   double height() const override { return height_; }
   Box ownBounds() const override { return clipBox; }
 
-  // For a child that holds a touch through focus: hands the touch to the view when it has
-  // moved far enough to scroll it. The holder then gets "cancelled". True when taken.
+  // For a child that holds a touch through focus, on "moved": hands the touch to the view
+  // when it has moved far enough to scroll it. The holder then gets "cancelled" and should
+  // do nothing more with the phase. True when taken (or taken before).
   bool offerDrag(DisplayObject& holder, const TouchEvent& e);
 
  private:
+  // The touch the view follows, from its "began" to its end.
   struct Drag {
     int touchId = 0;
-    double startTime = 0;            // clock ms of the phase that started the following
     Point start;                     // content point where the touch began
     Point startOffset;               // content position then
-    DisplayObject* child = nullptr;  // the child that took the touch, if any
+    DisplayObject* child = nullptr;  // the child that took the touch, until it leaves the tree
+    bool ours = false;               // began on the background, or taken over
     bool scrolling = false;
   };
   struct Limits {
@@ -189,13 +195,12 @@ class ScrollView : public Group {
   };
 
   bool onBackgroundTouch(const TouchEvent& e);
-  void onStageTouch(const TouchEvent& e);
-  void follow(const TouchEvent& e, DisplayObject* child);
+  void onWatchedTouch(const TouchEvent& e);
+  bool following(const TouchEvent& e) const;
   bool pastThreshold(const TouchEvent& e) const;
+  bool mayTake(const DisplayObject* holder, const TouchEvent& e) const;
+  bool scrolls(const TouchEvent& e) const;
   void takeOver(const TouchEvent& e, DisplayObject* holder);
-  // The first object under a touch that listens for touches, when it is ours; nullptr
-  // (and false) when something above the view takes the touch.
-  bool underFinger(const TouchEvent& e, DisplayObject** child) const;
   bool contains(const DisplayObject* o) const;
   Limits limits() const;
   void moveContent(Point offset);
@@ -203,6 +208,7 @@ class ScrollView : public Group {
   void forward(const TouchEvent& e);
 
   App& app_;
+  Stage& stage_;  // kept: the view may be freed while the app takes its stage down
   double width_, height_;
   double scrollWidth_, scrollHeight_;
   bool horizontalOff_, verticalOff_;
@@ -211,10 +217,9 @@ class ScrollView : public Group {
   Group* content_ = nullptr;
   std::function<bool(const TouchEvent&)> listener_;
   std::optional<Drag> drag_;
-  int stageListener_ = 0;
+  int watcher_ = 0;
+  int removalObserver_ = 0;
   int tween_ = 0;
-  TouchEvent lastForwarded_{};
-  bool forwardedAny_ = false;
 };
 
 ScrollView* newScrollView(Group& parent, ScrollViewOptions options);

@@ -96,15 +96,19 @@ TEST_F(InputTest, TouchGoesFromTheTopDownwardsGroupsAfterTheirChildren) {
   EXPECT_EQ(stageTarget, &app.stage());
 }
 
-TEST_F(InputTest, AHandledTouchStopsThereButStageListenersStillSeeIt) {
+// Stage-wide listeners hear only what no object handled: a modal overlay's hidden blocker
+// keeps the touches from a screen-wide listener of the game below.
+TEST_F(InputTest, AHandledTouchStopsThereAndStageListenersHearOnlyTheRest) {
   struct Case {
     std::string handler;
+    bool blocker;  // a hidden, hit-testable blocker on top that takes every touch
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases{
-      {"", {"c:began", "b:began", "a:began", "stage"}},
-      {"c", {"c:began", "stage"}},
-      {"b", {"c:began", "b:began", "stage"}},
+      {"", false, {"c:began", "b:began", "a:began", "stage"}},
+      {"c", false, {"c:began"}},
+      {"b", false, {"c:began", "b:began"}},
+      {"", true, {}},
   };
   input.addStageTouchListener([&](const TouchEvent&) {
     seen.push_back("stage");
@@ -113,9 +117,15 @@ TEST_F(InputTest, AHandledTouchStopsThereButStageListenersStillSeeIt) {
   for (const Case& c : cases) {
     Group* g = newGroup(app.stage());
     for (std::string name : {"a", "b", "c"}) square(*g, name, 100, 100, name == c.handler);
+    if (c.blocker) {
+      Rectangle* blocker = newRect(*g, 284, 160, 568, 320);
+      blocker->isVisible = false;
+      blocker->isHitTestable = true;
+      blocker->addTouchListener([](const TouchEvent&) { return true; });
+    }
     seen.clear();
     touch(TouchPhase::Began, 100, 100);
-    EXPECT_EQ(seen, c.expected) << "handled by '" << c.handler << "'";
+    EXPECT_EQ(seen, c.expected) << "handled by '" << c.handler << "'" << (c.blocker ? ", blocker" : "");
     g->removeSelf();
   }
 }
@@ -198,14 +208,14 @@ TEST_F(InputTest, FocusKeepsTheTouchOnOneObjectUntilItEnds) {
   left->addTouchListener([&](const TouchEvent& e) {
     if (e.phase == TouchPhase::Began) input.setFocus(left);
     xStart = e.xStart;
-    return true;
+    return e.phase == TouchPhase::Began;  // declining a focused phase does not pass it on
   });
 
   touch(TouchPhase::Began, 100, 100);
   touch(TouchPhase::Moved, 300, 100);
   touch(TouchPhase::Ended, 300, 100);
   EXPECT_EQ(seen, (std::vector<std::string>{"left:began", "left:moved", "left:ended"}));
-  EXPECT_EQ(stageCalls, 1);  // the began only: focused phases go to the object alone
+  EXPECT_EQ(stageCalls, 0);  // left handled the began; focused phases go to the object alone
   EXPECT_EQ(xStart, 100);
   EXPECT_EQ(input.focus(), nullptr);
 
@@ -248,6 +258,90 @@ TEST_F(InputTest, ObjectRemovedByAListenerAboveItGetsNothing) {
   });
   touch(TouchPhase::Began, 100, 100);
   EXPECT_EQ(seen, (std::vector<std::string>{"high:began"}));
+}
+
+// A watcher on a group follows a touch that something inside the group took on its
+// "began", after the objects had each phase, wherever the finger goes and whoever takes it.
+TEST_F(InputTest, WatchersFollowTheTouchesTheirObjectsTook) {
+  Group* g = newGroup(app.stage());
+  g->name = "group";
+  Rectangle* inside = square(*g, "inside", 100, 100, true);
+  square(app.stage(), "outside", 300, 100, true);
+  input.addStageTouchListener([&](const TouchEvent&) {
+    seen.push_back("stage");
+    return false;
+  });
+  input.addTouchWatcher(*g, [&](const TouchEvent& e) {
+    seen.push_back(std::string("watch:") + phaseName(e.phase) + ":" + (e.target ? e.target->name : "none"));
+  });
+
+  touch(TouchPhase::Began, 300, 100);  // taken outside: not watched
+  touch(TouchPhase::Moved, 100, 100);
+  touch(TouchPhase::Ended, 100, 100);
+  EXPECT_EQ(seen, (std::vector<std::string>{"outside:began", "inside:moved", "inside:ended"}));
+
+  seen.clear();
+  touch(TouchPhase::Began, 100, 100);
+  touch(TouchPhase::Moved, 300, 100);
+  touch(TouchPhase::Moved, 500, 300);  // nothing there
+  input.setFocus(inside);
+  touch(TouchPhase::Ended, 500, 300);
+  EXPECT_EQ(seen, (std::vector<std::string>{"inside:began", "watch:began:inside", "outside:moved",
+                                            "watch:moved:outside", "stage", "watch:moved:none",
+                                            "inside:ended", "watch:ended:inside"}));
+
+  // A watch ends when its group leaves the tree, even in the middle of a touch.
+  seen.clear();
+  touch(TouchPhase::Began, 100, 100);
+  g->removeSelf();
+  app.step();  // frees it
+  touch(TouchPhase::Ended, 300, 100);
+  EXPECT_EQ(seen, (std::vector<std::string>{"inside:began", "watch:began:inside", "outside:ended"}));
+}
+
+// One object's listeners: a listener removed by an earlier one (itself included) during a
+// dispatch is not called, and one added during a dispatch waits for the next event.
+TEST_F(InputTest, ListenersOfAnObjectRemovedOrAddedDuringItsDispatch) {
+  struct Case {
+    const char* kind;
+    std::function<int(DisplayObject&, std::function<void()>)> add;
+    std::function<void(DisplayObject&, int)> remove;
+    std::function<void(DisplayObject&)> dispatch;
+  };
+  const std::vector<Case> cases{
+      {"touch",
+       [](DisplayObject& o, auto fn) { return o.addTouchListener([fn](auto&) { return fn(), false; }); },
+       [](DisplayObject& o, int h) { o.removeTouchListener(h); },
+       [](DisplayObject& o) { o.dispatchTouch({}); }},
+      {"tap",
+       [](DisplayObject& o, auto fn) { return o.addTapListener([fn](auto&) { return fn(), false; }); },
+       [](DisplayObject& o, int h) { o.removeTapListener(h); },
+       [](DisplayObject& o) { o.dispatchTap({}); }},
+      {"sprite", [](DisplayObject& o, auto fn) { return o.addSpriteListener([fn](auto&) { fn(); }); },
+       [](DisplayObject& o, int h) { o.removeSpriteListener(h); },
+       [](DisplayObject& o) { o.dispatchSprite({}); }},
+      {"collision", [](DisplayObject& o, auto fn) { return o.addCollisionListener([fn](auto&) { fn(); }); },
+       [](DisplayObject& o, int h) { o.removeCollisionListener(h); },
+       [](DisplayObject& o) { o.dispatchCollision({}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Rectangle* box = newRect(app.stage(), 100, 100, 10, 10);
+    std::string calls;
+    int first = 0, second = 0;
+    first = c.add(*box, [&] {
+      calls += "1";
+      c.remove(*box, first);  // itself, while it runs
+      c.remove(*box, second);
+      c.add(*box, [&] { calls += "3"; });
+    });
+    second = c.add(*box, [&] { calls += "2"; });
+    c.dispatch(*box);
+    EXPECT_EQ(calls, "1");
+    c.dispatch(*box);
+    EXPECT_EQ(calls, "13");
+    box->removeSelf();
+  }
 }
 
 // ---------------------------------------------------------------- taps

@@ -267,6 +267,64 @@ TEST_F(ScrollViewTest, ChildHoldingTheTouchWithoutFocusIsCancelled) {
   EXPECT_EQ(viewTouches, (Phases{"moved", "moved", "ended"}));
 }
 
+// A child that took the touch is removed and freed while the finger is down; the drag that
+// follows scrolls the view and cancels nothing.
+TEST_F(ScrollViewTest, ChildFreedWhileHoldingTheTouchIsForgotten) {
+  Phases heard;
+  Rectangle* knob = newRect(view->content(), 30, 60, 40, 40);
+  knob->addTouchListener([&](const TouchEvent& e) {
+    heard.push_back(phaseName(e.phase));
+    return true;
+  });
+  touch(TouchPhase::Began, 30, 60);
+  knob->removeSelf();
+  app.step();  // frees it
+  touch(TouchPhase::Moved, 30, 30);
+  touch(TouchPhase::Ended, 30, 20);
+  EXPECT_EQ(heard, (Phases{"began"}));
+  EXPECT_EQ(position(), (Point{0, -30}));
+}
+
+// What the view and its children take is theirs: a screen-wide listener hears only the
+// touches outside it.
+TEST_F(ScrollViewTest, StageListenersDoNotHearTheViewsTouches) {
+  Phases stage;
+  app.input().addStageTouchListener([&](const TouchEvent& e) {
+    stage.push_back(phaseName(e.phase));
+    return false;
+  });
+  stroke({{100, 50}, {100, 45}, {100, 10}});  // the button's, taken over by the view
+  stroke({{100, 15}});                         // the button, scrolled up, released
+  stroke({{20, 90}, {20, 60}, {20, 30}});      // the view's own
+  EXPECT_TRUE(stage.empty());
+  EXPECT_EQ(position(), (Point{0, -100}));
+  EXPECT_EQ(releases.size(), 1u);
+  stroke({{400, 200}});
+  EXPECT_EQ(stage, (Phases{"began", "ended"}));
+}
+
+// A view inside a view: each scrolls the drags along its own axis, and a drag both could
+// take scrolls only one of them.
+TEST_F(ScrollViewTest, NestedViewsShareDragsByAxis) {
+  ScrollViewOptions o;
+  o.left = 0, o.top = 0;
+  o.width = 200, o.height = 50;
+  o.scrollWidth = 600;
+  o.verticalScrollDisabled = true;
+  ScrollView* inner = newScrollView(view->content(), std::move(o));
+  stroke({{150, 40}, {120, 40}, {100, 40}});
+  EXPECT_EQ(inner->contentPosition(), (Point{-50, 0}));
+  EXPECT_EQ(position(), (Point{0, 0}));
+  stroke({{150, 40}, {150, 20}});
+  EXPECT_EQ(inner->contentPosition(), (Point{-50, 0}));
+  EXPECT_EQ(position(), (Point{0, -20}));
+
+  view->scrollToPosition(0, 0);
+  stroke({{150, 40}, {120, 10}});
+  const bool innerMoved = inner->contentPosition() != Point{-50, 0}, outerMoved = position() != Point{0, 0};
+  EXPECT_NE(innerMoved, outerMoved);
+}
+
 TEST_F(ScrollViewTest, DragsStayWithinTheLimits) {
   stroke({{20, 90}, {20, 70}, {-500, -900}});
   EXPECT_EQ(position(), (Point{0, -300}));  // the window less the scroll height
