@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
 #include "engine/display/Shapes.h"
 #include "engine/time/Timers.h"
 #include "engine/widget/Widgets.h"
@@ -209,8 +208,9 @@ void Ads::sendLater(AdEvent event) {
   after(0, [this, event = std::move(event)] { send(event); });
 }
 
+// The listener prints what it wants of the event; the service itself stays quiet, so each
+// event shows once on the console.
 void Ads::send(const AdEvent& event) {
-  log::info("ads", log::redact(event.phase + " " + event.type + ": " + event.response));
   // A copy: the listener may call init() and replace itself.
   AdListener listener = listener_;
   if (listener) listener(event);
