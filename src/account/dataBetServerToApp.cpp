@@ -1,6 +1,6 @@
 #include "account/dataBetServerToApp.h"
 
-#include "app/prop.h"
+#include "state/prop.h"
 #include "engine/app/App.h"
 #include "engine/scene/SceneManager.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "account/serverInterface.h"
-#include "app/globalData.h"
-#include "app/globals.h"
-#include "app/hooks.h"
-#include "app/prop.h"
-#include "app/tables.h"
+#include "state/globalData.h"
+#include "state/globals.h"
+#include "state/hooks.h"
+#include "state/prop.h"
+#include "state/tables.h"
 #include "engine/app/App.h"
 #include "engine/app/Log.h"
 #include "engine/display/Shapes.h"

@@ -1,6 +1,6 @@
 #include "kit/slideView.h"
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "engine/app/App.h"
 #include "engine/app/Log.h"
 #include "engine/display/Events.h"

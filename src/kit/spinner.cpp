@@ -3,7 +3,7 @@
 #include <numeric>
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "engine/app/App.h"
 #include "engine/display/Sprite.h"
 #include "kit/sprites.h"

@@ -1,5 +1,5 @@
 #pragma once
-// spinner: the "Loading" animation. One shared spinner, loading_img (app/globals.h), is made
+// spinner: the "Loading" animation. One shared spinner, loading_img (state/globals.h), is made
 // at launch and reused: the backend client starts it for a request made from the profile
 // overlay and stops it when the answer ends. The loading splash plays the same animation.
 namespace engine {

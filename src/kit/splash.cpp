@@ -1,6 +1,6 @@
 #include "kit/splash.h"
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "engine/app/App.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"

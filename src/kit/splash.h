@@ -4,7 +4,7 @@
 //
 // It is a group on the stage, never a scene: drawn last, it lies above every scene,
 // overlay, message panel and the spinner on the screen at that moment, and it has no touch
-// handling of its own. The global splashGroup (app/globals.h) names the latest one until
+// handling of its own. The global splashGroup (state/globals.h) names the latest one until
 // it is removed: by home once it has shown, by the game scene when the cat first lands.
 
 // Draws a new splash on top of everything and makes splashGroup name it. A splash still

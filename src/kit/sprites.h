@@ -7,7 +7,7 @@
 // scene shows the cats, so a cat keeps one sprite for the whole run of the app. A borrowing
 // scene takes them no earlier than its show "will" and gives each back in its hide "will":
 // hidden, at scale 1, at (0, 0), paused, without its own sprite listener, inserted into
-// catGlobalGroup (app/globals.h). A shared sprite is never destroyed.
+// catGlobalGroup (state/globals.h). A shared sprite is never destroyed.
 //
 // None of the makers starts an animation: the caller plays, pauses or sets the sequence.
 #include <array>

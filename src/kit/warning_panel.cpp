@@ -1,7 +1,7 @@
 #include "kit/warning_panel.h"
 
 #include "account/fb.h"
-#include "app/globals.h"
+#include "state/globals.h"
 #include "engine/app/App.h"
 #include "engine/display/Shapes.h"
 #include "engine/time/Transitions.h"

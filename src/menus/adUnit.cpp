@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "app/globals.h"
-#include "app/hooks.h"
-#include "app/prop.h"
+#include "state/globals.h"
+#include "state/hooks.h"
+#include "state/prop.h"
 #include "engine/app/App.h"
 #include "engine/app/Log.h"
 #include "engine/audio/Audio.h"

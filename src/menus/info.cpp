@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "engine/app/App.h"
 #include "engine/display/Shapes.h"
 #include "engine/scene/SceneManager.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <sstream>
 
-#include "app/globals.h"
-#include "app/hooks.h"
+#include "state/globals.h"
+#include "state/hooks.h"
 #include "engine/app/App.h"
 #include "engine/app/Log.h"
 #include "engine/display/Shapes.h"

@@ -1,6 +1,6 @@
 #include "menus/overlayParts.h"
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "engine/display/Shapes.h"
 #include "kit/createWidget.h"
 

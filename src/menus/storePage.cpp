@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "engine/app/App.h"
 #include "engine/display/Shapes.h"
 #include "engine/scene/SceneManager.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/prop.h"
+#include "state/globals.h"
+#include "state/prop.h"
 #include "gameHarness.h"
 #include "menus/adUnit.h"
 

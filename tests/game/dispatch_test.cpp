@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/hooks.h"
-#include "app/prop.h"
+#include "state/globals.h"
+#include "state/hooks.h"
+#include "state/prop.h"
 #include "engine/native/Native.h"
 #include "engine/widget/Widgets.h"
 #include "gameHarness.h"

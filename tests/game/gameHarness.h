@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "app/Boot.h"
-#include "app/globals.h"
-#include "app/hooks.h"
+#include "state/globals.h"
+#include "state/hooks.h"
 #include "engine/app/App.h"
 #include "engine/app/Log.h"
 #include "engine/audio/Audio.h"

@@ -1,5 +1,5 @@
 // The per-cat records: where the cats start, and the care timers that clear the care flags.
-#include "app/globalData.h"
+#include "state/globalData.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/tables.h"
+#include "state/tables.h"
 #include "engine/app/App.h"
 #include "engine/app/Log.h"
 #include "engine/scene/SceneManager.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "app/main.h"
-#include "app/prop.h"
-#include "app/tables.h"
+#include "state/prop.h"
+#include "state/tables.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"
 #include "engine/input/Input.h"

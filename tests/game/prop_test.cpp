@@ -1,5 +1,5 @@
 // The saved tables: first launch, the loaders, files kept aside, the two resets.
-#include "app/prop.h"
+#include "state/prop.h"
 
 #include <gtest/gtest.h>
 #include <csignal>

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/hooks.h"
-#include "app/prop.h"
+#include "state/globals.h"
+#include "state/hooks.h"
+#include "state/prop.h"
 #include "engine/audio/Audio.h"
 #include "engine/display/Sprite.h"
 #include "gameHarness.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"
 #include "gameHarness.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/globals.h"
-#include "app/prop.h"
+#include "state/globals.h"
+#include "state/prop.h"
 #include "engine/display/Sprite.h"
 #include "engine/native/Native.h"
 #include "gameHarness.h"

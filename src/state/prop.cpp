@@ -1,4 +1,4 @@
-#include "app/prop.h"
+#include "state/prop.h"
 
 #include <string>
 

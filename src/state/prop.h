@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/tables.h"
+#include "state/tables.h"
 
 namespace prop {
 

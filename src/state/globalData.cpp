@@ -1,9 +1,9 @@
-#include "app/globalData.h"
+#include "state/globalData.h"
 
 #include <any>
 #include <cmath>
 
-#include "app/tables.h"
+#include "state/tables.h"
 #include "engine/app/App.h"
 #include "engine/time/Timers.h"
 
