@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -222,6 +223,11 @@ bool Native::openURL(const std::string& url) {
     pid_t pid = 0;
     int err = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
+    if (err == ENOENT) {
+      log::warn("native", "cannot open the address: no " + launcher_ +
+                              " on this system (it comes with the package xdg-utils)");
+      return false;
+    }
     if (err != 0) {
       log::warn("native", "cannot start " + launcher_ + ": " + std::strerror(err));
       return false;

@@ -5,6 +5,7 @@
 
 #include "engine/app/App.h"
 #include "engine/display/Shapes.h"
+#include "engine/input/Input.h"
 #include "engine/time/Timers.h"
 #include "engine/widget/Widgets.h"
 
@@ -36,7 +37,10 @@ void swallowTouches(DisplayObject& o) {
 
 Ads::Ads(App& app) : app_(app) {}
 
-Ads::~Ads() { app_.timers().cancelOwnedBy(this); }
+Ads::~Ads() {
+  app_.timers().cancelOwnedBy(this);
+  if (backKey_) app_.input().removeKeyListener(backKey_);
+}
 
 bool Ads::knownKind(const std::string& kind) const { return kind == kBanner || kind == kVideo; }
 
@@ -128,7 +132,7 @@ void Ads::showBanner() {
   banner_ = newGroup(app_.systemLayer());
   banner_->name = kBannerId;
   RectButtonOptions o;
-  o.width = screen.width;
+  o.width = kBannerWidth;
   o.height = kBannerHeight;
   o.fill = kBannerFill;
   o.fillOver = kBannerFillOver;
@@ -180,6 +184,14 @@ void Ads::showVideo() {
   videoEndsAt_ = app_.now() + length;
   tick();
   tickTimer_ = after(1000, [this] { tick(); }, 0);
+  // While the video shows, the back key closes it as its close button does and reaches
+  // nothing beneath. A press is a down and an up event: the up closes, so the game never
+  // hears half a press.
+  backKey_ = app_.input().addKeyListener([this](const KeyEvent& e) {
+    if (e.keyName != "back") return false;
+    if (e.phase == KeyPhase::Up) endVideo(false);
+    return true;
+  });
   endTimer_ = after(length, [this] { endVideo(true); });
 }
 
@@ -192,6 +204,8 @@ void Ads::endVideo(bool watched) {
   app_.timers().cancel(tickTimer_);
   app_.timers().cancel(endTimer_);
   tickTimer_ = endTimer_ = 0;
+  app_.input().removeKeyListener(backKey_);
+  backKey_ = 0;
   video_->removeSelf();
   video_ = nullptr;
   countdown_ = nullptr;

@@ -68,6 +68,8 @@ class Ads {
   // Seconds left on a playing video's countdown (0 when none plays).
   int secondsLeft() const;
 
+  // A phone's standard banner: a centred strip at the bottom of the screen.
+  static constexpr double kBannerWidth = 320;
   static constexpr double kBannerHeight = 50;
   static constexpr const char* kBannerId = "adBanner";
   static constexpr const char* kVideoId = "adVideo";
@@ -106,6 +108,7 @@ class Ads {
   Group* video_ = nullptr;   // the cover while a video plays
   Text* countdown_ = nullptr;
   int tickTimer_ = 0;
+  int backKey_ = 0;  // the key listener while a video shows
   int endTimer_ = 0;
   double videoEndsAt_ = 0;
 };

@@ -67,11 +67,10 @@ const Button* buttonOf(const DisplayObject& o) {
   return nullptr;
 }
 
-// Whether a finger at the button's centre would reach it: the touch comes to the button
-// (or something inside it) before any object that listens to touches.
-bool reachable(App& app, const Button& button) {
-  const Point centre = button.localToContent({0, 0});
-  for (const DisplayObject* o : app.input().hitList(centre.x, centre.y)) {
+// Whether a finger at `at` would reach the button: the touch comes to the button (or
+// something inside it) before any object that listens to touches.
+bool reachableAt(App& app, const Button& button, Point at) {
+  for (const DisplayObject* o : app.input().hitList(at.x, at.y)) {
     if (within(*o, button)) return true;
     // A disabled button lets the touch through to what lies beneath it.
     const Button* owner = buttonOf(*o);
@@ -79,6 +78,21 @@ bool reachable(App& app, const Button& button) {
     if (o->hasTouchListeners()) return false;
   }
   return false;
+}
+
+// The first point of the button a finger reaches: the centre, else a grid over it.
+std::optional<Point> reachablePointOf(App& app, const Button& button) {
+  const Point centre = button.localToContent({0, 0});
+  if (reachableAt(app, button, centre)) return centre;
+  constexpr int kSteps = 8;
+  const Box b = button.contentBounds();
+  for (int j = 0; j <= kSteps; ++j)
+    for (int i = 0; i <= kSteps; ++i) {
+      // Inset half a step so the grid stays inside the button's edge.
+      const Point p{b.x + b.w * (i + 0.5) / (kSteps + 1), b.y + b.h * (j + 0.5) / (kSteps + 1)};
+      if (reachableAt(app, button, p)) return p;
+    }
+  return std::nullopt;
 }
 
 // Depth first from `o`, children bottom to top; `visit` returns false to stop.
@@ -223,12 +237,20 @@ bool Harness::press(const std::string& buttonId) {
   std::vector<Button*> buttons = liveButtons();
   for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
     Button& b = **it;
-    if (b.buttonId() != buttonId || !b.effectivelyVisible() || !reachable(*app_, b)) continue;
+    if (b.buttonId() != buttonId || !b.effectivelyVisible() || !reachablePointOf(*app_, b)) continue;
     if (!b.simulateRelease()) return false;
     step();
     return true;
   }
   return false;
+}
+
+std::optional<Point> Harness::reachablePoint(const std::string& buttonId) {
+  std::vector<Button*> buttons = liveButtons();
+  for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+    if ((*it)->buttonId() == buttonId && (*it)->effectivelyVisible())
+      if (std::optional<Point> p = reachablePointOf(*app_, **it)) return p;
+  return std::nullopt;
 }
 
 void Harness::key(const std::string& name) {

@@ -68,11 +68,15 @@ class Harness {
   void drag(double x1, double y1, double x2, double y2, double ms);
   // Releases the top-most visible factory button with that id that a finger can reach, as
   // a finger lifted on it would, then steps a frame. False when there is none or it is
-  // disabled. Reachable: at the button's centre the touch would come to the button (or
-  // something inside it) before any object that listens to touches (a modal overlay's
-  // blocker, an open alert, the advert cover, another button above it). A disabled button
-  // lets touches through; objects that only listen to taps do not stop them either.
+  // disabled. Reachable: somewhere on the button (its centre first) the touch would come
+  // to the button (or something inside it) before any object that listens to touches (a
+  // modal overlay's blocker, an open alert, the advert cover, another button above it). A
+  // disabled button lets touches through; objects that only listen to taps do not stop
+  // them either.
   bool press(const std::string& buttonId);
+  // Where a finger would reach the top-most visible button with that id, in content points:
+  // its centre when that is free, else the first free point of a grid over the button.
+  std::optional<Point> reachablePoint(const std::string& buttonId);
   // A down and an up event in the same frame (one press of the key).
   void key(const std::string& name);
   void appEvent(const std::string& type);

@@ -21,7 +21,7 @@ const std::string pageFolder = "Images/settings/legal_page/";
 
 // Each of the two pop-up texts is two centred lines.
 constexpr const char* questionText =
-    "Erasing loses all your credits and the progress you made in the game.\n"
+    "Erasing loses your credits and your game progress.\n"
     "Erase all game data on this device?";
 constexpr const char* messageText =
     "All game data on this device have been erased.\n"
@@ -30,6 +30,7 @@ constexpr const char* messageText =
 constexpr const char* unreadablePolicy = "The privacy policy could not be read.";
 
 constexpr double lineFontSize = 16;
+constexpr double popUpMargin = 8;
 constexpr double popUpFontSize = 10;
 // The running y of the policy lines starts at textTop; the scroll height is the sum of the
 // lines' heights plus textBottomMargin.
@@ -145,8 +146,8 @@ class LegalOverlay : public engine::Scene {
     const double panelTop = sheetTop_ + sheetH_ + 5, panelBottom = panelTop + panelH;
     panel_ = engine::newImage(v, "Images/panel.png", W_ / 2, panelTop + panelH / 2, panelW, panelH);
     panel_->name = "popUpPanel";
-    question_ = popUpText(questionText, panelTop + 5, "eraseQuestion");
-    message_ = popUpText(messageText, panelTop + 5, "eraseMessage");
+    question_ = popUpText(questionText, panelTop + 5, panelW, "eraseQuestion");
+    message_ = popUpText(messageText, panelTop + 5, panelW, "eraseMessage");
 
     const double rowY = panelBottom - 20;
     eraseAll_ = pageButton(v, 100, 38, "erase_account_button.png", "Erase_All", W_ / 2, rowY);
@@ -156,9 +157,10 @@ class LegalOverlay : public engine::Scene {
     showText();
   }
 
-  engine::Text* popUpText(const char* text, double top, const char* name) {
-    engine::Text* t =
-        engine::newText(view(), text, W_ / 2, top, newFontBold, popUpFontSize, 0, engine::TextAlign::Center);
+  // Wrapped inside the panel, a margin from each edge, so no line runs off it.
+  engine::Text* popUpText(const char* text, double top, double panelW, const char* name) {
+    engine::Text* t = engine::newText(view(), text, W_ / 2, top, newFontBold, popUpFontSize,
+                                      panelW - 2 * popUpMargin, engine::TextAlign::Center);
     t->anchorY = 0;
     t->color = {1, 1, 1, 1};  // white on the dark message panel, like the game's other panels
     t->name = name;

@@ -22,6 +22,9 @@ std::string pressedImage(std::string_view image) {
   return file;
 }
 
+// Dark brown, to read on the cream plate.
+constexpr engine::Color creditInk{0.36, 0.22, 0.1, 1};
+
 std::string creditText() { return std::to_string(prop::purchase.value("totalCredit", 0)); }
 
 class HomeScene;
@@ -48,6 +51,7 @@ class HomeScene : public engine::Scene {
     plate->id = "creditPlate";
     credits_ = engine::newText(v, creditText(), plateWidth / 2 + 20, plateHeight / 2, newFont, 18);
     credits_->id = "totalCredit";
+    credits_->color = creditInk;
   }
 
   void show(engine::ScenePhase phase, const engine::SceneParams&) override {

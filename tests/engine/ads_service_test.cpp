@@ -99,7 +99,7 @@ TEST_F(AdsServiceTest, BadLoadsFail) {
   }
 }
 
-TEST_F(AdsServiceTest, BannerIsAStripAtTheBottomThatStaysLoaded) {
+TEST_F(AdsServiceTest, BannerIsACentredStripAtTheBottomThatStaysLoaded) {
   start();
   loadNow("banner");
   ads().show("banner");
@@ -109,8 +109,8 @@ TEST_F(AdsServiceTest, BannerIsAStripAtTheBottomThatStaysLoaded) {
   Button* strip = button(Ads::kBannerId);
   ASSERT_NE(strip, nullptr);
   const Box b = strip->contentBounds();
-  EXPECT_NEAR(b.x, 0, 1e-9);
-  EXPECT_NEAR(b.w, app.content().width, 1e-9);
+  EXPECT_NEAR(b.x + b.w / 2, app.content().width / 2, 1e-9);
+  EXPECT_NEAR(b.w, Ads::kBannerWidth, 1e-9);
   EXPECT_NEAR(b.yMax(), app.content().height, 1e-9);
   EXPECT_NEAR(b.h, Ads::kBannerHeight, 1e-9);
   EXPECT_EQ(liveButtons().size(), 1u);

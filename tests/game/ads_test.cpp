@@ -9,6 +9,7 @@
 #include "state/globals.h"
 #include "state/prop.h"
 #include "gameHarness.h"
+#include "engine/native/Native.h"
 #include "menus/adUnit.h"
 
 namespace {
@@ -80,6 +81,25 @@ TEST_F(AdsOverlayTest, VideoClosedEarlyPaysNothing) {
   EXPECT_EQ(savedCredits(), 0);
   EXPECT_EQ(diffCredit(), 0);
   EXPECT_TRUE(bannerShows(*h));
+}
+
+// The back key while a video plays closes the video, as its close button does, and acts
+// on nothing beneath it: the adverts overlay stays and no exit alert opens.
+TEST_F(AdsOverlayTest, BackDuringTheVideoClosesOnlyTheVideo) {
+  start();
+  open("Ads", "adsPage");
+  ASSERT_TRUE(h->press("Video"));
+  h->wait(1000);
+  h->key("back");
+  EXPECT_FALSE(videoShows(*h));
+  EXPECT_EQ(h->overlay(), "adsPage");
+  EXPECT_TRUE(h->app().native().openAlerts().empty());
+  h->wait(videoMs);
+  EXPECT_EQ(credits(), 0) << "a video closed early pays nothing";
+
+  h->key("back");  // the next press is the overlay's again
+  h->wait(settleMs);
+  EXPECT_EQ(h->overlay(), "");
 }
 
 TEST_F(AdsOverlayTest, FailingAdvertsPayNothingAndShowNothing) {

@@ -233,6 +233,32 @@ TEST_F(LegalTest, PolicyIsLaidOutLineByLineInsideTheSheet) {
   EXPECT_DOUBLE_EQ(scroll->height() - scroll->contentPosition().y, sum + 20);
 }
 
+// The question and the message stay inside their panel on the narrowest screens the
+// display table gives.
+TEST(LegalPopUpTexts, StayInsideThePanel) {
+  for (const char* model : {"iPhone", "iPad"}) {
+    SCOPED_TRACE(model);
+    et::HarnessOptions o = gametest::options();
+    o.device.model = model;
+    o.device.pixelWidth = std::string(model) == "iPad" ? 2048 : 1136;
+    o.device.pixelHeight = std::string(model) == "iPad" ? 1536 : 640;
+    auto h = gametest::atHome(std::move(o));
+    ASSERT_TRUE(h->press("Setting"));
+    h->wait(settleMs);
+    ASSERT_TRUE(h->press("Legal"));
+    h->wait(settleMs);
+    ASSERT_TRUE(h->press("Erase_All"));
+    const engine::Box panel = h->find("popUpPanel")->contentBounds();
+    for (const char* name : {"eraseQuestion", "eraseMessage"}) {
+      SCOPED_TRACE(name);
+      engine::DisplayObject* text = h->findAll(name).at(0);
+      const engine::Box box = text->contentBounds();
+      EXPECT_GE(box.x, panel.x);
+      EXPECT_LE(box.x + box.w, panel.x + panel.w);
+    }
+  }
+}
+
 TEST(LegalPolicyLines, CutsAtEachBreak) {
   struct Case {
     const char* text;
