@@ -1,0 +1,35 @@
+#include "PlatformPhysics/PlatformPhysics.h"
+
+#include <array>
+#include <utility>
+
+#include "PlatformPhysics/level01.h"
+#include "PlatformPhysics/level02.h"
+#include "PlatformPhysics/level03.h"
+#include "PlatformPhysics/level04.h"
+
+namespace PlatformPhysics {
+namespace {
+
+const std::array<std::pair<std::string_view, const Module& (*)()>, 4> modules = {{
+    {"level01", &level01::stored},
+    {"level02", &level02::stored},
+    {"level03", &level03::stored},
+    {"level04", &level04::stored},
+}};
+
+}  // namespace
+
+const Module* stored(std::string_view levelId) {
+  for (const auto& [id, module] : modules)
+    if (id == levelId) return &module();
+  return nullptr;
+}
+
+std::optional<ShapeSet> physicsData(std::string_view levelId, double scale) {
+  const Module* module = stored(levelId);
+  if (!module) return std::nullopt;
+  return ShapeSet(*module, scale);
+}
+
+}  // namespace PlatformPhysics
