@@ -165,6 +165,8 @@ TEST(ShapeSet, GetFixtureIdAnswersByTheFixtureNumberOfACollision) {
   for (const Case& c : cases) EXPECT_EQ(c.set.getFixtureId(c.body, c.fixture), c.id) << c.body << " " << c.fixture;
   for (int i = 3; i <= 14; ++i) EXPECT_EQ(cats.getFixtureId("cat", i), "Bottom") << i;
   EXPECT_TRUE(cats.get("dog").empty());
+  EXPECT_FALSE(cats.has("dog"));
+  EXPECT_TRUE(cats.has("cat"));
 }
 
 TEST(ShapeSet, StoredFieldsOfTheTracedBodies) {
@@ -293,6 +295,26 @@ TEST(PlatformOutlines, EachLevelHoldsTheBodiesItNames) {
   }
   EXPECT_EQ(PlatformPhysics::stored("level12"), nullptr);
   EXPECT_FALSE(PlatformPhysics::physicsData("level12", 1).has_value());
+}
+
+TEST(PlatformOutlines, TileBodyNamesByLevel) {
+  using PlatformPhysics::Slot;
+  struct Case {
+    const char* level;
+    int n;
+    Slot slot;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"level01", 1, Slot::left, "platform01_mid"},  // levels 1 to 4: the mid body in every slot
+      {"level04", 9, Slot::right, "platform09_mid"},
+      {"level05", 8, Slot::left, "platform08_left"},
+      {"level05", 10, Slot::left, "platform010_left"},  // the 0 stays in levels 5 and 7
+      {"level07", 10, Slot::mid, "platform010_mid"},
+      {"level06", 12, Slot::right, "platform12_right"},  // and goes above 9 elsewhere
+      {"level11", 9, Slot::mid, "platform09_mid"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlatformPhysics::tileBodyName(c.level, c.n, c.slot), c.body) << c.level << " " << c.n;
 }
 
 enum class Kind { ground, hanging, block };
@@ -434,6 +456,8 @@ TEST(PlatformOutlines, FormsOfTheUpperPieces) {
   EXPECT_EQ(top("level01", "platform01_mid").yMin, 768 - 734);
   EXPECT_EQ(top("level01", "platform08_right").yMax, 768 - 990);
   EXPECT_EQ(top("level04", "platform_column2").yMax, 768 - 1339);
+  // A height h of the table is y = 768 - h: level05's column of 524 has its top at 244.
+  EXPECT_EQ(PlatformPhysics::outline({"platform_column1", Form::ground, PlatformPhysics::singleStep(0.105), {524}})[0].shape[0].y, 244);
   // A ledge leaves room beneath it: the cat runs on run 12 (424) under level01's type 1.
   EXPECT_GT(top("level01", "platform01_mid").yMax, 768 - 734);
   EXPECT_LT(top("level01", "platform01_mid").yMax, 768 - 424 - 200);
