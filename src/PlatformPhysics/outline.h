@@ -40,7 +40,7 @@ namespace PlatformPhysics {
 
 inline constexpr double artHeight = 1536;
 inline constexpr double groundDepth = 580;    // y of every ground body's bottom edge
-inline constexpr double ledgeThickness = 48;  // art pixels, upright, of an upper tile's ledge
+inline constexpr double ledgeThickness = 48;  // art pixels, upright, of a tile piece's ledge
 
 // Drawn widths, as multiples of _H, shared by levels 1 to 4.
 inline constexpr double tileWidth = 0.083;
