@@ -1,0 +1,43 @@
+#include "PlatformPhysics/PlatformPhysics.h"
+
+#include <array>
+#include <utility>
+
+#include "PlatformPhysics/level01.h"
+#include "PlatformPhysics/level02.h"
+#include "PlatformPhysics/level03.h"
+#include "PlatformPhysics/level04.h"
+
+namespace PlatformPhysics {
+namespace {
+
+const std::array<std::pair<std::string_view, const Module& (*)()>, 4> modules = {{
+    {"level01", &level01::stored},
+    {"level02", &level02::stored},
+    {"level03", &level03::stored},
+    {"level04", &level04::stored},
+}};
+
+}  // namespace
+
+const Module* stored(std::string_view levelId) {
+  for (const auto& [id, module] : modules)
+    if (id == levelId) return &module();
+  return nullptr;
+}
+
+std::string tileBodyName(std::string_view levelId, int n, Slot slot) {
+  static constexpr std::string_view slotNames[] = {"_left", "_mid", "_right"};
+  const bool midEverywhere = levelId >= "level01" && levelId <= "level04";
+  const bool zeroAlways = midEverywhere || levelId == "level05" || levelId == "level07";
+  const std::string_view prefix = zeroAlways || n <= 9 ? "platform0" : "platform";
+  return std::string(prefix) + std::to_string(n) + std::string(slotNames[int(midEverywhere ? Slot::mid : slot)]);
+}
+
+std::optional<ShapeSet> physicsData(std::string_view levelId, double scale) {
+  const Module* module = stored(levelId);
+  if (!module) return std::nullopt;
+  return ShapeSet(*module, scale);
+}
+
+}  // namespace PlatformPhysics

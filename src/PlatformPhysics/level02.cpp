@@ -1,0 +1,30 @@
+#include "PlatformPhysics/level02.h"
+
+namespace PlatformPhysics::level02 {
+
+const std::vector<Piece>& pieces() {
+  const SurfaceHeights& s = obstaclePointFromBottom;
+  const auto tile = singleStep(tileWidth), column = singleStep(columnWidth);
+  static const std::vector<Piece> rows = {
+      // body, form, step boundaries, surface heights
+      {"platform01_mid", Form::ledgeTop, tile, {s.tile(1)}},
+      {"platform02_mid", Form::ledgeTop, tile, {s.tile(2)}},
+      {"platform03_mid", Form::ledgeTop, tile, {s.tile(3)}},
+      {"platform04_mid", Form::ledgeTop, tile, {s.tile(4)}},
+      {"platform05_mid", Form::ledgeTop, tile, {s.tile(5)}},
+      {"platform_column1", Form::ground, column, s.piece("platform_column1")},
+      {"platform_column2", Form::ground, column, s.piece("platform_column2")},
+      {"platform_big_right", Form::ground, stairSteps(platform_big_right_x_value), s.piece("platform_big_right")},
+      {"platform08_left", Form::ledgeUnderside, tile, {s.tile(8)}},
+      {"platform08_mid", Form::ledgeUnderside, tile, {s.tile(8)}},
+      {"platform08_right", Form::ledgeUnderside, tile, {s.tile(8)}},
+  };
+  return rows;
+}
+
+const Module& stored() {
+  static const Module module = generate(pieces());
+  return module;
+}
+
+}  // namespace PlatformPhysics::level02

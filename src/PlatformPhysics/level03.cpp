@@ -1,0 +1,29 @@
+#include "PlatformPhysics/level03.h"
+
+namespace PlatformPhysics::level03 {
+
+const std::vector<Piece>& pieces() {
+  const SurfaceHeights& s = obstaclePointFromBottom;
+  const auto tile = singleStep(tileWidth);
+  static const std::vector<Piece> rows = {
+      // body, form, step boundaries, surface heights
+      {"platform02_mid", Form::ledgeTop, tile, {s.tile(2)}},
+      {"platform03_mid", Form::ledgeTop, tile, {s.tile(3)}},
+      {"platform04_mid", Form::ledgeTop, tile, {s.tile(4)}},
+      {"platform05_mid", Form::ledgeTop, tile, {s.tile(5)}},
+      {"platform07_mid", Form::ledgeTop, tile, {s.tile(7)}},
+      {"platform_column1", Form::ground, singleStep(columnWidth), s.piece("platform_column1")},
+      {"platform_big_left", Form::ground, stairSteps(platform_big_right_x_value), s.piece("platform_big_left")},
+      {"platform08_left", Form::ledgeUnderside, tile, {s.tile(8)}},
+      {"platform08_mid", Form::ledgeUnderside, tile, {s.tile(8)}},
+      {"platform08_right", Form::ledgeUnderside, tile, {s.tile(8)}},
+  };
+  return rows;
+}
+
+const Module& stored() {
+  static const Module module = generate(pieces());
+  return module;
+}
+
+}  // namespace PlatformPhysics::level03
