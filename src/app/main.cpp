@@ -30,6 +30,9 @@
 #include "menus/settings.h"
 #include "menus/storePage.h"
 #include "pet/home.h"
+#include "game/gameGlobals.h"
+#include "game/gamePlay.h"
+#include "levels/levels.h"
 
 namespace main_ {
 namespace {
@@ -53,6 +56,7 @@ void forgetEarlierLaunch() {
   warning_panel::textGroup = nullptr;
   warning_panel::button1 = nullptr;
   exitAlert = 0;
+  gamePlay::resetGlobals();
 }
 
 void registerScenes() {
@@ -63,6 +67,8 @@ void registerScenes() {
   legal::registerScene();
   storePage::registerScene();
   adsPage::registerScene();
+  gamePlay::registerScene();
+  levels::registerLevels();
 }
 
 // The modules in their load order. Only the saved tables and the per-cat records have
