@@ -124,8 +124,13 @@ void paintSky(Canvas& canvas, const Inks& ink, const std::string& kind, Box b, u
     const Colour c = ink(band == 0 ? "far" : band == 1 ? "mid" : "near", band == 0 ? "#b9dfa0" : band == 1 ? "#9fd27f" : "#86c365");
     const Shape shape = polygon(hill);
     canvas.fill(shape, c);
-    for (double x = b.x0 + w * (0.05 + 0.07 * band); x < b.x1; x += w * 0.19)
-      canvas.fill(rect(x, b.y0, x + w * 0.06, b.y1), c.mixed(ink("field", "#e8d77a"), 0.45f), &shape);
+    // Fields run down the slope, leaning away from the middle as they come nearer.
+    for (double x = b.x0 + w * (0.05 + 0.07 * band); x < b.x1; x += w * 0.19) {
+      const double lean = (x - b.centre().x) / w * h * 0.4;
+      canvas.fill(polygon({{x, b.y0 + top - h * 0.06}, {x + w * 0.06, b.y0 + top - h * 0.06},
+                           {x + w * 0.08 + lean, b.y1}, {x + w * 0.02 + lean, b.y1}}),
+                  c.mixed(ink("field", "#e8d77a"), 0.4f), &shape);
+    }
   }
 }
 
