@@ -276,22 +276,23 @@ void drawMountain(Stage& st) {
 void drawGraves(Stage& st) {
   const Colour stone = st.ink("fill", "#9b9bb5"), edge = st.ink("edge", "#3f3957");
   const double u = st.u, c = st.cx;
-  st.out(ellipse({c, 0.98 * u}, 0.6 * u, 0.2 * u), st.ink("hill", "#4f4870"), edge);
+  // Stones and crosses on a low hill, leaning as old ones do.
+  const Shape hill = ellipse({c, 1.02 * u}, 0.62 * u, 0.4 * u);
   for (int i = 0; i < 5; ++i) {
     const double x = c + (-0.42 + 0.21 * i + st.scatter.between(-0.03, 0.03)) * u;
-    const double top = st.scatter.between(0.6, 0.7) * u, half = st.scatter.between(0.04, 0.06) * u;
-    const double lean = st.scatter.between(-6, 6);
-    auto turn = st.canvas.push(Affine::rotateAbout({x, 0.88 * u}, lean));
-    if (i % 3 == 1) {  // a cross
-      st.out(rect(x - half * 0.3, top - 0.04 * u, x + half * 0.3, 0.9 * u), stone, edge);
+    const double top = st.scatter.between(0.36, 0.5) * u + std::abs(i - 2) * 0.06 * u;
+    const double half = st.scatter.between(0.045, 0.065) * u, foot = 0.8 * u;
+    auto turn = st.canvas.push(Affine::rotateAbout({x, foot}, st.scatter.between(-7, 7)));
+    if (i % 3 == 1) {
+      st.out(rect(x - half * 0.3, top - 0.05 * u, x + half * 0.3, foot), stone, edge);
       st.out(rect(x - half, top, x + half, top + 0.035 * u), stone, edge);
     } else {
-      const Shape slab = roundRect({x - half, top, x + half, 0.92 * u}, half * 0.9);
-      st.out(slab, vertical(lighter(stone, 0.2f), stone, top, 0.92 * u), edge);
-      st.canvas.fill(rect(x - half * 0.5, top + 0.05 * u, x + half * 0.5, top + 0.06 * u), edge.withAlpha(0.6f));
-      st.canvas.fill(rect(x - half * 0.5, top + 0.08 * u, x + half * 0.5, top + 0.09 * u), edge.withAlpha(0.6f));
+      st.out(roundRect({x - half, top, x + half, foot}, half * 0.9), vertical(lighter(stone, 0.2f), stone, top, foot), edge);
+      for (double dy : {0.05, 0.08})
+        st.canvas.fill(rect(x - half * 0.5, top + dy * u, x + half * 0.5, top + (dy + 0.01) * u), edge.withAlpha(0.6f));
     }
   }
+  st.out(hill, vertical(st.ink("hill", "#4f4870"), st.ink("hill", "#4f4870").scaled(0.8f), 0.62 * u, u), edge);
 }
 
 void drawHauntedHouse(Stage& st) {
@@ -803,6 +804,13 @@ void paintPiece(Canvas& canvas, const Row& row, const Picture& picture) {
     canvas.fill(rect(a, y - depth - 10, b, y - depth), ink.edge.withAlpha(0.25f), &body);
     canvas.fill(rect(a, y - depth, b, y + e), vertical(lighter(ink.top, 0.1f), ink.top.scaled(0.88f), y, y - depth), &body);
     canvas.fill(rect(a, y - 16, b, y + e), lighter(ink.top, 0.35f), &body);
+    // Grass hangs over the band's lower edge in tufts, clear of the piece's sides so that
+    // pieces laid side by side still meet cleanly.
+    if (row.flag("drips"))
+      for (double x = s.x0 + 22; x < s.x1 - 30; x += 26) {
+        const double d = 16 + 10 * std::sin(x * 0.37), line = y - depth;
+        canvas.fill(polygon({{x, line + 2}, {x + 16, line + 2}, {x + 8, line - d}}), ink.top.scaled(0.88f), &body);
+      }
   }
 }
 
