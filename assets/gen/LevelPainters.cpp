@@ -64,12 +64,15 @@ void kitchenWall(Canvas& canvas, const Inks& ink, Box b) {
   // A window with a little sky, high on the wall.
   const Box win{b.x0 + w * 0.62, b.y0 + h * 0.08, b.x0 + w * 0.86, b.y0 + h * 0.4};
   canvas.fill(roundRect(win, h * 0.02).grown(h * 0.014), ink("frame", "#ffffff"));
-  canvas.fill(roundRect(win, h * 0.02), vertical(ink("sky", "#9fd8f7"), ink("sky2", "#d8f1ff"), win.y0, win.y1));
+  canvas.fill(roundRect(win, h * 0.02),
+              vertical(ink("sky", "#9fd8f7"), ink("sky2", "#d8f1ff"), win.y0, win.y1));
   canvas.fill(ellipse({win.x0 + win.width() * 0.3, win.y0 + win.height() * 0.35}, win.width() * 0.18,
                       win.height() * 0.1),
               kWhite.withAlpha(0.85f));
-  canvas.fill(rect(win.centre().x - h * 0.006, win.y0, win.centre().x + h * 0.006, win.y1), ink("frame", "#ffffff"));
-  canvas.fill(rect(win.x0, win.centre().y - h * 0.006, win.x1, win.centre().y + h * 0.006), ink("frame", "#ffffff"));
+  canvas.fill(rect(win.centre().x - h * 0.006, win.y0, win.centre().x + h * 0.006, win.y1),
+              ink("frame", "#ffffff"));
+  canvas.fill(rect(win.x0, win.centre().y - h * 0.006, win.x1, win.centre().y + h * 0.006),
+              ink("frame", "#ffffff"));
 }
 
 // A range of soft peaks across the box, from `baseY` up to `topY` at the highest.
@@ -121,19 +124,25 @@ void paintSky(Canvas& canvas, const Inks& ink, const std::string& kind, Box b, u
       hill.push_back({x, b.y0 + top + h * 0.04 * std::sin(i * 0.7 + band * 2.1 + s.between(0, 0.4))});
     }
     hill.push_back({b.x1 + 2, b.y1 + 2});
-    const Colour c = ink(band == 0 ? "far" : band == 1 ? "mid" : "near", band == 0 ? "#b9dfa0" : band == 1 ? "#9fd27f" : "#86c365");
+    const Colour c = ink(band == 0   ? "far"
+                         : band == 1 ? "mid"
+                                     : "near",
+                         band == 0   ? "#b9dfa0"
+                         : band == 1 ? "#9fd27f"
+                                     : "#86c365");
     const Shape shape = polygon(hill);
     canvas.fill(shape, c);
     // Fields run down the slope, leaning away from the middle as they come nearer.
     for (double x = b.x0 + w * (0.05 + 0.07 * band); x < b.x1; x += w * 0.19) {
       const double lean = (x - b.centre().x) / w * h * 0.4;
-      canvas.fill(polygon({{x, b.y0 + top - h * 0.06}, {x + w * 0.06, b.y0 + top - h * 0.06},
-                           {x + w * 0.08 + lean, b.y1}, {x + w * 0.02 + lean, b.y1}}),
+      canvas.fill(polygon({{x, b.y0 + top - h * 0.06},
+                           {x + w * 0.06, b.y0 + top - h * 0.06},
+                           {x + w * 0.08 + lean, b.y1},
+                           {x + w * 0.02 + lean, b.y1}}),
                   c.mixed(ink("field", "#e8d77a"), 0.4f), &shape);
     }
   }
 }
-
 
 // ---------------------------------------------------------------- decor
 // Each element is drawn about the middle of its picture on a floor near the bottom edge,
@@ -154,8 +163,12 @@ struct Stage {
 void drawHood(Stage& st) {
   const Colour steel = st.ink("fill", "#cfd8e0"), edge = st.ink("edge", "#67788a");
   const double u = st.u, c = st.cx;
-  st.out(rect(c - 0.07 * u, -1, c + 0.07 * u, 0.17 * u), vertical(steel, steel.scaled(0.85f), 0, 0.17 * u), edge);
-  st.out(polygon({{c - 0.12 * u, 0.16 * u}, {c + 0.12 * u, 0.16 * u}, {c + 0.3 * u, 0.3 * u}, {c - 0.3 * u, 0.3 * u}}),
+  st.out(rect(c - 0.07 * u, -1, c + 0.07 * u, 0.17 * u), vertical(steel, steel.scaled(0.85f), 0, 0.17 * u),
+         edge);
+  st.out(polygon({{c - 0.12 * u, 0.16 * u},
+                  {c + 0.12 * u, 0.16 * u},
+                  {c + 0.3 * u, 0.3 * u},
+                  {c - 0.3 * u, 0.3 * u}}),
          vertical(lighter(steel, 0.3f), steel, 0.16 * u, 0.3 * u), edge);
   st.out(roundRect(st.box(-0.32, 0.3, 0.32, 0.335), 0.01 * u), steel.scaled(0.9f), edge);
   for (double dx : {-0.18, 0.0, 0.18})  // lamps under the lip
@@ -165,14 +178,20 @@ void drawHood(Stage& st) {
 void drawOven(Stage& st) {
   const Colour body = st.ink("fill", "#f0f0f4"), edge = st.ink("edge", "#67788a");
   const double u = st.u, c = st.cx;
-  st.out(roundRect(st.box(-0.27, 0.5, 0.27, 0.95), 0.02 * u), vertical(body, body.scaled(0.88f), 0.5 * u, 0.95 * u), edge);
+  st.out(roundRect(st.box(-0.27, 0.5, 0.27, 0.95), 0.02 * u),
+         vertical(body, body.scaled(0.88f), 0.5 * u, 0.95 * u), edge);
   st.out(roundRect(st.box(-0.28, 0.47, 0.28, 0.51), 0.01 * u), st.ink("top", "#454c57"), edge);
   for (double dx : {-0.17, -0.06, 0.06, 0.17}) {  // burners and knobs
-    st.canvas.fill(ellipse({c + dx * u, 0.47 * u}, 0.04 * u, 0.008 * u), st.ink("top", "#454c57").scaled(0.7f));
+    st.canvas.fill(ellipse({c + dx * u, 0.47 * u}, 0.04 * u, 0.008 * u),
+                   st.ink("top", "#454c57").scaled(0.7f));
     st.out(circle({c + dx * u, 0.55 * u}, 0.016 * u), st.ink("knob", "#f28b82"), edge);
   }
-  st.out(roundRect(st.box(-0.2, 0.62, 0.2, 0.86), 0.025 * u), vertical(st.ink("glass", "#39424e"), st.ink("glass2", "#5c6878"), 0.62 * u, 0.86 * u), edge);
-  st.canvas.fill(polygon({{c - 0.16 * u, 0.66 * u}, {c - 0.08 * u, 0.66 * u}, {c - 0.14 * u, 0.82 * u}, {c - 0.19 * u, 0.82 * u}}),
+  st.out(roundRect(st.box(-0.2, 0.62, 0.2, 0.86), 0.025 * u),
+         vertical(st.ink("glass", "#39424e"), st.ink("glass2", "#5c6878"), 0.62 * u, 0.86 * u), edge);
+  st.canvas.fill(polygon({{c - 0.16 * u, 0.66 * u},
+                          {c - 0.08 * u, 0.66 * u},
+                          {c - 0.14 * u, 0.82 * u},
+                          {c - 0.19 * u, 0.82 * u}}),
                  kWhite.withAlpha(0.18f));
   st.out(roundRect(st.box(-0.15, 0.595, 0.15, 0.61), 0.007 * u), st.ink("handle", "#aab6c2"), edge);
 }
@@ -192,17 +211,23 @@ void drawShelf(Stage& st) {
         st.out(ellipse({x + jw / 2, y * u - jh * 0.55}, jw * 0.55, jh * 0.55), lighter(jar, 0.2f), edge);
         st.canvas.fill(circle({x + jw / 2, y * u - jh * 0.55}, jw * 0.25), lighter(jar, 0.6f));
       } else {
-        st.out(roundRect({x, y * u - jh, x + jw, y * u}, jw * 0.2), vertical(lighter(jar, 0.3f), jar, y * u - jh, y * u), edge);
-        st.out(roundRect({x - jw * 0.06, y * u - jh - jh * 0.14, x + jw * 1.06, y * u - jh + jh * 0.04}, jw * 0.1),
+        st.out(roundRect({x, y * u - jh, x + jw, y * u}, jw * 0.2),
+               vertical(lighter(jar, 0.3f), jar, y * u - jh, y * u), edge);
+        st.out(roundRect({x - jw * 0.06, y * u - jh - jh * 0.14, x + jw * 1.06, y * u - jh + jh * 0.04},
+                         jw * 0.1),
                st.ink("lid", "#a46b43"), edge);
-        st.canvas.fill(roundRect({x + jw * 0.2, y * u - jh * 0.7, x + jw * 0.8, y * u - jh * 0.35}, jw * 0.05),
-                       kWhite.withAlpha(0.7f));
+        st.canvas.fill(
+            roundRect({x + jw * 0.2, y * u - jh * 0.7, x + jw * 0.8, y * u - jh * 0.35}, jw * 0.05),
+            kWhite.withAlpha(0.7f));
       }
       x += jw + st.scatter.between(0.015, 0.04) * u;
     }
-    st.out(roundRect(st.box(-0.33, y, 0.33, y + 0.025), 0.006 * u), vertical(lighter(wood, 0.2f), wood, y * u, (y + 0.025) * u), edge);
+    st.out(roundRect(st.box(-0.33, y, 0.33, y + 0.025), 0.006 * u),
+           vertical(lighter(wood, 0.2f), wood, y * u, (y + 0.025) * u), edge);
     for (double dx : {-0.26, 0.26})
-      st.out(polygon({{c + dx * u - 0.012 * u, (y + 0.025) * u}, {c + dx * u + 0.012 * u, (y + 0.025) * u}, {c + dx * u, (y + 0.07) * u}}),
+      st.out(polygon({{c + dx * u - 0.012 * u, (y + 0.025) * u},
+                      {c + dx * u + 0.012 * u, (y + 0.025) * u},
+                      {c + dx * u, (y + 0.07) * u}}),
              wood.scaled(0.85f), edge);
   }
 }
@@ -210,11 +235,13 @@ void drawShelf(Stage& st) {
 void drawFridge(Stage& st) {
   const Colour body = st.ink("fill", "#bfe6dc"), edge = st.ink("edge", "#4f7f78");
   const double u = st.u, c = st.cx;
-  st.out(roundRect(st.box(-0.19, 0.12, 0.19, 0.95), 0.04 * u), vertical(lighter(body, 0.25f), body, 0.12 * u, 0.95 * u), edge);
+  st.out(roundRect(st.box(-0.19, 0.12, 0.19, 0.95), 0.04 * u),
+         vertical(lighter(body, 0.25f), body, 0.12 * u, 0.95 * u), edge);
   st.canvas.fill(rect(c - 0.19 * u, 0.395 * u, c + 0.19 * u, 0.405 * u), edge);
   for (auto [y0, y1] : {std::pair{0.2, 0.34}, std::pair{0.45, 0.62}})
     st.out(roundRect(st.box(0.13, y0, 0.15, y1), 0.01 * u), st.ink("handle", "#f4f7f7"), edge);
-  const std::vector<Colour> magnets = {st.ink("c1", "#f7a8c4"), st.ink("c2", "#ffd36b"), st.ink("c3", "#7ec8e3")};
+  const std::vector<Colour> magnets = {st.ink("c1", "#f7a8c4"), st.ink("c2", "#ffd36b"),
+                                       st.ink("c3", "#7ec8e3")};
   for (int i = 0; i < 3; ++i) {
     const Point p{c + st.scatter.between(-0.13, 0.06) * u, st.scatter.between(0.47, 0.75) * u};
     st.out(circle(p, 0.018 * u), magnets[size_t(i)], edge);
@@ -227,9 +254,14 @@ void drawTable(Stage& st) {
   const double u = st.u, c = st.cx;
   for (double dx : {-0.3, 0.27})
     st.out(rect(c + dx * u, 0.64 * u, c + (dx + 0.035) * u, 0.95 * u), wood.scaled(0.85f), edge);
-  st.out(roundRect(st.box(-0.37, 0.61, 0.37, 0.65), 0.01 * u), vertical(lighter(wood, 0.25f), wood, 0.61 * u, 0.65 * u), edge);
+  st.out(roundRect(st.box(-0.37, 0.61, 0.37, 0.65), 0.01 * u),
+         vertical(lighter(wood, 0.25f), wood, 0.61 * u, 0.65 * u), edge);
   const Colour cloth = st.ink("cloth", "#ff9aa2");
-  st.out(polygon({{c - 0.25 * u, 0.605 * u}, {c + 0.25 * u, 0.605 * u}, {c + 0.2 * u, 0.72 * u}, {c - 0.2 * u, 0.72 * u}}), cloth, edge);
+  st.out(polygon({{c - 0.25 * u, 0.605 * u},
+                  {c + 0.25 * u, 0.605 * u},
+                  {c + 0.2 * u, 0.72 * u},
+                  {c - 0.2 * u, 0.72 * u}}),
+         cloth, edge);
   for (double dx = -0.2; dx < 0.2; dx += 0.08)
     st.canvas.fill(rect(c + dx * u, 0.605 * u, c + (dx + 0.035) * u, 0.72 * u), kWhite.withAlpha(0.45f));
   // A vase of flowers and a bowl of fruit.
@@ -240,7 +272,8 @@ void drawTable(Stage& st) {
     st.out(circle(tip, 0.025 * u), st.ink(i == 1 ? "c3" : "c1", i == 1 ? "#ffd36b" : "#f7a8c4"), edge);
   }
   st.out(ellipse({c + 0.14 * u, 0.59 * u}, 0.1 * u, 0.03 * u), st.ink("bowl", "#f4f7f7"), edge);
-  for (auto [dx, key, fb] : {std::tuple{0.09, "c2", "#9fd68a"}, {0.15, "c4", "#f28b82"}, {0.2, "c3", "#ffd36b"}})
+  for (auto [dx, key, fb] :
+       {std::tuple{0.09, "c2", "#9fd68a"}, {0.15, "c4", "#f28b82"}, {0.2, "c3", "#ffd36b"}})
     st.out(circle({c + dx * u, 0.56 * u}, 0.03 * u), st.ink(key, fb), edge);
 }
 
@@ -250,19 +283,24 @@ void drawMountain(Stage& st) {
   const double half = st.scatter.between(0.55, 0.7) * u, peak = st.scatter.between(0.12, 0.25) * u;
   const double px = c + st.scatter.between(-0.12, 0.12) * u;
   const double shoulder = st.scatter.between(0.35, 0.5) * u;
-  std::vector<Point> p{{c - half, st.floor}, {px - half * 0.45, shoulder}, {px - half * 0.2, peak + 0.1 * u},
-                       {px, peak}, {px + half * 0.25, peak + 0.13 * u}, {px + half * 0.55, shoulder + 0.06 * u},
-                       {c + half, st.floor}};
+  std::vector<Point> p{
+      {c - half, st.floor}, {px - half * 0.45, shoulder},        {px - half * 0.2, peak + 0.1 * u},
+      {px, peak},           {px + half * 0.25, peak + 0.13 * u}, {px + half * 0.55, shoulder + 0.06 * u},
+      {c + half, st.floor}};
   const Shape hill = polygon(p);
   st.out(hill, vertical(lighter(rock, 0.15f), rock.scaled(0.9f), peak, st.floor), edge);
   // The shaded side, then snow on the top.
-  st.canvas.fill(polygon({{px, peak}, {px + half * 0.25, peak + 0.13 * u}, {px + half * 0.55, shoulder + 0.06 * u},
-                          {c + half, st.floor}, {px + half * 0.05, st.floor}}),
+  st.canvas.fill(polygon({{px, peak},
+                          {px + half * 0.25, peak + 0.13 * u},
+                          {px + half * 0.55, shoulder + 0.06 * u},
+                          {c + half, st.floor},
+                          {px + half * 0.05, st.floor}}),
                  rock.scaled(0.82f), &hill);
   const Colour snow = st.ink("snow", "#ffffff");
   const double line = peak + 0.12 * u;
   std::vector<Point> cap{{px - half * 0.5, line - 0.1 * u}, {px + half * 0.5, line - 0.1 * u}};
-  for (int i = 6; i >= 0; --i) cap.push_back({px - half * 0.5 + half * i / 6.0, line + (i % 2 ? 0.03 : -0.01) * u});
+  for (int i = 6; i >= 0; --i)
+    cap.push_back({px - half * 0.5 + half * i / 6.0, line + (i % 2 ? 0.03 : -0.01) * u});
   st.canvas.fill(polygon(cap), snow, &hill);
   // A few pines at the foot.
   const Colour pine = st.ink("pine", "#4f9a6a");
@@ -287,16 +325,20 @@ void drawGraves(Stage& st) {
       st.out(rect(x - half * 0.3, top - 0.05 * u, x + half * 0.3, foot), stone, edge);
       st.out(rect(x - half, top, x + half, top + 0.035 * u), stone, edge);
     } else {
-      st.out(roundRect({x - half, top, x + half, foot}, half * 0.9), vertical(lighter(stone, 0.2f), stone, top, foot), edge);
+      st.out(roundRect({x - half, top, x + half, foot}, half * 0.9),
+             vertical(lighter(stone, 0.2f), stone, top, foot), edge);
       for (double dy : {0.05, 0.08})
-        st.canvas.fill(rect(x - half * 0.5, top + dy * u, x + half * 0.5, top + (dy + 0.01) * u), edge.withAlpha(0.6f));
+        st.canvas.fill(rect(x - half * 0.5, top + dy * u, x + half * 0.5, top + (dy + 0.01) * u),
+                       edge.withAlpha(0.6f));
     }
   }
-  st.out(hill, vertical(st.ink("hill", "#4f4870"), st.ink("hill", "#4f4870").scaled(0.8f), 0.62 * u, u), edge);
+  st.out(hill, vertical(st.ink("hill", "#4f4870"), st.ink("hill", "#4f4870").scaled(0.8f), 0.62 * u, u),
+         edge);
 }
 
 void drawHauntedHouse(Stage& st) {
-  const Colour wall = st.ink("fill", "#6c5a8f"), edge = st.ink("edge", "#2b2540"), roof = st.ink("roof", "#3f3460");
+  const Colour wall = st.ink("fill", "#6c5a8f"), edge = st.ink("edge", "#2b2540"),
+               roof = st.ink("roof", "#3f3460");
   const Colour lit = st.ink("light", "#ffd86b");
   const double u = st.u, c = st.cx;
   st.out(rect(c - 0.26 * u, 0.5 * u, c + 0.2 * u, 0.95 * u), wall, edge);
@@ -316,7 +358,7 @@ void drawDeadTree(Stage& st) {
   const Colour bark = st.ink("fill", "#4a3d5c"), edge = st.ink("edge", "#241d30");
   const double u = st.u, c = st.cx;
   std::function<void(Point, double, double, double, int)> branch = [&](Point from, double angle, double len,
-                                                                           double r, int depth) {
+                                                                       double r, int depth) {
     const double a = angle * std::numbers::pi / 180;
     const Point to{from.x + std::cos(a) * len, from.y + std::sin(a) * len};
     const Point mid = lerp(from, to, 0.5) + Point{st.scatter.between(-0.02, 0.02) * u, 0};
@@ -324,38 +366,51 @@ void drawDeadTree(Stage& st) {
     st.canvas.fill(stroke({from, mid, to}, r, r * 0.6), bark);
     if (depth == 0) return;
     for (double turn : {-28.0, 24.0})
-      branch(to, angle + turn + st.scatter.between(-10, 10), len * st.scatter.between(0.55, 0.75), r * 0.6, depth - 1);
+      branch(to, angle + turn + st.scatter.between(-10, 10), len * st.scatter.between(0.55, 0.75), r * 0.6,
+             depth - 1);
   };
   st.out(ellipse({c, 0.95 * u}, 0.25 * u, 0.06 * u), st.ink("hill", "#4f4870"), edge);
   branch({c, 0.93 * u}, -90, 0.32 * u, 0.04 * u, 4);
 }
 
 void drawBarn(Stage& st) {
-  const Colour wall = st.ink("fill", "#e0574f"), edge = st.ink("edge", "#6e2a2a"), trim = st.ink("trim", "#ffffff");
+  const Colour wall = st.ink("fill", "#e0574f"), edge = st.ink("edge", "#6e2a2a"),
+               trim = st.ink("trim", "#ffffff");
   const double u = st.u, c = st.cx;
-  st.out(rect(c - 0.26 * u, 0.52 * u, c + 0.26 * u, 0.95 * u), vertical(lighter(wall, 0.1f), wall.scaled(0.9f), 0.52 * u, 0.95 * u), edge);
+  st.out(rect(c - 0.26 * u, 0.52 * u, c + 0.26 * u, 0.95 * u),
+         vertical(lighter(wall, 0.1f), wall.scaled(0.9f), 0.52 * u, 0.95 * u), edge);
   for (double x = -0.24; x < 0.26; x += 0.06)
     st.canvas.fill(rect(c + x * u, 0.55 * u, c + (x + 0.004) * u, 0.95 * u), edge.withAlpha(0.35f));
-  st.out(polygon({{c - 0.32 * u, 0.54 * u}, {c - 0.2 * u, 0.36 * u}, {c + 0.2 * u, 0.36 * u}, {c + 0.32 * u, 0.54 * u}}),
+  st.out(polygon({{c - 0.32 * u, 0.54 * u},
+                  {c - 0.2 * u, 0.36 * u},
+                  {c + 0.2 * u, 0.36 * u},
+                  {c + 0.32 * u, 0.54 * u}}),
          st.ink("roof", "#8c5a3c"), edge);
   st.out(rect(c + 0.1 * u, 0.28 * u, c + 0.15 * u, 0.4 * u), st.ink("roof", "#8c5a3c"), edge);  // chimney
   const Box door = st.box(-0.09, 0.7, 0.09, 0.95);
   st.out(rect(door.x0, door.y0, door.x1, door.y1), trim, edge);
-  st.canvas.fill(rect(door.x0 + 0.015 * u, door.y0 + 0.015 * u, door.x1 - 0.015 * u, door.y1), wall.scaled(0.9f));
+  st.canvas.fill(rect(door.x0 + 0.015 * u, door.y0 + 0.015 * u, door.x1 - 0.015 * u, door.y1),
+                 wall.scaled(0.9f));
   st.canvas.fill(stroke({{door.x0, door.y0}, {door.x1, door.y1}}, 0.008 * u), trim);
   st.canvas.fill(stroke({{door.x1, door.y0}, {door.x0, door.y1}}, 0.008 * u), trim);
   st.out(roundRect(st.box(-0.05, 0.55, 0.05, 0.64), 0.01 * u), st.ink("light", "#ffe9a8"), edge);
   // A fence beside it.
-  for (double x = 0.3; x < 0.55; x += 0.06) st.out(rect(c + x * u, 0.8 * u, c + (x + 0.02) * u, 0.95 * u), trim, edge);
+  for (double x = 0.3; x < 0.55; x += 0.06)
+    st.out(rect(c + x * u, 0.8 * u, c + (x + 0.02) * u, 0.95 * u), trim, edge);
   st.out(rect(c + 0.28 * u, 0.84 * u, c + 0.56 * u, 0.855 * u), trim, edge);
 }
 
 void drawWindmill(Stage& st) {
-  const Colour wall = st.ink("fill", "#f4e2c4"), edge = st.ink("edge", "#6b4a32"), blade = st.ink("blade", "#fff8ec");
+  const Colour wall = st.ink("fill", "#f4e2c4"), edge = st.ink("edge", "#6b4a32"),
+               blade = st.ink("blade", "#fff8ec");
   const double u = st.u, c = st.cx;
-  st.out(polygon({{c - 0.08 * u, 0.35 * u}, {c + 0.08 * u, 0.35 * u}, {c + 0.14 * u, 0.95 * u}, {c - 0.14 * u, 0.95 * u}}),
+  st.out(polygon({{c - 0.08 * u, 0.35 * u},
+                  {c + 0.08 * u, 0.35 * u},
+                  {c + 0.14 * u, 0.95 * u},
+                  {c - 0.14 * u, 0.95 * u}}),
          vertical(lighter(wall, 0.2f), wall, 0.35 * u, 0.95 * u), edge);
-  st.out(polygon({{c - 0.11 * u, 0.36 * u}, {c, 0.24 * u}, {c + 0.11 * u, 0.36 * u}}), st.ink("roof", "#c0674a"), edge);
+  st.out(polygon({{c - 0.11 * u, 0.36 * u}, {c, 0.24 * u}, {c + 0.11 * u, 0.36 * u}}),
+         st.ink("roof", "#c0674a"), edge);
   st.out(roundRect(st.box(-0.035, 0.78, 0.035, 0.95), 0.03 * u), st.ink("roof", "#c0674a"), edge);
   st.out(roundRect(st.box(-0.025, 0.5, 0.025, 0.57), 0.02 * u), st.ink("light", "#ffe9a8"), edge);
   const Point hub{c, 0.36 * u};
@@ -366,7 +421,8 @@ void drawWindmill(Stage& st) {
     const Shape sail = rect(hub.x + 0.008 * u, hub.y - 0.29 * u, hub.x + 0.07 * u, hub.y - 0.06 * u);
     st.out(sail, blade, edge);
     for (double y = -0.26; y < -0.07; y += 0.05)
-      st.canvas.fill(rect(hub.x + 0.008 * u, hub.y + y * u, hub.x + 0.07 * u, hub.y + (y + 0.004) * u), edge.withAlpha(0.6f));
+      st.canvas.fill(rect(hub.x + 0.008 * u, hub.y + y * u, hub.x + 0.07 * u, hub.y + (y + 0.004) * u),
+                     edge.withAlpha(0.6f));
   }
   st.out(circle(hub, 0.025 * u), st.ink("roof", "#c0674a"), edge);
 }
@@ -374,11 +430,15 @@ void drawWindmill(Stage& st) {
 // Small motifs of the later levels, for their cards.
 void drawTent(Stage& st) {
   const double u = st.u, c = st.cx;
-  const Colour a = st.ink("fill", "#ff7b7b"), b = st.ink("fill2", "#ffffff"), edge = st.ink("edge", "#7a2f3f");
+  const Colour a = st.ink("fill", "#ff7b7b"), b = st.ink("fill2", "#ffffff"),
+               edge = st.ink("edge", "#7a2f3f");
   const Shape tent = polygon({{c - 0.35 * u, 0.93 * u}, {c, 0.35 * u}, {c + 0.35 * u, 0.93 * u}});
   st.out(tent, a, edge);
   for (int i = 0; i < 6; i += 2)
-    st.canvas.fill(polygon({{c, 0.35 * u}, {c + (-0.35 + 0.117 * i) * u, 0.93 * u}, {c + (-0.35 + 0.117 * (i + 1)) * u, 0.93 * u}}), b, &tent);
+    st.canvas.fill(polygon({{c, 0.35 * u},
+                            {c + (-0.35 + 0.117 * i) * u, 0.93 * u},
+                            {c + (-0.35 + 0.117 * (i + 1)) * u, 0.93 * u}}),
+                   b, &tent);
   st.out(stroke({{c, 0.36 * u}, {c, 0.22 * u}}, 0.008 * u), edge, edge);
   st.out(polygon({{c, 0.22 * u}, {c + 0.1 * u, 0.25 * u}, {c, 0.28 * u}}), st.ink("flag", "#ffd36b"), edge);
 }
@@ -391,20 +451,23 @@ void drawPlanet(Stage& st) {
   st.canvas.fill(ellipse(p, 0.42 * u, 0.08 * u, -15), st.ink("ring", "#ffd36b"));
   const Shape ball = circle(p, 0.22 * u);
   st.out(ball, vertical(lighter(fill, 0.3f), fill, p.y - 0.22 * u, p.y + 0.22 * u), edge);
-  const Shape front = polygon({{c - 0.5 * u, 0.6 * u}, {c + 0.5 * u, 0.33 * u}, {c + 0.5 * u, 0.5 * u}, {c - 0.5 * u, 0.8 * u}});
+  const Shape front = polygon(
+      {{c - 0.5 * u, 0.6 * u}, {c + 0.5 * u, 0.33 * u}, {c + 0.5 * u, 0.5 * u}, {c - 0.5 * u, 0.8 * u}});
   st.canvas.fill(ellipse(p, 0.42 * u, 0.08 * u, -15).grown(st.e), edge, &front);
   st.canvas.fill(ellipse(p, 0.42 * u, 0.08 * u, -15), st.ink("ring", "#ffd36b"), &front);
 }
 
 void drawPine(Stage& st) {
   const double u = st.u, c = st.cx;
-  const Colour fill = st.ink("fill", "#4f9a6a"), edge = st.ink("edge", "#23472f"), snow = st.ink("snow", "#4f9a6a");
+  const Colour fill = st.ink("fill", "#4f9a6a"), edge = st.ink("edge", "#23472f"),
+               snow = st.ink("snow", "#4f9a6a");
   st.out(rect(c - 0.03 * u, 0.78 * u, c + 0.03 * u, 0.95 * u), st.ink("trunk", "#8c5a3c"), edge);
   for (int i = 0; i < 3; ++i) {
     const double top = (0.25 + 0.17 * i) * u, half = (0.16 + 0.07 * i) * u;
     const Shape tier = polygon({{c, top}, {c + half, top + 0.25 * u}, {c - half, top + 0.25 * u}});
     st.out(tier, fill, edge);
-    st.canvas.fill(polygon({{c, top}, {c + half * 0.5, top + 0.12 * u}, {c - half * 0.5, top + 0.12 * u}}), snow, &tier);
+    st.canvas.fill(polygon({{c, top}, {c + half * 0.5, top + 0.12 * u}, {c - half * 0.5, top + 0.12 * u}}),
+                   snow, &tier);
   }
 }
 
@@ -420,7 +483,12 @@ void drawEgg(Stage& st) {
   const Shape egg = ellipse({c, 0.62 * u}, 0.2 * u, 0.27 * u);
   st.out(egg, vertical(kWhite, fill, 0.35 * u, 0.9 * u), edge);
   for (double y : {0.55, 0.7})
-    st.canvas.fill(stroke({{c - 0.2 * u, y * u}, {c - 0.1 * u, (y - 0.04) * u}, {c, y * u}, {c + 0.1 * u, (y - 0.04) * u}, {c + 0.2 * u, y * u}}, 0.018 * u),
+    st.canvas.fill(stroke({{c - 0.2 * u, y * u},
+                           {c - 0.1 * u, (y - 0.04) * u},
+                           {c, y * u},
+                           {c + 0.1 * u, (y - 0.04) * u},
+                           {c + 0.2 * u, y * u}},
+                          0.018 * u),
                    st.ink("band", "#f7a8c4"), &egg);
 }
 
@@ -429,21 +497,25 @@ void drawCastle(Stage& st) {
   const Colour wall = st.ink("fill", "#c5cae9"), edge = st.ink("edge", "#3949ab");
   for (double dx : {-0.28, 0.16}) {
     st.out(rect(c + dx * u, 0.4 * u, c + (dx + 0.12) * u, 0.95 * u), wall.scaled(0.92f), edge);
-    st.out(polygon({{c + (dx - 0.02) * u, 0.41 * u}, {c + (dx + 0.06) * u, 0.26 * u}, {c + (dx + 0.14) * u, 0.41 * u}}), st.ink("roof", "#ef5350"), edge);
+    st.out(polygon({{c + (dx - 0.02) * u, 0.41 * u},
+                    {c + (dx + 0.06) * u, 0.26 * u},
+                    {c + (dx + 0.14) * u, 0.41 * u}}),
+           st.ink("roof", "#ef5350"), edge);
   }
   st.out(rect(c - 0.18 * u, 0.55 * u, c + 0.18 * u, 0.95 * u), wall, edge);
-  for (double dx = -0.18; dx < 0.17; dx += 0.09) st.out(rect(c + dx * u, 0.5 * u, c + (dx + 0.05) * u, 0.56 * u), wall, edge);
+  for (double dx = -0.18; dx < 0.17; dx += 0.09)
+    st.out(rect(c + dx * u, 0.5 * u, c + (dx + 0.05) * u, 0.56 * u), wall, edge);
   st.out(roundRect(st.box(-0.06, 0.75, 0.06, 0.95), 0.06 * u), st.ink("door", "#6d4c41"), edge);
 }
 
 const std::map<std::string, void (*)(Stage&)>& decorKinds() {
   static const std::map<std::string, void (*)(Stage&)> table = {
-      {"hood", drawHood},         {"oven", drawOven},     {"shelf", drawShelf},
-      {"fridge", drawFridge},     {"table", drawTable},   {"mountain", drawMountain},
-      {"graves", drawGraves},     {"house", drawHauntedHouse}, {"tree", drawDeadTree},
-      {"barn", drawBarn},         {"windmill", drawWindmill},  {"tent", drawTent},
-      {"planet", drawPlanet},     {"pine", drawPine},     {"gear", drawGear},
-      {"egg", drawEgg},           {"castle", drawCastle}};
+      {"hood", drawHood},     {"oven", drawOven},          {"shelf", drawShelf},
+      {"fridge", drawFridge}, {"table", drawTable},        {"mountain", drawMountain},
+      {"graves", drawGraves}, {"house", drawHauntedHouse}, {"tree", drawDeadTree},
+      {"barn", drawBarn},     {"windmill", drawWindmill},  {"tent", drawTent},
+      {"planet", drawPlanet}, {"pine", drawPine},          {"gear", drawGear},
+      {"egg", drawEgg},       {"castle", drawCastle}};
   return table;
 }
 
@@ -455,7 +527,8 @@ void paintLevelSky(Canvas& canvas, const Row& row, const Picture& picture) {
 
 void paintDecor(Canvas& canvas, const Row& row, const Picture& picture) {
   const auto it = decorKinds().find(row.text("kind"));
-  if (it == decorKinds().end()) throw std::runtime_error(row.file() + ": no decor of kind \"" + row.text("kind") + "\"");
+  if (it == decorKinds().end())
+    throw std::runtime_error(row.file() + ": no decor of kind \"" + row.text("kind") + "\"");
   const Box b = picture.box;
   const bool far = row.flag("far");
   const Inks ink{row, far ? float(row.number("fade", 0.5)) : 0.0f, row.colour("haze", "#ffffff")};
@@ -463,7 +536,12 @@ void paintDecor(Canvas& canvas, const Row& row, const Picture& picture) {
   const double grow = far ? row.number("grow", 1.1) : 1.0;
   auto scale = canvas.push(Affine::translate(b.centre().x, b.y1) * Affine::scale(grow, grow) *
                            Affine::translate(-b.centre().x, -b.y1));
-  Stage stage{canvas, ink, b.centre().x, b.y0 + b.height() * 0.93, b.height(), b.height() * 0.006,
+  Stage stage{canvas,
+              ink,
+              b.centre().x,
+              b.y0 + b.height() * 0.93,
+              b.height(),
+              b.height() * 0.006,
               Scatter(uint32_t(row.number("seed", 1)))};  // both twins alike
   it->second(stage);
 }
@@ -479,7 +557,8 @@ void paintCloud(Canvas& canvas, const Row& row, const Picture& picture) {
   std::vector<Shape> puffs{roundRect({w * 0.08, h * 0.55, w * 0.92, h * 0.9}, h * 0.17)};
   const int n = int(row.number("puffs", 4));
   for (int i = 0; i < n; ++i) {
-    const double x = w * (0.2 + 0.6 * i / std::max(1, n - 1)), r = h * s.between(0.22, 0.34) * (i == n / 2 ? 1.25 : 1);
+    const double x = w * (0.2 + 0.6 * i / std::max(1, n - 1)),
+                 r = h * s.between(0.22, 0.34) * (i == n / 2 ? 1.25 : 1);
     puffs.push_back(circle({x, h * 0.88 - r}, r));
   }
   const double e = h * 0.03;
@@ -495,15 +574,21 @@ void paintBat(Canvas& canvas, const Row& row, const Picture& picture) {
   const double lift = row.number("wings", 0);  // -1 down .. 1 up
   const double e = u * 0.025;
   for (double side : {-1.0, 1.0}) {
-    std::vector<Point> wing{{c + side * u * 0.08, u * 0.45}, {c + side * u * 0.28, u * (0.32 - 0.15 * lift)},
-                            {c + side * u * 0.47, u * (0.4 - 0.2 * lift)}, {c + side * u * 0.4, u * (0.55 - 0.1 * lift)},
-                            {c + side * u * 0.31, u * (0.5 - 0.05 * lift)}, {c + side * u * 0.22, u * 0.6},
+    std::vector<Point> wing{{c + side * u * 0.08, u * 0.45},
+                            {c + side * u * 0.28, u * (0.32 - 0.15 * lift)},
+                            {c + side * u * 0.47, u * (0.4 - 0.2 * lift)},
+                            {c + side * u * 0.4, u * (0.55 - 0.1 * lift)},
+                            {c + side * u * 0.31, u * (0.5 - 0.05 * lift)},
+                            {c + side * u * 0.22, u * 0.6},
                             {c + side * u * 0.1, u * 0.58}};
     outlined(canvas, polygon(wing), body, edge, e);
   }
   outlined(canvas, ellipse({c, u * 0.52}, u * 0.11, u * 0.15), body, edge, e);
   for (double side : {-1.0, 1.0})
-    outlined(canvas, polygon({{c + side * u * 0.03, u * 0.4}, {c + side * u * 0.09, u * 0.28}, {c + side * u * 0.1, u * 0.42}}),
+    outlined(canvas,
+             polygon({{c + side * u * 0.03, u * 0.4},
+                      {c + side * u * 0.09, u * 0.28},
+                      {c + side * u * 0.1, u * 0.42}}),
              body, edge, e);
   for (double side : {-1.0, 1.0}) {
     canvas.fill(circle({c + side * u * 0.045, u * 0.47}, u * 0.03), row.colour("eyes", "#ffd86b"));
@@ -525,8 +610,10 @@ void paintGhost(Canvas& canvas, const Row& row, const Picture& picture) {
   canvas.fill(ellipse({w * 0.38, h * 0.36}, w * 0.06, h * 0.07), row.colour("eyes", "#2b2540"));
   canvas.fill(ellipse({w * 0.62, h * 0.36}, w * 0.06, h * 0.07), row.colour("eyes", "#2b2540"));
   canvas.fill(ellipse({w * 0.5, h * 0.52}, w * 0.07, h * 0.06), row.colour("eyes", "#2b2540"));
-  canvas.fill(ellipse({w * 0.3, h * 0.47}, w * 0.05, h * 0.025), row.colour("cheek", "#ffb3c7").withAlpha(0.7f));
-  canvas.fill(ellipse({w * 0.7, h * 0.47}, w * 0.05, h * 0.025), row.colour("cheek", "#ffb3c7").withAlpha(0.7f));
+  canvas.fill(ellipse({w * 0.3, h * 0.47}, w * 0.05, h * 0.025),
+              row.colour("cheek", "#ffb3c7").withAlpha(0.7f));
+  canvas.fill(ellipse({w * 0.7, h * 0.47}, w * 0.05, h * 0.025),
+              row.colour("cheek", "#ffb3c7").withAlpha(0.7f));
 }
 
 void paintMoon(Canvas& canvas, const Row& row, const Picture& picture) {
@@ -537,7 +624,8 @@ void paintMoon(Canvas& canvas, const Row& row, const Picture& picture) {
   canvas.fill(circle(c, r * 1.35), fill.withAlpha(0.18f));
   canvas.fill(circle(c, r * 1.15), fill.withAlpha(0.25f));
   canvas.fill(circle(c, r), vertical(lighter(fill, 0.4f), fill.scaled(0.92f), c.y - r, c.y + r));
-  for (auto [dx, dy, k] : {std::tuple{-0.3, -0.2, 0.22}, {0.25, 0.1, 0.16}, {-0.05, 0.4, 0.12}, {0.35, -0.35, 0.09}})
+  for (auto [dx, dy, k] :
+       {std::tuple{-0.3, -0.2, 0.22}, {0.25, 0.1, 0.16}, {-0.05, 0.4, 0.12}, {0.35, -0.35, 0.09}})
     canvas.fill(circle({c.x + dx * r, c.y + dy * r}, k * r), fill.scaled(0.88f));
 }
 
@@ -582,7 +670,8 @@ void paintBottomBand(Canvas& canvas, const Row& row, const Picture& picture) {
   for (int i = 0; i < 40; ++i) {
     const Point c{s.between(0, w), s.between(top + h * 0.02, h * 0.99)};
     const double r = h * s.between(0.004, 0.01);
-    canvas.fill(ellipse(c, r * 1.4, r, s.between(-20, 20)), stone.withAlpha(float(s.between(0.5, 0.9))), &band);
+    canvas.fill(ellipse(c, r * 1.4, r, s.between(-20, 20)), stone.withAlpha(float(s.between(0.5, 0.9))),
+                &band);
   }
   if (row.has("bone")) {
     const Colour bone = row.colour("bone", "#e8e2d4");
@@ -596,8 +685,11 @@ void paintBottomBand(Canvas& canvas, const Row& row, const Picture& picture) {
   }
   for (double x = s.between(0, 8); x < w; x += s.between(6, 16)) {
     const double y = top + s.between(-0.002, 0.004) * h, t = h * s.between(0.012, 0.022);
-    canvas.fill(polygon({{x - t * 0.4, y + t * 0.3}, {x - t * 0.15, y - t}, {x + t * 0.05, y + t * 0.1},
-                         {x + t * 0.35, y - t * 0.7}, {x + t * 0.45, y + t * 0.3}}),
+    canvas.fill(polygon({{x - t * 0.4, y + t * 0.3},
+                         {x - t * 0.15, y - t},
+                         {x + t * 0.05, y + t * 0.1},
+                         {x + t * 0.35, y - t * 0.7},
+                         {x + t * 0.45, y + t * 0.3}}),
                 tuft);
   }
 }
@@ -618,7 +710,8 @@ void paintSplashFrame(Canvas& canvas, const Row& row, const Picture& picture) {
     for (int i = 0; i < 7; ++i) {
       const double side = (i - 3) / 3.0;
       const Point base{w * (0.5 + side * 0.18), h};
-      const Point tip{w * (0.5 + side * (0.25 + 0.25 * t)), h * (1 - (0.85 - 0.25 * std::abs(side)) * rise) + h * 0.5 * t * t};
+      const Point tip{w * (0.5 + side * (0.25 + 0.25 * t)),
+                      h * (1 - (0.85 - 0.25 * std::abs(side)) * rise) + h * 0.5 * t * t};
       const double r = h * (0.09 - 0.02 * std::abs(side));
       canvas.fill(stroke({base, tip}, r * 1.3, r * 0.8).grown(h * 0.04), edge.withAlpha(alpha));
       canvas.fill(stroke({base, tip}, r * 1.3, r * 0.8), fill.withAlpha(alpha));
@@ -660,8 +753,8 @@ struct PieceInks {
   Colour fill, fill2, top, edge, mark;
 };
 
-void piecePattern(Canvas& canvas, const std::string& pattern, const Shape& body, Box area, const PieceInks& ink,
-                  Scatter& s, double topLine) {
+void piecePattern(Canvas& canvas, const std::string& pattern, const Shape& body, Box area,
+                  const PieceInks& ink, Scatter& s, double topLine) {
   const double e = 8;
   if (pattern == "cabinet") {  // a door per tile, with its knob
     const double x0 = area.x0 + 16, x1 = area.x1 - 16, y0 = area.y0 + 34, y1 = topLine - 34;
@@ -702,14 +795,17 @@ void piecePattern(Canvas& canvas, const std::string& pattern, const Shape& body,
   const int count = int(area.width() * (topLine - area.y0) / (soil ? 5200.0 : 7000.0)) + 1;
   for (int i = 0; i < count; ++i) {
     const double rx = s.between(soil ? 9 : 14, soil ? 18 : 26), ry = rx * s.between(0.55, 0.8);
-    const Point c{s.between(area.x0 + rx + 6, area.x1 - rx - 6), s.between(area.y0 + ry + 10, topLine - ry - 14)};
+    const Point c{s.between(area.x0 + rx + 6, area.x1 - rx - 6),
+                  s.between(area.y0 + ry + 10, topLine - ry - 14)};
     const Colour tone = ink.mark.mixed(ink.fill, float(s.between(0, 0.5)));
     if (soil && s.next() < 0.3) {
-      canvas.fill(stroke({{c.x - rx, c.y}, {c.x, c.y - ry * 0.6}, {c.x + rx, c.y - ry * 0.2}}, 2.5), tone, &body);
+      canvas.fill(stroke({{c.x - rx, c.y}, {c.x, c.y - ry * 0.6}, {c.x + rx, c.y - ry * 0.2}}, 2.5), tone,
+                  &body);
       continue;
     }
     canvas.fill(ellipse(c, rx, ry, s.between(-25, 25)), tone.withAlpha(0.8f), &body);
-    canvas.fill(ellipse({c.x - rx * 0.2, c.y + ry * 0.25}, rx * 0.45, ry * 0.3), lighter(tone, 0.35f).withAlpha(0.6f), &body);
+    canvas.fill(ellipse({c.x - rx * 0.2, c.y + ry * 0.25}, rx * 0.45, ry * 0.3),
+                lighter(tone, 0.35f).withAlpha(0.6f), &body);
   }
 }
 
@@ -747,7 +843,8 @@ void paintPiece(Canvas& canvas, const Row& row, const Picture& picture) {
   };
   std::vector<Point> outline;
   auto add = [&outline](Point p) {
-    if (outline.empty() || std::hypot(p.x - outline.back().x, p.y - outline.back().y) > 1e-6) outline.push_back(p);
+    if (outline.empty() || std::hypot(p.x - outline.back().x, p.y - outline.back().y) > 1e-6)
+      outline.push_back(p);
   };
   // Up the left side, along each top, down the right side, then back along the bottoms.
   const double cl = openLeft ? 0 : chamfer, cr = openRight ? 0 : chamfer;
@@ -771,8 +868,9 @@ void paintPiece(Canvas& canvas, const Row& row, const Picture& picture) {
     add({x0 + cl, bottomOf(steps.front())});
   }
   const Shape body = polygon(outline);
-  const PieceInks ink{row.colour("fill", "#9b8f86"), row.colour("fill2", "#7d716a"), row.colour("top", "#7cc36b"),
-                      row.colour("edge", "#3f352f"), row.colour("mark", "#6b5f58")};
+  const PieceInks ink{row.colour("fill", "#9b8f86"), row.colour("fill2", "#7d716a"),
+                      row.colour("top", "#7cc36b"), row.colour("edge", "#3f352f"),
+                      row.colour("mark", "#6b5f58")};
   double lowest = kLevelArtHeight, highest = 0;
   for (const Step& s : steps) {
     lowest = std::min(lowest, bottomOf(s));
@@ -786,30 +884,35 @@ void paintPiece(Canvas& canvas, const Row& row, const Picture& picture) {
   for (const Step& s : steps) {
     const double tileWidth = pattern == "cabinet" ? 127.5 : s.x1 - s.x0;
     for (double x = s.x0; x < s.x1 - 1; x += tileWidth)
-      piecePattern(canvas, pattern, body, {std::max(x, x0), bottomOf(s), std::min(x + tileWidth, x1), topOf(s)}, ink,
-                   scatter, topOf(s) - (kind == "hanging" ? 0 : row.number("top_depth", 70)));
+      piecePattern(canvas, pattern, body,
+                   {std::max(x, x0), bottomOf(s), std::min(x + tileWidth, x1), topOf(s)}, ink, scatter,
+                   topOf(s) - (kind == "hanging" ? 0 : row.number("top_depth", 70)));
   }
   // The walking face: a band of the top colour with a light edge and a soft lip under it;
   // a hanging piece shows its band along the underside instead.
   const double depth = row.number("top_depth", 70);
   for (const Step& s : steps) {
     // Past the piece's own ends, but not past a riser into the next step.
-    const double a = &s == &steps.front() ? s.x0 - 4 * e : s.x0, b = &s == &steps.back() ? s.x1 + 4 * e : s.x1;
+    const double a = &s == &steps.front() ? s.x0 - 4 * e : s.x0,
+                 b = &s == &steps.back() ? s.x1 + 4 * e : s.x1;
     if (kind == "hanging") {
       const double y = bottomOf(s);
-      canvas.fill(rect(a, y - e, b, y + depth * 0.6), vertical(ink.top, ink.top.scaled(0.8f), y + depth * 0.6, y), &body);
+      canvas.fill(rect(a, y - e, b, y + depth * 0.6),
+                  vertical(ink.top, ink.top.scaled(0.8f), y + depth * 0.6, y), &body);
       continue;
     }
     const double y = topOf(s);
     canvas.fill(rect(a, y - depth - 10, b, y - depth), ink.edge.withAlpha(0.25f), &body);
-    canvas.fill(rect(a, y - depth, b, y + e), vertical(lighter(ink.top, 0.1f), ink.top.scaled(0.88f), y, y - depth), &body);
+    canvas.fill(rect(a, y - depth, b, y + e),
+                vertical(lighter(ink.top, 0.1f), ink.top.scaled(0.88f), y, y - depth), &body);
     canvas.fill(rect(a, y - 16, b, y + e), lighter(ink.top, 0.35f), &body);
     // Grass hangs over the band's lower edge in tufts, clear of the piece's sides so that
     // pieces laid side by side still meet cleanly.
     if (row.flag("drips"))
       for (double x = s.x0 + 22; x < s.x1 - 30; x += 26) {
         const double d = 16 + 10 * std::sin(x * 0.37), line = y - depth;
-        canvas.fill(polygon({{x, line + 2}, {x + 16, line + 2}, {x + 8, line - d}}), ink.top.scaled(0.88f), &body);
+        canvas.fill(polygon({{x, line + 2}, {x + 16, line + 2}, {x + 8, line - d}}), ink.top.scaled(0.88f),
+                    &body);
       }
   }
 }
@@ -821,7 +924,8 @@ void paintObstacle(Canvas& canvas, const Row& row, const Picture& picture) {
   const Box b = picture.box;
   const double w = b.width(), h = b.height(), e = std::min(w, h) * 0.05;
   const std::string kind = row.text("kind");
-  const Colour fill = row.colour("fill", "#e0574f"), edge = row.colour("edge", "#5a2424"), mark = row.colour("mark", "#ffffff");
+  const Colour fill = row.colour("fill", "#e0574f"), edge = row.colour("edge", "#5a2424"),
+               mark = row.colour("mark", "#ffffff");
   // The points of an outline given in art pixels about the art's centre, onto the picture.
   auto fitted = [&](std::vector<Point> points, double artWidth, double artHeight) {
     for (Point& p : points) p = {b.x0 + (p.x / artWidth + 0.5) * w, b.y0 + (p.y / artHeight + 0.5) * h};
@@ -830,7 +934,8 @@ void paintObstacle(Canvas& canvas, const Row& row, const Picture& picture) {
   if (kind == "jar" || kind == "bottle") {
     // The level01 body: a wide jar under a narrower neck, 87 x 145 art pixels.
     const double ah = 87 * h / w;
-    const Shape jar = fitted({{-41.5, 72.5}, {-42.5, -16.5}, {-24.5, -31.5}, {24.5, -30.5}, {42.5, -15.5}, {42.5, 72.5}}, 87, ah);
+    const Shape jar = fitted(
+        {{-41.5, 72.5}, {-42.5, -16.5}, {-24.5, -31.5}, {24.5, -30.5}, {42.5, -15.5}, {42.5, 72.5}}, 87, ah);
     const Shape neck = fitted({{24.5, -30.5}, {-24.5, -31.5}, {-23.5, -71.5}, {24.5, -72.5}}, 87, ah);
     canvas.fill(jar.grown(e), edge);
     canvas.fill(neck.grown(e), edge);
@@ -839,29 +944,49 @@ void paintObstacle(Canvas& canvas, const Row& row, const Picture& picture) {
     canvas.fill(neck, kind == "bottle" ? cap : vertical(cap, cap.scaled(0.85f), b.y0, b.y0 + h * 0.3));
     if (kind == "jar")  // a gingham lid
       for (double x = 0.25; x < 0.75; x += 0.14)
-        canvas.fill(rect(b.x0 + w * x, b.y0 + e, b.x0 + w * (x + 0.07), b.y0 + h * 0.28), row.colour("check", "#e0574f").withAlpha(0.6f), &neck);
-    canvas.fill(roundRect({b.x0 + w * 0.16, b.y0 + h * 0.5, b.x0 + w * 0.84, b.y0 + h * 0.78}, w * 0.08), mark);
+        canvas.fill(rect(b.x0 + w * x, b.y0 + e, b.x0 + w * (x + 0.07), b.y0 + h * 0.28),
+                    row.colour("check", "#e0574f").withAlpha(0.6f), &neck);
+    canvas.fill(roundRect({b.x0 + w * 0.16, b.y0 + h * 0.5, b.x0 + w * 0.84, b.y0 + h * 0.78}, w * 0.08),
+                mark);
     canvas.fill(polygon(starPoints({b.x0 + w * 0.5, b.y0 + h * 0.64}, w * 0.16, w * 0.07)), fill);
-    canvas.fill(roundRect({b.x0 + w * 0.14, b.y0 + h * 0.42, b.x0 + w * 0.26, b.y0 + h * 0.9}, w * 0.05), kWhite.withAlpha(0.35f));
+    canvas.fill(roundRect({b.x0 + w * 0.14, b.y0 + h * 0.42, b.x0 + w * 0.26, b.y0 + h * 0.9}, w * 0.05),
+                kWhite.withAlpha(0.35f));
     return;
   }
   if (kind == "rock") {
     // The level02 body: a boulder, 164 art pixels across.
-    const Shape rock = fitted({{-79, 34}, {-35, -78}, {-3, -88}, {30, -83}, {80, 39}, {64, 80}, {31, 88}, {-29, 88}, {-69, 74}}, 164, 164);
+    const Shape rock = fitted(
+        {{-79, 34}, {-35, -78}, {-3, -88}, {30, -83}, {80, 39}, {64, 80}, {31, 88}, {-29, 88}, {-69, 74}},
+        164, 164);
     canvas.fill(rock.grown(e), edge);
     canvas.fill(rock, vertical(lighter(fill, 0.2f), fill.scaled(0.85f), b.y0, b.y1));
-    canvas.fill(polygon({{b.x0 + w * 0.55, b.y0 + h * 0.1}, {b.x0 + w * 0.95, b.y0 + h * 0.75}, {b.x0 + w * 0.6, b.y1}, {b.x0 + w * 0.7, b.y0 + h * 0.55}}),
+    canvas.fill(polygon({{b.x0 + w * 0.55, b.y0 + h * 0.1},
+                         {b.x0 + w * 0.95, b.y0 + h * 0.75},
+                         {b.x0 + w * 0.6, b.y1},
+                         {b.x0 + w * 0.7, b.y0 + h * 0.55}}),
                 fill.scaled(0.78f), &rock);
-    canvas.fill(stroke({{b.x0 + w * 0.3, b.y0 + h * 0.3}, {b.x0 + w * 0.42, b.y0 + h * 0.5}, {b.x0 + w * 0.36, b.y0 + h * 0.7}}, e * 0.5), edge, &rock);
-    canvas.fill(ellipse({b.x0 + w * 0.32, b.y0 + h * 0.22}, w * 0.12, h * 0.06, -30), kWhite.withAlpha(0.35f), &rock);
+    canvas.fill(stroke({{b.x0 + w * 0.3, b.y0 + h * 0.3},
+                        {b.x0 + w * 0.42, b.y0 + h * 0.5},
+                        {b.x0 + w * 0.36, b.y0 + h * 0.7}},
+                       e * 0.5),
+                edge, &rock);
+    canvas.fill(ellipse({b.x0 + w * 0.32, b.y0 + h * 0.22}, w * 0.12, h * 0.06, -30), kWhite.withAlpha(0.35f),
+                &rock);
     return;
   }
   if (kind == "pumpkin") {
     const Point c{b.x0 + w * 0.5, b.y0 + h * 0.56};
-    canvas.fill(stroke({{c.x, b.y0 + h * 0.2}, {c.x + w * 0.06, b.y0 + h * 0.1}, {c.x + w * 0.16, b.y0 + h * 0.04}}, w * 0.05 + e), edge);
-    canvas.fill(stroke({{c.x, b.y0 + h * 0.2}, {c.x + w * 0.06, b.y0 + h * 0.1}, {c.x + w * 0.16, b.y0 + h * 0.04}}, w * 0.05), row.colour("stem", "#5d8c3a"));
+    canvas.fill(
+        stroke({{c.x, b.y0 + h * 0.2}, {c.x + w * 0.06, b.y0 + h * 0.1}, {c.x + w * 0.16, b.y0 + h * 0.04}},
+               w * 0.05 + e),
+        edge);
+    canvas.fill(
+        stroke({{c.x, b.y0 + h * 0.2}, {c.x + w * 0.06, b.y0 + h * 0.1}, {c.x + w * 0.16, b.y0 + h * 0.04}},
+               w * 0.05),
+        row.colour("stem", "#5d8c3a"));
     canvas.fill(ellipse({c.x - w * 0.26, b.y0 + h * 0.09}, w * 0.12, h * 0.05, 20).grown(e), edge);
-    canvas.fill(ellipse({c.x - w * 0.26, b.y0 + h * 0.09}, w * 0.12, h * 0.05, 20), row.colour("stem", "#5d8c3a"));
+    canvas.fill(ellipse({c.x - w * 0.26, b.y0 + h * 0.09}, w * 0.12, h * 0.05, 20),
+                row.colour("stem", "#5d8c3a"));
     for (double dx : {-0.22, 0.22, 0.0}) {
       const Shape lobe = ellipse({c.x + w * dx, c.y}, w * (dx == 0 ? 0.27 : 0.25), h * 0.38);
       canvas.fill(lobe.grown(e), edge);
@@ -869,13 +994,19 @@ void paintObstacle(Canvas& canvas, const Row& row, const Picture& picture) {
     }
     const Colour glow = row.colour("glow", "#ffe36b");
     for (double side : {-1.0, 1.0})
-      canvas.fill(polygon({{c.x + side * w * 0.08, c.y - h * 0.05}, {c.x + side * w * 0.25, c.y - h * 0.06}, {c.x + side * w * 0.17, c.y - h * 0.2}}), glow);
+      canvas.fill(polygon({{c.x + side * w * 0.08, c.y - h * 0.05},
+                           {c.x + side * w * 0.25, c.y - h * 0.06},
+                           {c.x + side * w * 0.17, c.y - h * 0.2}}),
+                  glow);
     std::vector<Point> grin;
     for (int i = 0; i <= 8; ++i) {
       const double t = i / 8.0;
-      grin.push_back({c.x + w * (-0.27 + 0.54 * t), c.y + h * (0.08 + (i % 2 ? 0.06 : 0.02) + 0.06 * std::sin(t * std::numbers::pi))});
+      grin.push_back({c.x + w * (-0.27 + 0.54 * t),
+                      c.y + h * (0.08 + (i % 2 ? 0.06 : 0.02) + 0.06 * std::sin(t * std::numbers::pi))});
     }
-    for (int i = 8; i >= 0; --i) grin.push_back({c.x + w * (-0.27 + 0.54 * i / 8.0), c.y + h * (0.2 + 0.08 * std::sin(i / 8.0 * std::numbers::pi))});
+    for (int i = 8; i >= 0; --i)
+      grin.push_back({c.x + w * (-0.27 + 0.54 * i / 8.0),
+                      c.y + h * (0.2 + 0.08 * std::sin(i / 8.0 * std::numbers::pi))});
     canvas.fill(polygon(grin), glow);
     return;
   }
@@ -891,7 +1022,9 @@ void paintObstacle(Canvas& canvas, const Row& row, const Picture& picture) {
       coil.push_back({b.x0 + w * 0.5 + std::cos(a) * r, b.y0 + h * 0.5 + std::sin(a) * r});
     }
     canvas.fill(stroke(coil, e * 0.45), row.colour("mark", "#b88a3a"), &bale);
-    for (double x : {0.3, 0.7}) canvas.fill(rect(b.x0 + w * (x - 0.035), b.y0, b.x0 + w * (x + 0.035), b.y1), row.colour("twine", "#c0674a"), &bale);
+    for (double x : {0.3, 0.7})
+      canvas.fill(rect(b.x0 + w * (x - 0.035), b.y0, b.x0 + w * (x + 0.035), b.y1),
+                  row.colour("twine", "#c0674a"), &bale);
     return;
   }
   throw std::runtime_error(row.file() + ": no obstacle of kind \"" + kind + "\"");
@@ -906,12 +1039,15 @@ void drawSceneMotif(Canvas& canvas, const Row& row, Box box) {
   paintSky(canvas, ink, row.text("scene", "day"), b, seedOf(row));
   if (row.has("motif")) {
     const auto it = decorKinds().find(row.text("motif"));
-    if (it == decorKinds().end()) throw std::runtime_error(row.file() + ": no motif \"" + row.text("motif") + "\"");
-    Stage stage{canvas, ink, b.width() / 2, b.height() * 0.9, b.height() * 0.92, b.height() * 0.01, Scatter(5)};
+    if (it == decorKinds().end())
+      throw std::runtime_error(row.file() + ": no motif \"" + row.text("motif") + "\"");
+    Stage stage{canvas,    ink, b.width() / 2, b.height() * 0.9, b.height() * 0.92, b.height() * 0.01,
+                Scatter(5)};
     it->second(stage);
   }
   const double floor = b.height() * row.number("floor", 0.86);
-  canvas.fill(rect(-1, floor, b.x1 + 1, b.y1 + 1), vertical(ink("ground", "#86c365"), ink("ground2", "#5e9c46"), floor, b.y1));
+  canvas.fill(rect(-1, floor, b.x1 + 1, b.y1 + 1),
+              vertical(ink("ground", "#86c365"), ink("ground2", "#5e9c46"), floor, b.y1));
   canvas.fill(rect(-1, floor, b.x1 + 1, floor + b.height() * 0.02), lighter(ink("ground", "#86c365"), 0.3f));
 }
 
