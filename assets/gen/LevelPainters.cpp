@@ -720,16 +720,28 @@ void paintSplashFrame(Canvas& canvas, const Row& row, const Picture& picture) {
     canvas.fill(ellipse({w * 0.5, h * 0.97}, w * (0.2 + 0.25 * t), h * 0.12), kWhite.withAlpha(alpha));
     return;
   }
-  // Dust: puffs that swell and fade, with specks flung out.
+  // Dust: a cloud of puffs that swells and fades, with specks flung out. All the edges go
+  // first, so the puffs merge into one cloud.
   const float alpha = float(0.95 - 0.75 * t);
+  std::vector<Shape> puffs{circle({w * 0.5, h * 0.74}, w * (0.17 + 0.05 * t))};
   for (int i = 0; i < 6; ++i) {
     const double a = std::numbers::pi * (1.05 + 0.9 * i / 5.0);
-    const double d = w * (0.12 + 0.22 * t);
-    const Point c{w * 0.5 + std::cos(a) * d, h * 0.78 + std::sin(a) * d * 0.8};
-    const double r = w * (0.1 + 0.06 * t) * s.between(0.8, 1.2);
-    canvas.fill(circle(c, r + w * 0.02), edge.withAlpha(alpha * 0.8f));
-    canvas.fill(circle(c, r), fill.withAlpha(alpha));
+    const double d = w * (0.1 + 0.12 * t) * s.between(0.8, 1.2);
+    puffs.push_back(circle({w * 0.5 + std::cos(a) * d * 1.3, h * 0.78 + std::sin(a) * d},
+                           w * (0.12 + 0.05 * t) * s.between(0.8, 1.2)));
   }
+  Box bounds = puffs[0].bounds;
+  for (const Shape& p : puffs)
+    bounds = {std::min(bounds.x0, p.bounds.x0), std::min(bounds.y0, p.bounds.y0),
+              std::max(bounds.x1, p.bounds.x1), std::max(bounds.y1, p.bounds.y1)};
+  const Shape cloud{[puffs](Point q) {
+                      double d = 1e30;
+                      for (const Shape& p : puffs) d = std::min(d, p.distance(q));
+                      return d;
+                    },
+                    bounds};
+  canvas.fill(cloud.grown(w * 0.025), edge.withAlpha(alpha * 0.8f));
+  canvas.fill(cloud, fill.withAlpha(alpha));
   for (int i = 0; i < 8; ++i) {
     const double a = std::numbers::pi * (1.1 + 0.8 * s.next());
     const double d = w * (0.2 + 0.35 * t) * s.between(0.7, 1.1);
