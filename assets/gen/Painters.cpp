@@ -20,7 +20,7 @@ Painter findPainter(const std::string& name) {
       {"cat", paintCatFrame},
   };
   const auto it = table.find(name);
-  return it == table.end() ? nullptr : it->second;
+  return it == table.end() ? findRunPainter(name) : it->second;
 }
 
 }  // namespace artgen

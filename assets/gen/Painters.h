@@ -29,9 +29,18 @@ TextStyle titleStyle(const Picture& picture, Colour ink, Colour edge, double edg
 using Painter = void (*)(Canvas&, const Row&, const Picture&);
 // The painter of a name, or nullptr.
 Painter findPainter(const std::string& name);
+// The platform run's painters keep their own table (RunPainters.h); nullptr for other names.
+Painter findRunPainter(const std::string& name);
 
 // Controls and plates (UiPainters.cpp).
 void paintButton(Canvas&, const Row&, const Picture&);
+// A button without its content: returns the box its symbol or word goes into and the inks.
+struct ButtonFace {
+  Box content;
+  Colour ink, edge;
+  double edgeWidth = 0;
+};
+ButtonFace paintButtonFace(Canvas&, const Row&, const Picture&);
 void paintPanel(Canvas&, const Row&, const Picture&);
 void paintBanner(Canvas&, const Row&, const Picture&);
 void paintCreditPlate(Canvas&, const Row&, const Picture&);

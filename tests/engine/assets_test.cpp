@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -83,6 +85,50 @@ TEST(Assets, EveryPictureIsThereInItsDeclaredShape) {
     checkPicture(folder / file, row);
     if (row.value("pressed", false)) checkPicture(folder / pressedTwin(file), row);
   }
+}
+
+// Platform pieces are drawn in the 1536-pixel-high art of the level tables: where the
+// cat lands on a piece's picture must be where its body's top is, at the surface height of
+// each step (the underside, for pieces that hang or a ledge that things hang from).
+TEST(Assets, PlatformPiecesShowTheirSurfacesAtTheirHeights) {
+  const fs::path folder = engine::testing::defaultAssetDir();
+  int checked = 0;
+  for (const json& row : recipeRows("images")) {
+    if (row.value("paint", "") != "piece") continue;
+    const std::string file = row["file"];
+    SCOPED_TRACE(file);
+    SDL_Surface* loaded = IMG_Load((folder / file).string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(image, nullptr);
+    const double artWidth = double(row["size"][0]) / double(row["size"][1]) * 1536;
+    const double perArtPixel = image->h / 1536.0;
+    std::vector<std::array<double, 3>> steps;  // from, to (art pixels from the left), height
+    if (row.contains("steps")) {
+      for (const json& step : row["steps"]) steps.push_back({step[0], step[1], step[2]});
+    } else {
+      const double from = row.contains("span") ? double(row["span"][0]) : 0.0;
+      const double to = row.contains("span") ? double(row["span"][1]) : artWidth;
+      steps.push_back({from, to, row["surface"]});
+    }
+    const std::string kind = row.value("kind", "ground");
+    const bool underside = kind == "hanging" || kind == "under";
+    auto opaque = [&](int x, int y) {
+      return static_cast<const uint8_t*>(image->pixels)[y * image->pitch + x * 4 + 3] >= 128;
+    };
+    for (const auto& [from, to, height] : steps) {
+      const int x = int((from + to) / 2 * perArtPixel);
+      // From the top down to the first solid pixel, or from the bottom up for an underside.
+      int y = underside ? image->h - 1 : 0;
+      while (y >= 0 && y < image->h && !opaque(x, y)) y += underside ? -1 : 1;
+      const double edge = underside ? y + 1 : y;
+      EXPECT_NEAR(edge, (1536 - height) * perArtPixel, 1.5) << "the step at " << height << " art pixels";
+      ++checked;
+    }
+    SDL_FreeSurface(image);
+  }
+  EXPECT_GT(checked, 0);
 }
 
 TEST(Assets, EverySoundPlaysThroughTheSdlBackendInItsOwnFormat) {
