@@ -370,13 +370,14 @@ void sideRun(Figure& f, bool gathered) {
 }
 
 void eat(Figure& f, bool chew) {
+  // Crouched behind the bowl, head bent down into it.
   tail(f, {{13, 44}, {7, 48}, {7, 54}, {14, 56}});
-  leg(f, {{33, 47}, {35, kGround - 1}}, true);
+  leg(f, {{32, 47}, {34, kGround - 1}}, true);
   leg(f, {{19, 47}, {21, kGround - 1}}, true);
-  body(f, {26, 45}, 14, 8, 10);
-  leg(f, {{36, 48}, {38, kGround - 1}}, false);
+  body(f, {25, 45}, 13.5, 8.5, 8);
+  leg(f, {{35, 48}, {37, kGround - 1}}, false);
   leg(f, {{17, 48}, {16, kGround - 1}}, false);
-  headSide(f, {43, chew ? 47.5 : 46}, 8.5, {.face = chew ? Face::Squint : Face::Happy, .tilt = 22});
+  headSide(f, {40, chew ? 45.0 : 44.0}, 8.5, {.face = chew ? Face::Squint : Face::Happy, .tilt = 24});
 }
 
 void litter(Figure& f, bool alt) {

@@ -67,14 +67,15 @@ void paintBowl(Canvas& canvas, const Row& row, const Picture& picture) {
 }
 
 // Kibble heaped in the bowl; "amount" 1 is the half-full heap, 2 the full one. Its lower
-// edge follows the bowl's rim.
+// edge follows the bowl's rim, and it stays low in its picture, below the feet of the cat
+// that eats behind the bowl.
 void paintFood(Canvas& canvas, const Row& row, const Picture& picture) {
   auto units = frameUnits(canvas, picture);
   const double w = picture.box.width(), h = picture.box.height();
   const Colour kibble = row.colour("fill", "#b8733a");
   const bool full = row.number("amount", 1) >= 2;
-  const Shape heap = unite(ellipse({w * 0.5, h * 0.68}, w * 0.48, h * 0.26),
-                           ellipse({w * 0.5, h * (full ? 0.5 : 0.6)}, w * 0.36, h * (full ? 0.42 : 0.34)));
+  const Shape heap = unite(ellipse({w * 0.5, h * 0.76}, w * 0.48, h * 0.22),
+                           ellipse({w * 0.5, h * (full ? 0.64 : 0.72)}, w * 0.36, h * (full ? 0.32 : 0.26)));
   inked(canvas, heap, downward(lighter(kibble, 0.15f), 0, kibble.scaled(0.8f), h), 0.8);
   // Kibble in a fixed scatter: little rounds and bones in two tones, each with its edge.
   uint32_t seed = full ? 11u : 5u;
@@ -84,14 +85,13 @@ void paintFood(Canvas& canvas, const Row& row, const Picture& picture) {
   };
   const Colour tones[] = {lighter(kibble, 0.3f), kibble.scaled(0.95f), Colour::parse("#d9a35c")};
   for (int i = 0; i < (full ? 26 : 16); ++i) {
-    const Point p{w * (0.12 + 0.76 * next()), h * ((full ? 0.18 : 0.32) + 0.62 * next())};
+    const Point p{w * (0.12 + 0.76 * next()), h * ((full ? 0.34 : 0.46) + 0.5 * next())};
     if (heap.distance(p) > -h * 0.06) continue;
     const double a = next() * 180;
     const Shape bit = i % 3 == 0 ? ellipse(p, h * 0.1, h * 0.065, a) : circle(p, h * 0.075);
     canvas.fill(bit.grown(0.45), kibble.scaled(0.6f));
     canvas.fill(bit, tones[i % 3]);
   }
-  if (full) canvas.fill(circle({w * 0.62, h * 0.18}, h * 0.06), Colour::parse("#8e5a2c"));
 }
 
 void paintLitterBox(Canvas& canvas, const Row& row, const Picture& picture) {

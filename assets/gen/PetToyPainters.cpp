@@ -461,13 +461,14 @@ void paintSoap(Canvas& canvas, const Row& row, const Picture& picture) {
     bubble(canvas, {w * x, h * y}, w * r, rim);
 }
 
-// The hand shower: its rose at the top left facing down, the grip running down right into
-// the hose.
+// The hand shower: its rose at the top left facing down, the grip running down right to a
+// ringed end.
 void drawShowerHead(Canvas& canvas, double w, double h, Colour metal) {
   const Colour dark = metal.scaled(0.75f);
-  inked(canvas, stroke({{w * 0.72, h * 0.88}, {w * 0.8, h * 0.95}, {w * 0.84, h * 1.04}}, w * 0.07), dark);
-  inked(canvas, stroke({{w * 0.36, h * 0.2}, {w * 0.74, h * 0.9}}, w * 0.09, w * 0.11),
+  inked(canvas, stroke({{w * 0.36, h * 0.2}, {w * 0.72, h * 0.86}}, w * 0.09, w * 0.11),
         Paint::linear(metal.mixed(kWhite, 0.5f), {w * 0.3, 0}, dark, {w * 0.8, 0}));
+  inked(canvas, stroke({{w * 0.7, h * 0.84}, {w * 0.76, h * 0.94}}, w * 0.13), dark);
+  canvas.fill(stroke({{w * 0.68, h * 0.86}, {w * 0.79, h * 0.83}}, w * 0.02), metal.mixed(kWhite, 0.4f));
   const Shape rose = unite(ellipse({w * 0.3, h * 0.14}, w * 0.27, h * 0.1),
                            roundRect({w * 0.03, h * 0.14, w * 0.57, h * 0.22}, h * 0.03));
   inked(canvas, rose, downward(metal.mixed(kWhite, 0.55f), h * 0.04, metal, h * 0.22));
