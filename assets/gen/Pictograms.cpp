@@ -213,11 +213,12 @@ Glyph house() {
 
 const std::map<std::string, std::function<Glyph()>>& glyphs() {
   static const std::map<std::string, std::function<Glyph()>> table = {
+      {"house", house},
       {"gear", gear},         {"tv", tv},       {"bag", bag},         {"bath", bath}, {"cat", catFace},
       {"gamepad", gamepad},   {"info", info},   {"speaker", speaker}, {"mute", mute}, {"person", person},
       {"document", document}, {"cross", cross}, {"play", play},       {"star", star}, {"heart", heart},
       {"coin", coin},         {"paw", paw},     {"bowl", bowl},       {"pill", pill}, {"bubbles", bubbles},
-      {"ball", ball},         {"house", house}};
+      {"ball", ball}};
   return table;
 }
 
