@@ -39,6 +39,13 @@ inline void inked(Canvas& canvas, const Shape& s, const Paint& paint, double edg
   canvas.fill(s, paint);
 }
 
+// The picture's own units: points from the frame's top-left corner.
+inline Canvas::Scope frameUnits(Canvas& canvas, const Box& frame) {
+  return canvas.push(Affine::translate(frame.x0, frame.y0));
+}
+
+inline Colour lighter(Colour c, float t) { return c.mixed(kWhite, t); }
+
 // A top-to-bottom blend.
 inline Paint downward(Colour top, double y0, Colour bottom, double y1) {
   return Paint::linear(top, {0, y0}, bottom, {0, y1});
