@@ -384,34 +384,30 @@ void paintCatShade(Canvas& canvas, const Row& row, const Picture& picture) {
   canvas.fade(float(row.number("alpha", 0.6)));
 }
 
-Painter findRunPainter(const std::string& name) {
-  static const std::map<std::string, Painter> table = {
-      {"level_sky", paintLevelSky},
-      {"decor", paintDecor},
-      {"cloud", paintCloud},
-      {"bat", paintBat},
-      {"ghost", paintGhost},
-      {"moon", paintMoon},
-      {"bottom_band", paintBottomBand},
-      {"splash", paintSplashFrame},
-      {"piece", paintPiece},
-      {"obstacle", paintObstacle},
-      {"star", paintStarFrame},
-      {"rainbow", paintRainbowFrame},
-      {"rocket", paintRocketFrame},
-      {"cat_glass", paintCatGlass},
-      {"dotted_line", paintDottedLine},
-      {"soft_shadow", paintSoftShadow},
-      {"game_button", paintGameButton},
-      {"icon", paintIcon},
-      {"level_card", paintLevelCard},
-      {"lock", paintLock},
-      {"check_mark", paintCheckMark},
-      {"selection_frame", paintSelectionFrame},
-      {"cat_shade", paintCatShade},
-  };
-  const auto it = table.find(name);
-  return it == table.end() ? nullptr : it->second;
-}
+const PainterShelf kRunPainters{
+    {"level_sky", paintLevelSky},
+    {"decor", paintDecor},
+    {"cloud", paintCloud},
+    {"bat", paintBat},
+    {"ghost", paintGhost},
+    {"moon", paintMoon},
+    {"bottom_band", paintBottomBand},
+    {"splash", paintSplashFrame},
+    {"piece", paintPiece},
+    {"obstacle", paintObstacle},
+    {"star", paintStarFrame},
+    {"rainbow", paintRainbowFrame},
+    {"rocket", paintRocketFrame},
+    {"cat_glass", paintCatGlass},
+    {"dotted_line", paintDottedLine},
+    {"soft_shadow", paintSoftShadow},
+    {"game_button", paintGameButton},
+    {"icon", paintIcon},
+    {"level_card", paintLevelCard},
+    {"lock", paintLock},
+    {"check_mark", paintCheckMark},
+    {"selection_frame", paintSelectionFrame},
+    {"cat_shade", paintCatShade},
+};
 
 }  // namespace artgen

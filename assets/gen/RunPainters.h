@@ -1,7 +1,7 @@
 #pragma once
 // The painters of the platform run: the levels' scenery, platform pieces and obstacles
 // (LevelPainters.cpp) and the run's own pieces, results and level selection (RunPainters.cpp).
-// Painters.cpp falls back on findRunPainter for names outside its own table.
+// RunPainters.cpp puts them on a PainterShelf of their own.
 #include "Painters.h"
 
 namespace artgen {

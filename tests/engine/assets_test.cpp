@@ -1,6 +1,7 @@
 // The generated asset folder against the recipe tables that made it: every picture is there
 // at a pixel size true to the shape the game draws it at, every sheet splits into whole frames
-// of the declared frame shape, and every sound plays through the SDL audio backend.
+// of the declared frame shape with each frame drawn in its cell, and every sound plays
+// through the SDL audio backend.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -49,11 +51,29 @@ void expectShape(double width, double height, int w, int h) {
       << w << " x " << h << " pixels for " << width << " x " << height << " points";
 }
 
+// True when some pixel of the cell (x, y, w, h) is not fully transparent.
+bool cellShowsSomething(const SDL_Surface* image, int x, int y, int w, int h) {
+  for (int row = y; row < y + h; ++row) {
+    const auto* pixel = static_cast<const Uint8*>(image->pixels) + row * image->pitch + x * 4;
+    for (int column = 0; column < w; ++column, pixel += 4)
+      if (pixel[3] != 0) return true;
+  }
+  return false;
+}
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+// The picture as RGBA pixels, or null.
+Surface loadRgba(const fs::path& path) {
+  const Surface loaded(IMG_Load(path.string().c_str()), SDL_FreeSurface);
+  if (!loaded) return {nullptr, SDL_FreeSurface};
+  return {SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface};
+}
+
 void checkPicture(const fs::path& path, const json& row) {
-  SDL_Surface* image = IMG_Load(path.string().c_str());
+  const Surface image = loadRgba(path);
   ASSERT_NE(image, nullptr) << IMG_GetError();
   const int w = image->w, h = image->h;
-  SDL_FreeSurface(image);
   const double width = row["size"][0], height = row["size"][1];
   if (!row.contains("frames")) return expectShape(width, height, w, h);
   const double frameWidth = row["frames"][0], frameHeight = row["frames"][1];
@@ -61,6 +81,14 @@ void checkPicture(const fs::path& path, const json& row) {
   ASSERT_EQ(w % columns, 0) << w << " pixels across do not split into " << columns << " frames";
   ASSERT_EQ(h % lines, 0) << h << " pixels down do not split into " << lines << " frames";
   expectShape(frameWidth, frameHeight, w / columns, h / lines);
+  // Each frame the sheet counts is drawn inside its own cell, and the cells past them stay
+  // empty: a frame drawn into the wrong cell shows as a blank frame when the game plays it.
+  const int count = row.value("count", columns * lines);
+  for (int i = 0; i < columns * lines; ++i) {
+    const int cw = w / columns, ch = h / lines;
+    EXPECT_EQ(cellShowsSomething(image.get(), (i % columns) * cw, (i / columns) * ch, cw, ch), i < count)
+        << "frame " << i + 1 << " of " << count;
+  }
 }
 
 // True when a music file starts as MP3 data does (an ID3 tag or a frame's sync bits). The
