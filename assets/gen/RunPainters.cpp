@@ -60,7 +60,8 @@ void starBurst(Canvas& canvas, const Row& row, const Picture& picture) {
   const double r = b.height() * row.number("radius", 0.4) * (1 + 0.35 * t);
   const Colour fill = row.colour("fill", "#ffd23f"), edge = row.colour("edge", "#b8741a");
   const Colour glow = row.colour("glow", "#fff6b0");
-  const float alpha = float(1 - t * t);
+  // The last frame keeps a faint trace, so every frame of the sheet shows something.
+  const float alpha = float(1 - 0.85 * t * t);
   // Sparkles fly out once it has been taken.
   if (t > 0) {
     Scatter s(uint32_t(picture.frame) * 31 + 7);
