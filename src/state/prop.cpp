@@ -161,13 +161,15 @@ void loadOrCreate(const SavedFile& r) {
     case engine::LoadStatus::Table:
       if (r.valid(loaded.table)) {
         t = std::move(loaded.table);
+        // Written again private: an older build left the login readable by others.
+        if (r.privateFile) save(r.table);
         return;
       }
       writeDefaults = setAside(r, "has fields of the wrong type or length");
       break;
     case engine::LoadStatus::Corrupt:
-      // The decoder's message may quote the file, and the login file holds a token.
-      writeDefaults = setAside(r, "does not decode");
+      // The store's message says why without quoting the file (the login file holds a token).
+      writeDefaults = setAside(r, "does not decode (" + loaded.error + ")");
       break;
     case engine::LoadStatus::Absent:
     case engine::LoadStatus::Nothing: break;

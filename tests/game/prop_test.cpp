@@ -167,6 +167,17 @@ TEST_F(PropTest, TheLoginIsReadableByTheUserAlone) {
   EXPECT_EQ(info.st_mode & 0777, 0600);
 }
 
+TEST_F(PropTest, ALoginLeftReadableByOthersBecomesPrivate) {
+  for (const char* text : {R"({"user-token": "TOKEN-1"})", "null"}) {
+    SCOPED_TRACE(text);
+    write("login_details.json", text);
+    fs::permissions(dir_ / "login_details.json", fs::perms(0644));
+    prop::load();
+    EXPECT_EQ(mode("login_details.json"), 0600u);
+  }
+  EXPECT_EQ(prop::loginDetails, kEmpty);
+}
+
 TEST_F(PropTest, ALaterLaunchUsesTheSavedTablesAsTheyAre) {
   playSomeGames();
   const json before = prop::purchase;
