@@ -222,7 +222,7 @@ bool TableStore::saveTogether(const std::vector<TableWrite>& writes, std::string
   }
   // An unfinished earlier change goes first: written after this one, it would undo it.
   if (!finishPending(error)) return false;
-  if (writes.size() == 1) return writeTable(writes.front(), error);
+  if (writes.size() <= 1) return writes.empty() || writeTable(writes.front(), error);
   nlohmann::json record = nlohmann::json::object();
   for (const TableWrite& w : writes) {
     record[w.name] = w.table;

@@ -371,6 +371,7 @@ TEST_F(StoreTest, RecoverRemovesOnlyTheStoreOwnStaleTemporaries) {
 }
 
 TEST_F(StoreTest, AChangeOfTwoTablesIsWholeAndLeavesNoRecord) {
+  ASSERT_TRUE(store->saveTogether({}));
   ASSERT_TRUE(store->saveTogether({{"a.json", {{"v", 1}}}, {"b.json", {{"v", 2}}, true}}));
   EXPECT_EQ(store->load("a.json"), json({{"v", 1}}));
   EXPECT_EQ(store->load("b.json"), json({{"v", 2}}));
