@@ -37,7 +37,8 @@ enum class LoadStatus {
   Absent,   // no such file
   Nothing,  // the file was saved with nothing
   Table,    // a table; see LoadResult::table
-  Corrupt,  // unreadable, not JSON, or JSON that is no table; see LoadResult::error
+  Corrupt,  // no regular file, unreadable, longer or nested deeper than json::decode allows,
+            // not JSON, or JSON that is no table; see LoadResult::error (which never quotes it)
 };
 
 struct LoadResult {

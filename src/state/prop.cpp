@@ -169,7 +169,7 @@ void loadOrCreate(const SavedFile& r) {
       break;
     case engine::LoadStatus::Corrupt:
       // The store's message says why without quoting the file (the login file holds a token).
-      writeDefaults = setAside(r, "does not decode (" + loaded.error + ")");
+      writeDefaults = setAside(r, "cannot be used (" + loaded.error + ")");
       break;
     case engine::LoadStatus::Absent:
     case engine::LoadStatus::Nothing: break;

@@ -11,9 +11,10 @@
 //
 // A file is read at launch (load) and again only by its loader (func1 .. func6) after a
 // reset or a log-out. A file that is absent, or was last saved with nothing, is created with
-// its defaults. A file that does not decode, or whose fields have the wrong type or length,
-// is kept aside in the save folder (renamed, never deleted) and replaced by its defaults,
-// so every table in memory has the shape its readers rely on.
+// its defaults. A file that cannot be read or decoded (see engine::LoadStatus::Corrupt), or
+// whose fields have the wrong type or length, is kept aside in the save folder (renamed; the
+// store keeps the newest few copies) and replaced by its defaults, so every table in memory
+// has the shape its readers rely on.
 #include <array>
 #include <cstdint>
 #include <initializer_list>
