@@ -245,6 +245,15 @@ void Canvas::darken(float k) {
   }
 }
 
+void Canvas::fade(float k) {
+  for (Pixel& p : pixels_) {  // premultiplied, so every channel scales alike
+    p.r *= k;
+    p.g *= k;
+    p.b *= k;
+    p.a *= k;
+  }
+}
+
 TTF_Font* Canvas::font(const std::string& file, int pixels) {
   auto key = std::make_pair(file, pixels);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;

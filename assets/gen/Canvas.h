@@ -138,6 +138,8 @@ class Canvas {
   void text(const std::string& text, Box box, const TextStyle& style);
   // Multiplies every pixel's colour (not alpha) by k: the pressed twin of a picture.
   void darken(float k);
+  // Multiplies every pixel's opacity by k, so the whole picture shows through as one.
+  void fade(float k);
 
   // Writes a PNG, or a JPEG when the file name ends in ".jpg" (flattened on `matte`).
   // Writes beside the target and renames, so a failed run leaves no half file behind.

@@ -334,17 +334,18 @@ void headSide(Figure& f, Point c, double r, const HeadStyle& s) {
 
 // ---------------------------------------------------------------- poses
 
+// The walks and runs carry the head high over the chest, where the wearables expect it.
 void sideWalk(Figure& f, int step, bool sad) {
   const double s = step * 3.2;
   const double lift = sad ? 1.5 : 0;
-  tail(f, sad ? std::vector<Point>{{15, 40}, {10, 44}, {7, 50}, {6, 53}}
-              : std::vector<Point>{{15, 37}, {9, 31}, {8, 23}, {11 + step * 1.5, 18}});
-  leg(f, {{34, 43 + lift}, {34 - s, kGround - 1}}, true);
-  leg(f, {{21, 43 + lift}, {21 + s, kGround - 1}}, true);
-  body(f, {28, 40 + lift + (step > 0 ? 0 : 0.6)}, 14, 8.5, sad ? 4 : 0);
-  leg(f, {{37, 44 + lift}, {37 + s, kGround - 1}}, false);
-  leg(f, {{19, 44 + lift}, {19 - s, kGround - 1}}, false);
-  headSide(f, sad ? Point{44, 36} : Point{43, 29}, 9.5,
+  tail(f, sad ? std::vector<Point>{{14, 41}, {9, 45}, {6, 50}, {5, 53}}
+              : std::vector<Point>{{14, 38}, {8, 32}, {7, 24}, {10 + step * 1.5, 19}});
+  leg(f, {{32, 44 + lift}, {32 - s, kGround - 1}}, true);
+  leg(f, {{20, 44 + lift}, {20 + s, kGround - 1}}, true);
+  body(f, {26, 41 + lift + (step > 0 ? 0 : 0.6)}, 13, 8.5, sad ? 3 : -3);
+  leg(f, {{35, 45 + lift}, {35 + s, kGround - 1}}, false);
+  leg(f, {{18, 45 + lift}, {18 - s, kGround - 1}}, false);
+  headSide(f, sad ? Point{36, 29.5} : Point{34, 26}, 9.5,
            {.face = sad ? Face::Sad : Face::Open, .tilt = sad ? 12.0 : 0.0, .earsDown = sad});
 }
 
@@ -356,7 +357,7 @@ void sideRun(Figure& f, bool gathered) {
     body(f, {29, 38}, 16, 7.5, -4);
     leg(f, {{38, 42}, {45, 47}, {51, 51}}, false);
     leg(f, {{19, 41}, {11, 45}, {6, 47}}, false);
-    headSide(f, {47, 31}, 9, {.face = Face::Open, .tilt = 6});
+    headSide(f, {42, 28.5}, 9, {.face = Face::Open, .tilt = 6});
   } else {  // legs gathered under an arched back
     tail(f, {{14, 35}, {8, 31}, {3, 29}});
     leg(f, {{33, 41}, {36, 48}, {33, kGround - 1}}, true);
@@ -364,18 +365,19 @@ void sideRun(Figure& f, bool gathered) {
     body(f, {29, 37}, 14.5, 8.5, -2);
     leg(f, {{36, 42}, {39, 49}, {37, kGround - 1}}, false);
     leg(f, {{21, 42}, {17, 49}, {21, kGround - 1}}, false);
-    headSide(f, {45, 30}, 9, {.face = Face::Open, .tilt = -4});
+    headSide(f, {42, 28.5}, 9, {.face = Face::Open, .tilt = -4});
   }
 }
 
 void eat(Figure& f, bool chew) {
+  // Crouched behind the bowl, head bent down into it.
   tail(f, {{13, 44}, {7, 48}, {7, 54}, {14, 56}});
-  leg(f, {{33, 47}, {35, kGround - 1}}, true);
+  leg(f, {{32, 47}, {34, kGround - 1}}, true);
   leg(f, {{19, 47}, {21, kGround - 1}}, true);
-  body(f, {26, 45}, 14, 8, 10);
-  leg(f, {{36, 48}, {38, kGround - 1}}, false);
+  body(f, {25, 45}, 13.5, 8.5, 8);
+  leg(f, {{35, 48}, {37, kGround - 1}}, false);
   leg(f, {{17, 48}, {16, kGround - 1}}, false);
-  headSide(f, {43, chew ? 47.5 : 46}, 8.5, {.face = chew ? Face::Squint : Face::Happy, .tilt = 22});
+  headSide(f, {40, chew ? 45.0 : 44.0}, 8.5, {.face = chew ? Face::Squint : Face::Happy, .tilt = 24});
 }
 
 void litter(Figure& f, bool alt) {
@@ -386,7 +388,7 @@ void litter(Figure& f, bool alt) {
   body(f, {27, 44}, 12.5, 9, -14);
   leg(f, {{36, 46}, {38, kGround - 1}}, false);
   leg(f, {{19, 49}, {17, kGround - 1}}, false);
-  headSide(f, {42, alt ? 31.0 : 30.0}, 9.5, {.face = Face::Squint, .tilt = alt ? -4.0 : 0.0});
+  headSide(f, {39, alt ? 26.5 : 26.0}, 9.5, {.face = Face::Squint, .tilt = alt ? -4.0 : 0.0});
 }
 
 struct Sitting {
@@ -444,14 +446,14 @@ void woolPlay(Figure& f, bool alt) {
 }
 
 void scratch(Figure& f, bool alt) {
-  // Up on the hind legs, forepaws dragging down the post in turn.
-  tail(f, {{23, 47}, {15, 51}, {9, 47}, {8, 40}});
-  leg(f, {{33, 31}, {41, alt ? 28.0 : 36.0}, {48, alt ? 27.0 : 37.0}}, true);
-  leg(f, {{29, 48}, {31, kGround - 1}}, true);
-  body(f, {28, 38}, 8.5, 14, 16);
-  leg(f, {{26, 48}, {24, kGround - 1}}, false);
-  leg(f, {{35, 32}, {43, alt ? 38.0 : 29.0}, {50, alt ? 39.0 : 28.0}}, false);
-  headSide(f, {32, 18}, 9, {.face = Face::Squint, .tilt = -6});
+  // Crouched over the low scratcher, hindquarters up, forepaws raking it in turn.
+  tail(f, {{14, 36}, {8, 30}, {6, 22}, {9, alt ? 17.0 : 19.0}});
+  leg(f, {{19, 41}, {18, kGround - 1}}, true);
+  leg(f, {{34, 47}, {alt ? 44.0 : 50.0, kGround - 1}}, true);
+  body(f, {26, 40}, 13, 8, 16);
+  leg(f, {{22, 43}, {23, kGround - 1}}, false);
+  leg(f, {{36, 48}, {alt ? 51.0 : 45.0, kGround - 1}}, false);
+  headSide(f, {39, 41.5}, 9, {.face = Face::Squint, .tilt = 8});
 }
 
 void sleepMark(Figure& f, Point at, double size) {
@@ -527,8 +529,10 @@ constexpr int kFrames = int(std::size(kPoses)) - 1;
 
 void drawCatFrame(Canvas& canvas, const CatCoat& coat, int frame) {
   if (frame < 1 || frame > kFrames) return;
-  // The walk, sad walk and run frames without "Right" face left: the right-facing pose mirrored.
-  const bool left = frame == 13 || frame == 14 || frame == 26 || frame == 27 || frame == 30 || frame == 31;
+  // The walk, sad walk and run frames without "Right" face left, and so do eating, the litter
+  // box and scratching: the right-facing pose mirrored.
+  const bool left = (frame >= 3 && frame <= 6) || frame == 13 || frame == 14 || frame == 17 || frame == 18 ||
+                    frame == 26 || frame == 27 || frame == 30 || frame == 31;
   auto mirror = canvas.push(left ? Affine::translate(60, 0) * Affine::scale(-1, 1) : Affine{});
   Figure f(coat, 1.1);
   kPoses[frame](f);

@@ -4,6 +4,19 @@
 
 namespace artgen {
 
+namespace {
+
+std::map<std::string, Painter>& shelved() {
+  static std::map<std::string, Painter> painters;
+  return painters;
+}
+
+}  // namespace
+
+PainterShelf::PainterShelf(std::initializer_list<std::pair<const char*, Painter>> painters) {
+  for (const auto& [name, painter] : painters) shelved().emplace(name, painter);
+}
+
 Painter findPainter(const std::string& name) {
   static const std::map<std::string, Painter> table = {
       {"button", paintButton},
@@ -19,8 +32,9 @@ Painter findPainter(const std::string& name) {
       {"dots", paintDotsFrame},
       {"cat", paintCatFrame},
   };
-  const auto it = table.find(name);
-  return it == table.end() ? nullptr : it->second;
+  if (const auto it = table.find(name); it != table.end()) return it->second;
+  const auto it = shelved().find(name);
+  return it == shelved().end() ? nullptr : it->second;
 }
 
 }  // namespace artgen

@@ -4,7 +4,9 @@
 //
 // Adding a row of an existing painter adds a picture; a new kind of picture is a new
 // function here and a line in the table of Painters.cpp.
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "Canvas.h"
 #include "Recipe.h"
@@ -30,8 +32,22 @@ using Painter = void (*)(Canvas&, const Row&, const Picture&);
 // The painter of a name, or nullptr.
 Painter findPainter(const std::string& name);
 
+// A family of pictures may keep its painters in a table of its own file instead, made once
+// at start-up: `const PainterShelf shelf{{"bed", paintBed}, ...};`. findPainter looks there
+// after the table of Painters.cpp.
+struct PainterShelf {
+  PainterShelf(std::initializer_list<std::pair<const char*, Painter>> painters);
+};
+
 // Controls and plates (UiPainters.cpp).
 void paintButton(Canvas&, const Row&, const Picture&);
+// A button without its content: returns the box its symbol or word goes into and the inks.
+struct ButtonFace {
+  Box content;
+  Colour ink, edge;
+  double edgeWidth = 0;
+};
+ButtonFace paintButtonFace(Canvas&, const Row&, const Picture&);
 void paintPanel(Canvas&, const Row&, const Picture&);
 void paintBanner(Canvas&, const Row&, const Picture&);
 void paintCreditPlate(Canvas&, const Row&, const Picture&);

@@ -202,8 +202,18 @@ Glyph ball() {
   return g;
 }
 
+Glyph house() {
+  Glyph g;
+  g.body = {polygon({{0.5, 0.1}, {0.92, 0.48}, {0.8, 0.48}, {0.8, 0.9}, {0.2, 0.9}, {0.2, 0.48}, {0.08, 0.48}})
+                .grown(0.03),
+            roundRect({0.64, 0.14, 0.76, 0.36}, 0.02)};
+  g.detail = {roundRect({0.41, 0.6, 0.59, 0.9}, 0.05), circle({0.5, 0.38}, 0.06)};
+  return g;
+}
+
 const std::map<std::string, std::function<Glyph()>>& glyphs() {
   static const std::map<std::string, std::function<Glyph()>> table = {
+      {"house", house},
       {"gear", gear},         {"tv", tv},       {"bag", bag},         {"bath", bath}, {"cat", catFace},
       {"gamepad", gamepad},   {"info", info},   {"speaker", speaker}, {"mute", mute}, {"person", person},
       {"document", document}, {"cross", cross}, {"play", play},       {"star", star}, {"heart", heart},

@@ -3,7 +3,7 @@
 // the largest square that fits a box.
 //
 // Names: gear, tv, bag, bath, cat, gamepad, info, speaker, mute, person, document, cross,
-// play, star, heart, coin, paw, bowl, pill, bubbles, ball.
+// play, star, heart, coin, paw, bowl, pill, bubbles, ball, house.
 #include <string>
 #include <vector>
 

@@ -6,26 +6,11 @@
 #include "Cat.h"
 #include "Painters.h"
 #include "Pictograms.h"
+#include "Scatter.h"
 
 namespace artgen {
 
 namespace {
-
-// A small fixed random source, so that every build draws the same scatter.
-class Scatter {
- public:
-  explicit Scatter(uint32_t seed) : state_(seed * 2654435761u + 1) {}
-  double next() {  // 0..1
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return (state_ & 0xffffff) / double(0x1000000);
-  }
-  double between(double a, double b) { return a + (b - a) * next(); }
-
- private:
-  uint32_t state_;
-};
 
 void sparkle(Canvas& canvas, Point c, double r, Colour colour) {
   canvas.fill(circle(c, r * 0.9), colour.withAlpha(0.18f));

@@ -46,7 +46,7 @@ Box shifted(Box b, double dy) { return {b.x0, b.y0 + dy, b.x1, b.y1 + dy}; }
 
 }  // namespace
 
-void paintButton(Canvas& canvas, const Row& row, const Picture& picture) {
+ButtonFace paintButtonFace(Canvas& canvas, const Row& row, const Picture& picture) {
   const Box b = picture.box;
   const double side = std::min(b.width(), b.height());
   const double radius = row.number("radius", 0.28) * side;
@@ -70,8 +70,13 @@ void paintButton(Canvas& canvas, const Row& row, const Picture& picture) {
     canvas.fill(roundRect(gloss, std::max(0.0, radius - edgeWidth * 1.4)), kWhite.withAlpha(0.22f));
   }
   const double pad = row.number("padding", 0.16);
-  const Box content = face.inset(pad * side / face.width(), pad * side / face.height());
-  drawContent(canvas, picture, content, row.text("icon"), row.text("label"), ink, edge, edgeWidth * 0.7);
+  return {face.inset(pad * side / face.width(), pad * side / face.height()), ink, edge, edgeWidth * 0.7};
+}
+
+void paintButton(Canvas& canvas, const Row& row, const Picture& picture) {
+  const ButtonFace face = paintButtonFace(canvas, row, picture);
+  drawContent(canvas, picture, face.content, row.text("icon"), row.text("label"), face.ink, face.edge,
+              face.edgeWidth);
 }
 
 void paintPanel(Canvas& canvas, const Row& row, const Picture& picture) {

@@ -60,6 +60,7 @@ App::App(AppConfig config) : config_(std::move(config)), random_(config_.seed) {
   audio_ = makeAudio(*this);
   native_ = std::make_unique<Native>(*this);
   store_ = std::make_unique<TableStore>(config_.saveDir);
+  store_->recover();  // before anything loads a table: finishes what a crash interrupted
   http_ = std::make_unique<Http>(*this);
   ads_ = std::make_unique<Ads>(*this);
   social_ = std::make_unique<SocialSignIn>(*this);

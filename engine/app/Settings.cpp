@@ -1,24 +1,27 @@
 #include "engine/app/Settings.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "engine/storage/Files.h"
+#include "engine/storage/Json.h"
 
 namespace engine {
 
 bool Settings::loadFile(const std::string& path, std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
-    if (error) *error = "cannot read the config file " + path;
+  const files::ReadResult file = files::readRegularFile(path);
+  if (file.status != files::ReadStatus::Read) {
+    if (error)
+      *error = "cannot read the config file " + path +
+               ": it " + file.error;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto parsed = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
-    if (error) *error = "the config file " + path + " is not a JSON object";
+  std::string why;
+  std::optional<nlohmann::json> parsed = json::decode(file.text, &why);
+  if (!parsed || !parsed->is_object()) {
+    if (error) *error = "the config file " + path + " is not a JSON object" + (parsed ? "" : " (it " + why + ")");
     return false;
   }
-  values_.merge_patch(parsed);
+  values_.merge_patch(*parsed);
   return true;
 }
 

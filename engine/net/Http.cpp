@@ -14,6 +14,7 @@
 
 #include "engine/app/App.h"
 #include "engine/app/Log.h"
+#include "engine/storage/Json.h"
 
 namespace engine {
 namespace {
@@ -339,5 +340,16 @@ void Http::poll() {
 }
 
 bool Http::waitIdle(double timeoutMs) { return worker_->waitIdle(timeoutMs); }
+
+std::optional<nlohmann::json> jsonBody(const HttpResponse& answer, std::string* why) {
+  if (answer.isError) {
+    if (why) *why = "the request failed: " + answer.response;
+    return std::nullopt;
+  }
+  std::string reason;
+  std::optional<nlohmann::json> value = json::decode(answer.response, &reason);
+  if (!value && why) *why = "the answer " + reason;
+  return value;
+}
 
 }  // namespace engine

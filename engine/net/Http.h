@@ -22,10 +22,13 @@
 //   callbacks never run.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -54,6 +57,13 @@ struct HttpLogEntry {
   std::string url;     // redacted
   int status;          // 0 until answered (and for a cancelled request)
 };
+
+// The JSON value an answer carries, decoded within json::decode's limits (so an answer
+// nested too deep or too long is refused like any undecodable body). nullopt, with *why
+// set when given, for a request that failed (isError) or a body that does not decode: the
+// caller treats both as a failed request. Answers with any status are decoded, since a
+// backend's error answers carry JSON too.
+std::optional<nlohmann::json> jsonBody(const HttpResponse& answer, std::string* why = nullptr);
 
 class Http {
  public:

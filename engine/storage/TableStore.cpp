@@ -1,20 +1,26 @@
 #include "engine/storage/TableStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
 #include "engine/app/Log.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/Json.h"
 
 namespace engine {
 namespace {
 
-constexpr int kMaxAsideCopies = 1000;
+// In the record of a pending change, beside the tables by name: the names of the private ones.
+constexpr const char* kPrivateKey = ".private";
 
 std::string errnoText(int err) { return std::strerror(err); }
 
@@ -58,22 +64,6 @@ bool writeAll(int fd, const std::string& text) {
   return true;
 }
 
-// Reads the whole file; returns 0, or the errno of the open or read that failed.
-int readAll(const std::string& path, std::string& out) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return errno;
-  char buffer[16 * 1024];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n == 0) return 0;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    out.append(buffer, size_t(n));
-  }
-}
-
 // Makes the rename itself durable. Some file systems refuse fsync on a folder; the rename
 // has then still happened, so that is no failure.
 void syncDir(const std::string& dir) {
@@ -87,6 +77,35 @@ bool exists(const std::string& path) {
 }
 
 bool isTable(const nlohmann::json& value) { return value.is_object() || value.is_array(); }
+
+// The digits of `text` as a number, when it is nothing but digits (and not absurdly many).
+std::optional<std::uint64_t> number(std::string_view text) {
+  std::uint64_t n = 0;
+  if (text.empty() || text.size() > 15) return std::nullopt;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return n;
+}
+
+// The process id in a file name ".NAME.tmp-PID-N" that the store itself makes, or nullopt
+// for any other name.
+std::optional<std::uint64_t> temporaryOwner(std::string_view file) {
+  if (file.size() < 2 || file.front() != '.') return std::nullopt;
+  const size_t dash = file.rfind('-');
+  const size_t tmp = file.rfind(".tmp-", dash);
+  if (dash == std::string_view::npos || tmp == std::string_view::npos || tmp == 0 || dash <= tmp + 5 ||
+      !number(file.substr(dash + 1)))
+    return std::nullopt;
+  const std::string_view name = file.substr(1, tmp - 1);
+  if (name != TableStore::pendingFile && !TableStore::checkName(std::string(name)).empty()) return std::nullopt;
+  return number(file.substr(tmp + 5, dash - tmp - 5));
+}
+
+bool processIsAlive(std::uint64_t pid) {
+  if (pid == std::uint64_t(::getpid())) return false;  // this run writes nothing in the background
+  if (pid == 0 || pid > std::uint64_t(INT32_MAX)) return false;
+  return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
 
 }  // namespace
 
@@ -130,7 +149,7 @@ bool TableStore::ensureDir(std::string* error) const {
 
 bool TableStore::writeAtomically(const std::string& name, const std::string& text, bool privateFile,
                                  std::string* error) {
-  const std::string target = pathOf(name);
+  const std::string target = dir_ + "/" + name;  // a table name, or the pending record
   const mode_t mode = privateFile ? 0600 : 0644;
   // The temporary name starts with '.', which no table name may, so it never hides a table.
   std::string temp;
@@ -159,33 +178,125 @@ bool TableStore::writeAtomically(const std::string& name, const std::string& tex
   return true;
 }
 
-bool TableStore::save(const std::string& name, const nlohmann::json& table, std::string* error,
-                      bool privateFile) {
-  if (std::string why = checkName(name); !why.empty()) {
-    setError(error, "cannot save: " + why);
-    return false;
-  }
-  if (!table.is_null() && !isTable(table)) {
-    setError(error, "cannot save " + name + ": only an object or an array is a table");
-    return false;
-  }
+std::string TableStore::refusal(const std::string& name, const nlohmann::json& table) const {
+  if (std::string why = checkName(name); !why.empty()) return "cannot save: " + why;
+  if (!table.is_null() && !isTable(table)) return "cannot save " + name + ": only an object or an array is a table";
+  if (notKeptAside_.count(name))
+    return "cannot save " + name + ": the damaged file could not be kept aside, so it is not written over in this run";
+  return "";
+}
+
+bool TableStore::writeTable(const TableWrite& write, std::string* error) {
   std::string text;
   try {
-    text = table.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text = write.table.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   } catch (const std::exception& e) {
-    setError(error, "cannot save " + name + ": " + e.what());
+    setError(error, "cannot save " + write.name + ": " + e.what());
     return false;
   }
   text += '\n';
-  if (std::string why; !ensureDir(&why)) {
-    setError(error, "cannot save " + name + ": " + why);
-    return false;
-  }
-  return writeAtomically(name, text, privateFile, error);
+  return writeAtomically(write.name, text, write.privateFile, error);
 }
 
-bool TableStore::saveNothing(const std::string& name, std::string* error) {
-  return save(name, nullptr, error);
+bool TableStore::save(const std::string& name, const nlohmann::json& table, std::string* error,
+                      bool privateFile) {
+  return saveTogether({{name, table, privateFile}}, error);
+}
+
+bool TableStore::saveNothing(const std::string& name, std::string* error, bool privateFile) {
+  return save(name, nullptr, error, privateFile);
+}
+
+bool TableStore::saveTogether(const std::vector<TableWrite>& writes, std::string* error) {
+  for (const TableWrite& w : writes) {
+    if (std::string why = refusal(w.name, w.table); !why.empty()) {
+      setError(error, why);
+      return false;
+    }
+  }
+  if (std::string why; !ensureDir(&why)) {
+    std::string names;
+    for (const TableWrite& w : writes) names += (names.empty() ? "" : " and ") + w.name;
+    setError(error, "cannot save " + names + ": " + why);
+    return false;
+  }
+  // An unfinished earlier change goes first: written after this one, it would undo it.
+  if (!finishPending(error)) return false;
+  if (writes.size() <= 1) return writes.empty() || writeTable(writes.front(), error);
+  nlohmann::json record = nlohmann::json::object();
+  for (const TableWrite& w : writes) {
+    record[w.name] = w.table;
+    if (w.privateFile) record[kPrivateKey].push_back(w.name);
+  }
+  // Private whatever it holds: it may hold a login.
+  if (!writeAtomically(pendingFile, json::encode(record) + "\n", true, error)) return false;
+  pending_ = writes;
+  return finishPending(error);
+}
+
+bool TableStore::finishPending(std::string* error) {
+  if (pending_.empty()) return true;
+  for (const TableWrite& w : pending_)
+    if (!writeTable(w, error)) return false;
+  const std::string record = dir_ + "/" + pendingFile;
+  if (::unlink(record.c_str()) != 0 && errno != ENOENT) {
+    setError(error, "cannot remove " + record + ": " + errnoText(errno));
+    return false;
+  }
+  syncDir(dir_);
+  pending_.clear();
+  return true;
+}
+
+void TableStore::removeStaleTemporaries() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
+    const std::string file = entry.path().filename().string();
+    const std::optional<std::uint64_t> owner = temporaryOwner(file);
+    if (!owner || processIsAlive(*owner) || !entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+    if (::unlink(entry.path().c_str()) == 0)
+      log::info("store", "removed " + file + ", left behind by an earlier run");
+    else
+      log::warn("store", "cannot remove " + file + ", left behind by an earlier run: " + errnoText(errno));
+  }
+}
+
+void TableStore::recover() {
+  if (dir_.empty()) return;
+  removeStaleTemporaries();
+  const std::string record = dir_ + "/" + pendingFile;
+  const files::ReadResult file = files::readRegularFile(record);
+  if (file.status == files::ReadStatus::Absent) return;
+  std::string why = "is no record of a change";
+  std::optional<nlohmann::json> value = file.status == files::ReadStatus::Read ? json::decode(file.text, &why)
+                                                                               : std::nullopt;
+  if (file.status == files::ReadStatus::Refused) why = "cannot be read (it " + file.error + ")";
+  std::vector<TableWrite> writes;
+  bool whole = value && value->is_object();
+  if (whole) {
+    const nlohmann::json privateNames = value->value(kPrivateKey, nlohmann::json::array());
+    for (const auto& [name, table] : value->items()) {
+      if (name == kPrivateKey) continue;
+      const bool privateFile = privateNames.is_array() &&
+                               std::find(privateNames.begin(), privateNames.end(), name) != privateNames.end();
+      whole = whole && refusal(name, table).empty();
+      writes.push_back({name, table, privateFile});
+    }
+  }
+  if (!whole || writes.empty()) {
+    log::warn("store", record + " " + why + "; dropped, the change it began is lost");
+    ::unlink(record.c_str());
+    syncDir(dir_);
+    return;
+  }
+  std::string names;
+  for (const TableWrite& w : writes) names += (names.empty() ? "" : ", ") + w.name;
+  pending_ = std::move(writes);
+  std::string error;
+  if (finishPending(&error))
+    log::info("store", "finished the change of " + names + " that an earlier run began");
+  else
+    log::warn("store", "cannot finish the change of " + names + " that an earlier run began: " + error);
 }
 
 LoadResult TableStore::loadDetailed(const std::string& name) {
@@ -195,17 +306,18 @@ LoadResult TableStore::loadDetailed(const std::string& name) {
     result.error = "cannot load: " + why;
     return result;
   }
-  std::string text;
-  if (const int err = readAll(pathOf(name), text); err != 0) {
-    if (err == ENOENT || err == ENOTDIR) return result;  // Absent
+  const files::ReadResult file = files::readRegularFile(pathOf(name));
+  if (file.status == files::ReadStatus::Absent) return result;
+  if (file.status == files::ReadStatus::Refused) {
     result.status = LoadStatus::Corrupt;
-    result.error = "cannot read " + pathOf(name) + ": " + errnoText(err);
+    result.error = "cannot read " + pathOf(name) + ": it " + file.error;
     return result;
   }
-  std::optional<nlohmann::json> value = json::decode(text);
+  std::string why;
+  std::optional<nlohmann::json> value = json::decode(file.text, &why);
   if (!value) {
     result.status = LoadStatus::Corrupt;
-    result.error = pathOf(name) + " is not valid JSON";
+    result.error = pathOf(name) + " " + why;
   } else if (value->is_null()) {
     result.status = LoadStatus::Nothing;
   } else if (!isTable(*value)) {
@@ -231,18 +343,28 @@ std::optional<nlohmann::json> TableStore::load(const std::string& name) {
 std::string TableStore::keepAside(const std::string& name) {
   const std::string path = pathOf(name);
   if (path.empty() || !exists(path)) return "";
-  for (int n = 1; n <= kMaxAsideCopies; ++n) {
-    const std::string aside = path + ".bad-" + std::to_string(n);
-    if (exists(aside)) continue;
-    if (::rename(path.c_str(), aside.c_str()) != 0) {
-      log::warn("store", "cannot keep " + path + " aside: " + errnoText(errno));
-      return "";
-    }
-    syncDir(dir_);
-    return aside;
+  // The copies there are, oldest first.
+  const std::string prefix = name + ".bad-";
+  std::vector<std::uint64_t> copies;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
+    const std::string file = entry.path().filename().string();
+    if (file.compare(0, prefix.size(), prefix) != 0) continue;
+    if (auto n = number(std::string_view(file).substr(prefix.size()))) copies.push_back(*n);
   }
-  log::warn("store", "cannot keep " + path + " aside: too many copies already");
-  return "";
+  std::sort(copies.begin(), copies.end());
+  const std::uint64_t next = copies.empty() ? 1 : copies.back() + 1;
+  // Room for the new copy. A copy that cannot be removed (a folder kept aside) stays.
+  for (size_t i = 0; i + keptCopies <= copies.size(); ++i) ::unlink((path + ".bad-" + std::to_string(copies[i])).c_str());
+  const std::string aside = path + ".bad-" + std::to_string(next);
+  const int err = exists(aside) ? EEXIST : ::rename(path.c_str(), aside.c_str()) != 0 ? errno : 0;
+  if (err != 0) {
+    notKeptAside_.insert(name);
+    log::warn("store", "cannot keep " + path + " aside: " + errnoText(err) + "; it is not written over in this run");
+    return "";
+  }
+  syncDir(dir_);
+  return aside;
 }
 
 }  // namespace engine

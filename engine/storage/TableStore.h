@@ -12,10 +12,22 @@
 // "Nothing" is stored as the JSON text `null`; it loads as nothing, like an absent file.
 // A table is a JSON object or array; a file holding anything else loads as Corrupt.
 //
+// A change that spans several tables is saved with saveTogether: a record of the whole
+// change (".pending-change") is written atomically first, then each table, then the record
+// is removed. A launch after a crash calls recover(), which writes the tables of a record
+// it finds again, so the change is there whole or not at all. recover() also removes the
+// temporary files (".NAME.tmp-PID-N") that a killed run of the game left behind.
+//
+// A corrupt file is kept aside as "<name>.bad-<n>", n counting up; only the newest
+// keptCopies copies of each table stay. A file that cannot be kept aside is never written
+// over in the same run: every save of that name is refused until the next launch.
+//
 // The folder is created on the first save, private to the user (mode 0700), with any
 // missing parent folders; an existing folder's mode is left as it is.
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +37,8 @@ enum class LoadStatus {
   Absent,   // no such file
   Nothing,  // the file was saved with nothing
   Table,    // a table; see LoadResult::table
-  Corrupt,  // unreadable, not JSON, or JSON that is no table; see LoadResult::error
+  Corrupt,  // no regular file, unreadable, longer or nested deeper than json::decode allows,
+            // not JSON, or JSON that is no table; see LoadResult::error (which never quotes it)
 };
 
 struct LoadResult {
@@ -34,8 +47,20 @@ struct LoadResult {
   std::string error;     // set when status is Corrupt
 };
 
+// One table of a change saved with saveTogether.
+struct TableWrite {
+  std::string name;
+  nlohmann::json table;  // an object or an array; null saves nothing
+  bool privateFile = false;
+};
+
 class TableStore {
  public:
+  // Copies of a table that keepAside keeps, the newest ones.
+  static constexpr int keptCopies = 5;
+  // The record of a change of several tables that is not yet written whole.
+  static constexpr const char* pendingFile = ".pending-change";
+
   explicit TableStore(std::string dir);
 
   const std::string& dir() const { return dir_; }
@@ -47,8 +72,20 @@ class TableStore {
   bool save(const std::string& name, const nlohmann::json& table, std::string* error = nullptr,
             bool privateFile = false);
 
-  // Saves nothing under `name`: the next load gives nothing.
-  bool saveNothing(const std::string& name, std::string* error = nullptr);
+  // Saves nothing under `name`: the next load gives nothing. `privateFile` as for save.
+  bool saveNothing(const std::string& name, std::string* error = nullptr, bool privateFile = false);
+
+  // Saves every table of `writes` as one change: after a crash at any instant, the next
+  // launch's recover() finds either all of them changed or none. On failure returns false
+  // and sets *error; when the record was written but a table could not be, the change is
+  // finished by the next save of this store or by the next launch.
+  bool saveTogether(const std::vector<TableWrite>& writes, std::string* error = nullptr);
+
+  // Start of a launch, before the first load: removes the temporary files of earlier runs
+  // of the game (".NAME.tmp-PID-N" of a process that is gone) and nothing else, and
+  // finishes the change of a ".pending-change" record left by a crash (a record that does
+  // not decode is dropped). Each step is logged.
+  void recover();
 
   // The table under `name`, or nullopt when the file is absent, saved with nothing, or
   // corrupt. A corrupt file is never left to be overwritten by the caller's defaults: it
@@ -58,9 +95,11 @@ class TableStore {
   // What is stored under `name`, without side effects.
   LoadResult loadDetailed(const std::string& name);
 
-  // Renames the file `name` aside to "<name>.bad-<n>" with the first free n from 1, keeping
-  // its content for a person to look at. Returns the new path, or "" when there is no such
-  // file, the name is refused, or the rename fails.
+  // Renames the file `name` aside to "<name>.bad-<n>", n one more than the newest copy's
+  // (1 for the first), keeping its content for a person to look at; the oldest copies go so
+  // that at most keptCopies remain. Returns the new path, or "" when there is no such file,
+  // the name is refused, or the rename fails. After a failed rename every save of `name` is
+  // refused for the rest of this store's life, so the damaged file is never written over.
   std::string keepAside(const std::string& name);
 
   // The file's path in the folder, or "" for a refused name.
@@ -73,9 +112,17 @@ class TableStore {
   bool ensureDir(std::string* error) const;
   bool writeAtomically(const std::string& name, const std::string& text, bool privateFile,
                        std::string* error);
+  bool writeTable(const TableWrite& write, std::string* error);
+  // Why a table cannot be saved under `name` ("" when it can).
+  std::string refusal(const std::string& name, const nlohmann::json& table) const;
+  // Writes the tables of pending_ and removes the record; true when none is left.
+  bool finishPending(std::string* error);
+  void removeStaleTemporaries();
 
   std::string dir_;
-  unsigned tempCounter_ = 0;  // makes each temporary file name of this process unique
+  unsigned tempCounter_ = 0;             // makes each temporary file name of this process unique
+  std::vector<TableWrite> pending_;      // the change of a record still in the folder
+  std::set<std::string> notKeptAside_;   // damaged files that could not be kept aside
 };
 
 }  // namespace engine

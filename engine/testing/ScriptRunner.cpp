@@ -2,10 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
 
+#include "engine/storage/Files.h"
+#include "engine/storage/Json.h"
 #include "engine/storage/TableStore.h"
 #include "engine/testing/Harness.h"
 
@@ -116,8 +117,10 @@ void expectFile(Harness& h, Args& a) {
   std::string name(a.word("file name"));
   std::string pointerText(a.word("JSON pointer"));
   std::string valueText = a.rest("JSON value");
-  nlohmann::json want = nlohmann::json::parse(valueText, nullptr, false);
-  if (want.is_discarded()) fail("the value " + inQuotes(valueText) + " is not JSON (a string needs quotes)");
+  std::string why;
+  std::optional<nlohmann::json> parsed = json::decode(valueText, &why);
+  if (!parsed) fail("the value " + inQuotes(valueText) + " " + why + " (a string needs quotes)");
+  const nlohmann::json& want = *parsed;
   nlohmann::json table = savedTableFor(h, name);
   try {
     nlohmann::json::json_pointer pointer(pointerText);
@@ -267,14 +270,13 @@ int ScriptRunner::run(std::string_view script, const std::string& scriptName) {
 }
 
 int ScriptRunner::runFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error_ = path + ": cannot read the script";
+  const files::ReadResult file = files::readRegularFile(path);
+  if (file.status != files::ReadStatus::Read) {
+    error_ = path + ": cannot read the script" +
+             ": it " + file.error;
     return 1;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return run(text.str(), path);
+  return run(file.text, path);
 }
 
 }  // namespace engine::testing

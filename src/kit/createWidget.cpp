@@ -127,10 +127,7 @@ void like() {
     return;
   }
   if (!markOnce("like_fb_page")) return;
-  prop::saveTempTbl["diffCredit"] = prop::saveTempTbl.value("diffCredit", 0) + likeReward;
-  prop::save(prop::Table::saveTempTbl);
-  prop::purchase["totalCredit"] = prop::purchase.value("totalCredit", 0) + likeReward;
-  prop::save(prop::Table::purchase);
+  prop::addCredits(likeReward);
   changeAfterOverlay();
 }
 

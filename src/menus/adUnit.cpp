@@ -74,10 +74,7 @@ void afterVideo(const engine::AdEvent& e) {
 }
 
 void payReward(const engine::AdEvent& e) {
-  prop::saveTempTbl["diffCredit"] = prop::saveTempTbl.value("diffCredit", 0) + videoReward;
-  prop::save(prop::Table::saveTempTbl);
-  prop::purchase["totalCredit"] = prop::purchase.value("totalCredit", 0) + videoReward;
-  prop::save(prop::Table::purchase);
+  prop::addCredits(videoReward);
   adLoad(e.type);
   adShow(std::string(banner));
   if (roomIsHome()) changeAfterOverlay();

@@ -1,6 +1,8 @@
 #include "state/prop.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/app/App.h"
 #include "engine/app/Log.h"
@@ -86,7 +88,12 @@ bool elevenNumbers(const json& t, std::string_view key) {
   return true;
 }
 
-bool validSaveTempTbl(const json& t) { return t.is_object() && has(t, "diffCredit", &json::is_number); }
+bool hasCredit(const json& t, std::string_view key) {
+  auto it = t.find(key);
+  return it != t.end() && isCredit(*it);
+}
+
+bool validSaveTempTbl(const json& t) { return t.is_object() && hasCredit(t, "diffCredit"); }
 
 bool validPersonalDetail(const json& t) { return t.is_object() && absentOr(t, "code", &json::is_number); }
 
@@ -97,7 +104,7 @@ bool validLoginDetails(const json& t) {
 
 bool validPurchase(const json& t) {
   return t.is_object() && allBooleans(t, catTbl) && allBooleans(t, itemTbl) &&
-         has(t, "totalCredit", &json::is_number);
+         hasCredit(t, "totalCredit");
 }
 
 bool validLevelData(const json& t) {
@@ -130,13 +137,14 @@ bool validSaveTblIdDetails(const json& t) {
          absentOr(t, "levels_percentage_tbl", &json::is_object);
 }
 
-// Keeps a bad file for a person to look at. False when it could not be moved: the caller
-// must then not write over it.
+// Keeps a bad file for a person to look at. False when it could not be moved: the store
+// then refuses every save of it in this run, so the caller must not try.
 bool setAside(const SavedFile& r, std::string_view why) {
   const std::string aside = engine::app().store().keepAside(std::string(r.file));
   if (aside.empty()) {
     engine::log::warn("prop", std::string(r.file) + " " + std::string(why) +
-                                  " and could not be kept aside; using defaults without saving them");
+                                  " and could not be kept aside; using defaults, and the file is left as it is"
+                                  " and not saved over in this run");
     return false;
   }
   engine::log::warn(
@@ -153,13 +161,15 @@ void loadOrCreate(const SavedFile& r) {
     case engine::LoadStatus::Table:
       if (r.valid(loaded.table)) {
         t = std::move(loaded.table);
+        // Written again private: an older build left the login readable by others.
+        if (r.privateFile) save(r.table);
         return;
       }
       writeDefaults = setAside(r, "has fields of the wrong type or length");
       break;
     case engine::LoadStatus::Corrupt:
-      // The decoder's message may quote the file, and the login file holds a token.
-      writeDefaults = setAside(r, "does not decode");
+      // The store's message says why without quoting the file (the login file holds a token).
+      writeDefaults = setAside(r, "cannot be used (" + loaded.error + ")");
       break;
     case engine::LoadStatus::Absent:
     case engine::LoadStatus::Nothing: break;
@@ -239,11 +249,25 @@ bool save(Table t) {
   return false;
 }
 
+bool save(std::initializer_list<Table> tables) {
+  std::vector<engine::TableWrite> writes;
+  std::string names;
+  for (Table t : tables) {
+    const SavedFile& r = row(t);
+    writes.push_back({std::string(r.file), table(t), r.privateFile});
+    names += (names.empty() ? "" : " and ") + std::string(r.file);
+  }
+  std::string error;
+  if (engine::app().store().saveTogether(writes, &error)) return true;
+  engine::log::warn("prop", "could not save " + names + ": " + error);
+  return false;
+}
+
 bool clear(Table t) {
   const SavedFile& r = row(t);
   table(t) = nullptr;
   std::string error;
-  if (engine::app().store().saveNothing(std::string(r.file), &error)) return true;
+  if (engine::app().store().saveNothing(std::string(r.file), &error, r.privateFile)) return true;
   engine::log::warn("prop", "could not clear " + std::string(r.file) + ": " + error);
   return false;
 }
@@ -256,6 +280,37 @@ void reset(Table t) {
   }
   table(t) = r.defaults();
   save(t);
+}
+
+bool isCredit(const json& value) {
+  if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::uint64_t(creditLimit);
+  if (!value.is_number_integer()) return false;
+  const std::int64_t n = value.get<std::int64_t>();
+  return n >= -creditLimit && n <= creditLimit;
+}
+
+namespace {
+
+// The credits at `key`, brought within the range; 0 when it holds no whole number.
+std::int64_t creditsAt(const json& t, std::string_view key) {
+  auto it = t.find(key);
+  if (it == t.end()) return 0;
+  if (it->is_number_unsigned()) return std::int64_t(std::min(it->get<std::uint64_t>(), std::uint64_t(creditLimit)));
+  if (it->is_number_integer()) return std::clamp(it->get<std::int64_t>(), -creditLimit, creditLimit);
+  return 0;
+}
+
+void add(json& t, std::string_view key, std::int64_t amount) {
+  const std::int64_t sum = creditsAt(t, key) + std::clamp(amount, -2 * creditLimit, 2 * creditLimit);
+  t[std::string(key)] = std::clamp(sum, -creditLimit, creditLimit);
+}
+
+}  // namespace
+
+bool addCredits(std::int64_t amount) {
+  add(purchase, "totalCredit", amount);
+  add(saveTempTbl, "diffCredit", amount);
+  return save({Table::saveTempTbl, Table::purchase});
 }
 
 std::string userToken() {

@@ -3,15 +3,21 @@
 // of the app, one JSON object per file in the save folder. Whoever changes a table changes
 // it in place and saves the whole table at once:
 //
-//   prop::purchase["totalCredit"] = credits;
-//   prop::save(prop::Table::purchase);
+//   prop::game_data["soundOn"] = false;
+//   prop::save(prop::Table::game_data);
+//
+// A change that spans tables is saved as one (save with a list of tables); credits change
+// only through addCredits, which keeps totalCredit and diffCredit together.
 //
 // A file is read at launch (load) and again only by its loader (func1 .. func6) after a
 // reset or a log-out. A file that is absent, or was last saved with nothing, is created with
-// its defaults. A file that does not decode, or whose fields have the wrong type or length,
-// is kept aside in the save folder (renamed, never deleted) and replaced by its defaults,
-// so every table in memory has the shape its readers rely on.
+// its defaults. A file that cannot be read or decoded (see engine::LoadStatus::Corrupt), or
+// whose fields have the wrong type or length, is kept aside in the save folder (renamed; the
+// store keeps the newest few copies) and replaced by its defaults, so every table in memory
+// has the shape its readers rely on.
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -88,6 +94,25 @@ bool clear(Table table);
 // the file cannot be cleared its old content must not come back through the loader: the
 // defaults then take the table's place in memory and are saved if the store allows.
 void reset(Table table);
+
+// Writes the tables as one change: after a crash at any instant the next launch finds all of
+// them saved or none (see TableStore::saveTogether). False and a warning as for save.
+bool save(std::initializer_list<Table> tables);
+
+// --- credits: `totalCredit` of purchase and `diffCredit` of saveTempTbl
+//
+// A credit value is a whole JSON number (an integer, no fraction or exponent) from
+// -creditLimit to creditLimit. A saved file holding anything else there has a field of the
+// wrong type: it is kept aside and its defaults are used.
+inline constexpr std::int64_t creditLimit = 999'999'999;
+
+bool isCredit(const nlohmann::json& value);
+
+// Adds `amount` to totalCredit and to diffCredit, each stopping at the end of the range it
+// would pass, and saves User_Properties.json and SaveTempTbl.json as one change. Every
+// reward goes through here. False (and a warning) when the change could not be saved; the
+// tables in memory hold the new credits all the same.
+bool addCredits(std::int64_t amount);
 
 // The saved session token, or "" when there is no login (also while loginDetails is absent).
 std::string userToken();

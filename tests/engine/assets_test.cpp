@@ -1,12 +1,16 @@
 // The generated asset folder against the recipe tables that made it: every picture is there
 // at a pixel size true to the shape the game draws it at, every sheet splits into whole frames
-// of the declared frame shape, and every sound plays through the SDL audio backend.
+// of the declared frame shape with each frame drawn in its cell, and every sound plays
+// through the SDL audio backend.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -47,11 +51,29 @@ void expectShape(double width, double height, int w, int h) {
       << w << " x " << h << " pixels for " << width << " x " << height << " points";
 }
 
+// True when some pixel of the cell (x, y, w, h) is not fully transparent.
+bool cellShowsSomething(const SDL_Surface* image, int x, int y, int w, int h) {
+  for (int row = y; row < y + h; ++row) {
+    const auto* pixel = static_cast<const Uint8*>(image->pixels) + row * image->pitch + x * 4;
+    for (int column = 0; column < w; ++column, pixel += 4)
+      if (pixel[3] != 0) return true;
+  }
+  return false;
+}
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+// The picture as RGBA pixels, or null.
+Surface loadRgba(const fs::path& path) {
+  const Surface loaded(IMG_Load(path.string().c_str()), SDL_FreeSurface);
+  if (!loaded) return {nullptr, SDL_FreeSurface};
+  return {SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface};
+}
+
 void checkPicture(const fs::path& path, const json& row) {
-  SDL_Surface* image = IMG_Load(path.string().c_str());
+  const Surface image = loadRgba(path);
   ASSERT_NE(image, nullptr) << IMG_GetError();
   const int w = image->w, h = image->h;
-  SDL_FreeSurface(image);
   const double width = row["size"][0], height = row["size"][1];
   if (!row.contains("frames")) return expectShape(width, height, w, h);
   const double frameWidth = row["frames"][0], frameHeight = row["frames"][1];
@@ -59,6 +81,14 @@ void checkPicture(const fs::path& path, const json& row) {
   ASSERT_EQ(w % columns, 0) << w << " pixels across do not split into " << columns << " frames";
   ASSERT_EQ(h % lines, 0) << h << " pixels down do not split into " << lines << " frames";
   expectShape(frameWidth, frameHeight, w / columns, h / lines);
+  // Each frame the sheet counts is drawn inside its own cell, and the cells past them stay
+  // empty: a frame drawn into the wrong cell shows as a blank frame when the game plays it.
+  const int count = row.value("count", columns * lines);
+  for (int i = 0; i < columns * lines; ++i) {
+    const int cw = w / columns, ch = h / lines;
+    EXPECT_EQ(cellShowsSomething(image.get(), (i % columns) * cw, (i / columns) * ch, cw, ch), i < count)
+        << "frame " << i + 1 << " of " << count;
+  }
 }
 
 // True when a music file starts as MP3 data does (an ID3 tag or a frame's sync bits). The
@@ -83,6 +113,50 @@ TEST(Assets, EveryPictureIsThereInItsDeclaredShape) {
     checkPicture(folder / file, row);
     if (row.value("pressed", false)) checkPicture(folder / pressedTwin(file), row);
   }
+}
+
+// Platform pieces are drawn in the 1536-pixel-high art of the level tables: where the
+// cat lands on a piece's picture must be where its body's top is, at the surface height of
+// each step (the underside, for pieces that hang or a ledge that things hang from).
+TEST(Assets, PlatformPiecesShowTheirSurfacesAtTheirHeights) {
+  const fs::path folder = engine::testing::defaultAssetDir();
+  int checked = 0;
+  for (const json& row : recipeRows("images")) {
+    if (row.value("paint", "") != "piece") continue;
+    const std::string file = row["file"];
+    SCOPED_TRACE(file);
+    SDL_Surface* loaded = IMG_Load((folder / file).string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(image, nullptr);
+    const double artWidth = double(row["size"][0]) / double(row["size"][1]) * 1536;
+    const double perArtPixel = image->h / 1536.0;
+    std::vector<std::array<double, 3>> steps;  // from, to (art pixels from the left), height
+    if (row.contains("steps")) {
+      for (const json& step : row["steps"]) steps.push_back({step[0], step[1], step[2]});
+    } else {
+      const double from = row.contains("span") ? double(row["span"][0]) : 0.0;
+      const double to = row.contains("span") ? double(row["span"][1]) : artWidth;
+      steps.push_back({from, to, row["surface"]});
+    }
+    const std::string kind = row.value("kind", "ground");
+    const bool underside = kind == "hanging" || kind == "under";
+    auto opaque = [&](int x, int y) {
+      return static_cast<const uint8_t*>(image->pixels)[y * image->pitch + x * 4 + 3] >= 128;
+    };
+    for (const auto& [from, to, height] : steps) {
+      const int x = int((from + to) / 2 * perArtPixel);
+      // From the top down to the first solid pixel, or from the bottom up for an underside.
+      int y = underside ? image->h - 1 : 0;
+      while (y >= 0 && y < image->h && !opaque(x, y)) y += underside ? -1 : 1;
+      const double edge = underside ? y + 1 : y;
+      EXPECT_NEAR(edge, (1536 - height) * perArtPixel, 1.5) << "the step at " << height << " art pixels";
+      ++checked;
+    }
+    SDL_FreeSurface(image);
+  }
+  EXPECT_GT(checked, 0);
 }
 
 TEST(Assets, EverySoundPlaysThroughTheSdlBackendInItsOwnFormat) {

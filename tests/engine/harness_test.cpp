@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"fileMissingKey", "expect file t.json /b 1", "'t.json' has nothing at /b"},
         FailCase{"fileAbsent", "expect file none.json /a 1", "the saved table 'none.json' is absent"},
         FailCase{"fileNothing", "expect file empty.json /a 1", "the saved table 'empty.json' was saved with nothing"},
-        FailCase{"fileBareWord", "expect file t.json /a one", "the value 'one' is not JSON (a string needs quotes)"},
+        FailCase{"fileBareWord", "expect file t.json /a one", "the value 'one' is not valid JSON (a string needs quotes)"},
         FailCase{"expectWhat", "expect colour red", "cannot expect 'colour' (scene, overlay, file or object)"},
         FailCase{"missingArgument", "tap 10", "missing y"},
         FailCase{"notANumber", "tap ten 10", "x must be a number, not 'ten'"},
@@ -293,7 +293,7 @@ TEST(ScriptFile, UnreadableScriptFails) {
   et::Harness h;
   et::ScriptRunner runner(h);
   EXPECT_EQ(runner.runFile("/nonexistent/x.script"), 1);
-  EXPECT_EQ(runner.error(), "/nonexistent/x.script: cannot read the script");
+  EXPECT_EQ(runner.error(), "/nonexistent/x.script: cannot read the script: it does not exist");
 }
 
 TEST(ScriptFile, MessagesNameTheFile) {

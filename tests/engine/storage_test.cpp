@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "engine/app/Log.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/TableStore.h"
 
@@ -263,6 +265,170 @@ TEST_F(StoreTest, InvalidUtf8IsSavedReplaced) {
   EXPECT_EQ(store->load("t.json"), json({{"name", "a\uFFFD" "b"}}));
 }
 
+// What no read may hang on, fill the memory with or crash on: each loads as Corrupt with a
+// message that says why, and is kept aside like any undecodable file.
+TEST_F(StoreTest, UnreadableThingsInPlaceOfATableAreCorrupt) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "it is a FIFO, not a regular file"},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "it is a character device, not a regular file"},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "it is a folder, not a regular file"},
+      {"a file over the size limit",
+       [](const fs::path& p) { std::ofstream(p) << "{}" << std::string(engine::files::maxReadBytes, ' '); },
+       "it is longer than 1048576 bytes"},
+      {"an extra field nested 50,000 deep",
+       [](const fs::path& p) { std::ofstream(p) << "{\"x\": " << std::string(50000, '[') << std::string(50000, ']') << "}"; },
+       "is nested deeper than 32 levels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(store->dir());
+    fs::create_directories(store->dir());
+    c.make(file("game_data.json"));
+    engine::LoadResult r = store->loadDetailed("game_data.json");
+    EXPECT_EQ(r.status, LoadStatus::Corrupt);
+    EXPECT_NE(r.error.find(c.why), std::string::npos) << r.error;
+    EXPECT_FALSE(store->load("game_data.json"));
+    EXPECT_TRUE(fs::symlink_status(file("game_data.json.bad-1")).type() != fs::file_type::not_found);
+    EXPECT_TRUE(store->save("game_data.json", {{"v", 1}}));
+    EXPECT_EQ(store->load("game_data.json"), json({{"v", 1}}));
+  }
+}
+
+// However many copies an earlier run left, the newest damaged file is kept aside, and only
+// the newest keptCopies copies stay.
+TEST_F(StoreTest, OnlyTheNewestCopiesAreKept) {
+  for (int n = 1; n <= 1000; ++n) write("game_data.json.bad-" + std::to_string(n), std::to_string(n));
+  write("game_data.json.bad-x", "not a copy of the store's");
+  write("game_data.json", "{broken");
+  EXPECT_EQ(store->keepAside("game_data.json"), file("game_data.json.bad-1001").string());
+  std::set<std::string> expected = {"game_data.json.bad-x"};
+  for (int n = 1001 - TableStore::keptCopies + 1; n <= 1001; ++n) expected.insert("game_data.json.bad-" + std::to_string(n));
+  EXPECT_EQ(strayFiles(expected), std::vector<std::string>());
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(store->dir())) ++count;
+  EXPECT_EQ(count, expected.size());
+  EXPECT_EQ(read(file("game_data.json.bad-1001")), "{broken");
+}
+
+// A damaged file that cannot be renamed aside (here its name leaves no room for ".bad-1") is
+// never written over in the same run.
+TEST_F(StoreTest, AFileThatCannotBeKeptAsideIsNotSavedOver) {
+  const std::string name = std::string(250, 'g') + ".json";
+  write(name, "{broken");
+  EXPECT_FALSE(store->load(name));
+  std::string error;
+  EXPECT_FALSE(store->save(name, {{"v", 1}}, &error));
+  EXPECT_NE(error.find("could not be kept aside, so it is not written over in this run"), std::string::npos) << error;
+  EXPECT_FALSE(store->saveNothing(name));
+  EXPECT_FALSE(store->saveTogether({{"other.json", json::object()}, {name, json::object()}}));
+  EXPECT_FALSE(fs::exists(file("other.json"))) << "a change is refused whole";
+  EXPECT_EQ(read(file(name)), "{broken");
+}
+
+// A dead process's id, for temporary files that nobody writes any more.
+pid_t deadPid() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(StoreTest, RecoverRemovesOnlyTheStoreOwnStaleTemporaries) {
+  const std::string dead = std::to_string(deadPid());
+  const std::string alive = std::to_string(getppid());
+  const std::string mine = std::to_string(getpid());
+  struct Case {
+    std::string file;
+    bool removed;
+  };
+  const Case cases[] = {
+      {".game_data.json.tmp-" + dead + "-1", true},
+      {".User_Properties.json.tmp-" + dead + "-148", true},
+      {".game_data.json.tmp-" + mine + "-2", true},  // an earlier launch in this process
+      {"..pending-change.tmp-" + dead + "-3", true},
+      {".game_data.json.tmp-" + alive + "-1", false},  // another game may be writing it
+      {"game_data.json.tmp-" + dead + "-1", false},
+      {".game_data.json.tmp-" + dead + "-x", false},
+      {".game_data.json.tmp-" + dead, false},
+      {"..hidden.tmp-" + dead + "-1", false},
+      {".game_data.json.bak", false},
+      {"notes.txt", false},
+      {"game_data.json.bad-1", false},
+  };
+  for (const Case& c : cases) write(c.file, "x");
+  fs::create_directory(file(".folder.json.tmp-" + dead + "-1"));
+  fs::create_symlink(file("notes.txt"), file(".link.json.tmp-" + dead + "-1"));
+  store->recover();
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(file(c.file)), !c.removed) << c.file;
+  EXPECT_TRUE(fs::exists(file(".folder.json.tmp-" + dead + "-1")));
+  EXPECT_TRUE(fs::is_symlink(file(".link.json.tmp-" + dead + "-1")));
+}
+
+TEST_F(StoreTest, AChangeOfTwoTablesIsWholeAndLeavesNoRecord) {
+  ASSERT_TRUE(store->saveTogether({}));
+  ASSERT_TRUE(store->saveTogether({{"a.json", {{"v", 1}}}, {"b.json", {{"v", 2}}, true}}));
+  EXPECT_EQ(store->load("a.json"), json({{"v", 1}}));
+  EXPECT_EQ(store->load("b.json"), json({{"v", 2}}));
+  EXPECT_EQ(mode(file("b.json")), 0600u);
+  EXPECT_EQ(strayFiles({"a.json", "b.json"}), std::vector<std::string>());
+}
+
+// A crash after the record was written and before it was removed: the next launch writes
+// the record's tables, whatever of them had been written already.
+TEST_F(StoreTest, RecoverFinishesTheChangeOfARecordLeftBehind) {
+  ASSERT_TRUE(store->save("a.json", {{"v", 1}}));
+  ASSERT_TRUE(store->save("b.json", {{"v", 1}}));
+  write(TableStore::pendingFile, R"({"a.json": {"v": 2}, "b.json": {"v": 2}, ".private": ["b.json"]})");
+  TableStore next(store->dir());
+  next.recover();
+  EXPECT_EQ(next.load("a.json"), json({{"v", 2}}));
+  EXPECT_EQ(next.load("b.json"), json({{"v", 2}}));
+  EXPECT_EQ(mode(file("b.json")), 0600u);
+  EXPECT_EQ(strayFiles({"a.json", "b.json"}), std::vector<std::string>());
+}
+
+TEST_F(StoreTest, RecoverDropsARecordThatIsNoChange) {
+  const char* records[] = {"{\"a.json\": {\"v\"", "[1]", "{}", R"({"a.json": {"v": 2}, "../b.json": {}})",
+                           R"({"a.json": 5})"};
+  for (const char* record : records) {
+    SCOPED_TRACE(record);
+    ASSERT_TRUE(store->save("a.json", {{"v", 1}}));
+    write(TableStore::pendingFile, record);
+    TableStore next(store->dir());
+    next.recover();
+    EXPECT_EQ(next.load("a.json"), json({{"v", 1}}));
+    EXPECT_EQ(strayFiles({"a.json"}), std::vector<std::string>());
+  }
+}
+
+// A table of the change that cannot be written leaves the record; the next save finishes the
+// change before its own table, so that no later launch can undo that save with the record.
+TEST_F(StoreTest, AHalfWrittenChangeIsFinishedBeforeTheNextSave) {
+  ASSERT_TRUE(store->save("a.json", {{"v", 1}}));
+  fs::create_directories(file("b.json") / "in-the-way");
+  std::string error;
+  EXPECT_FALSE(store->saveTogether({{"a.json", {{"v", 2}}}, {"b.json", {{"v", 2}}}}, &error));
+  EXPECT_NE(error.find("b.json"), std::string::npos) << error;
+  EXPECT_TRUE(fs::exists(file(TableStore::pendingFile)));
+  fs::remove_all(file("b.json"));
+  ASSERT_TRUE(store->save("a.json", {{"v", 3}}));
+  EXPECT_EQ(store->load("a.json"), json({{"v", 3}}));
+  EXPECT_EQ(store->load("b.json"), json({{"v", 2}}));
+  EXPECT_FALSE(fs::exists(file(TableStore::pendingFile)));
+}
+
+TEST_F(StoreTest, SavingNothingKeepsAPrivateFilePrivate) {
+  ASSERT_TRUE(store->save("login_details.json", {{"user-token", "t"}}, nullptr, true));
+  ASSERT_TRUE(store->saveNothing("login_details.json", nullptr, true));
+  EXPECT_EQ(mode(file("login_details.json")), 0600u);
+}
+
 TEST(Json, DecodeGivesNothingForBadInput) {
   const std::string bad[] = {"",        "   ",       "{",       "[1, 2",           "{\"a\": 1} x",
                              "nul",     "{'a': 1}",  "\"\xff\"", "{\"a\": 1,}",     "01",
@@ -279,13 +445,14 @@ TEST(Json, DecodeGivesTheValue) {
   EXPECT_EQ(engine::json::decode("\"\\u732b\""), json("\u732b"));
 }
 
-// A hostile answer must not overflow the stack, neither parsing nor freeing it.
-TEST(Json, DeepNestingDoesNotCrash) {
+// A hostile text must not overflow the stack, neither parsing nor freeing it, and a value
+// nested that deep is refused, since the writer would overflow it later.
+TEST(Json, DeepNestingIsRefusedWithoutCrashing) {
   const int depth = 200000;
   const std::string text = std::string(depth, '[') + std::string(depth, ']');
-  auto value = engine::json::decode(text);
-  ASSERT_TRUE(value);
-  EXPECT_TRUE(value->is_array());
+  std::string why;
+  EXPECT_FALSE(engine::json::decode(text, &why));
+  EXPECT_EQ(why, "is nested deeper than 32 levels");
 }
 
 TEST(Json, EncodeReplacesInvalidUtf8) {

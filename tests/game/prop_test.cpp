@@ -5,6 +5,8 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -112,6 +114,10 @@ class PropTest : public ::testing::Test {
   void write(const std::string& file, const std::string& text) const {
     std::ofstream(dir_ / file, std::ios::binary) << text;
   }
+  unsigned mode(const std::string& file) const {
+    struct stat info {};
+    return stat((dir_ / file).c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
+  }
   engine::LoadStatus statusOf(const std::string& file) const {
     return app_->store().loadDetailed(file).status;
   }
@@ -159,6 +165,17 @@ TEST_F(PropTest, TheLoginIsReadableByTheUserAlone) {
   struct stat info {};
   ASSERT_EQ(stat((dir_ / "login_details.json").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600);
+}
+
+TEST_F(PropTest, ALoginLeftReadableByOthersBecomesPrivate) {
+  for (const char* text : {R"({"user-token": "TOKEN-1"})", "null"}) {
+    SCOPED_TRACE(text);
+    write("login_details.json", text);
+    fs::permissions(dir_ / "login_details.json", fs::perms(0644));
+    prop::load();
+    EXPECT_EQ(mode("login_details.json"), 0600u);
+  }
+  EXPECT_EQ(prop::loginDetails, kEmpty);
 }
 
 TEST_F(PropTest, ALaterLaunchUsesTheSavedTablesAsTheyAre) {
@@ -255,8 +272,10 @@ TEST_F(PropTest, TheEraseResetsTheProgressAndForgetsTheLogin) {
   playSomeGames();
   const std::string firstTimePlay = read("FirstTimePlay.json");
   const std::string saveData = read("save_data.json");
+  fs::permissions(dir_ / "login_details.json", fs::perms(0644));  // as an older build left it
 
   dataBetServerToApp::resetDataAfterLogout();
+  EXPECT_EQ(mode("login_details.json"), 0600u) << "it held a login";
 
   for (Table t : {Table::purchase, Table::level_data, Table::save_complete_level, Table::game_data,
                   Table::personalDetailTbl, Table::saveTblIdDetails}) {
@@ -279,6 +298,7 @@ TEST_F(PropTest, TheEraseResetsTheProgressAndForgetsTheLogin) {
   prop::load();
   EXPECT_EQ(prop::loginDetails, kEmpty);
   EXPECT_EQ(readJson("login_details.json"), kEmpty);
+  EXPECT_EQ(mode("login_details.json"), 0600u);
 }
 
 // A disk that refuses every write (here a file size limit of 0) must not let the loaders
@@ -317,6 +337,7 @@ TEST_F(PropTest, TheLogoutForgetsTheLoginAndTheFriendCodeOnly) {
 
   dataBetServerToApp::resetDataAfterLogout("logout");
 
+  EXPECT_EQ(mode("login_details.json"), 0600u);
   EXPECT_TRUE(prop::loginDetails.is_null());
   EXPECT_EQ(statusOf("login_details.json"), engine::LoadStatus::Nothing);
   EXPECT_EQ(prop::personalDetailTbl, kEmpty);
@@ -326,6 +347,143 @@ TEST_F(PropTest, TheLogoutForgetsTheLoginAndTheFriendCodeOnly) {
   EXPECT_EQ(prop::game_data, gameData);
   EXPECT_EQ(prop::saveTempTbl["diffCredit"], 40);
   EXPECT_EQ(loginSuccess(), true);  // the log-out itself signs the player out
+}
+
+// Credits are whole numbers within the documented range; a saved value outside it, or not
+// whole, is a field of the wrong type.
+TEST_F(PropTest, SavedCreditsAreWholeNumbersWithinTheRange) {
+  struct Case {
+    const char* value;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"0", true},           {"999999999", true},     {"-999999999", true},
+      {"1000000000", false}, {"-1000000000", false},  {"2147483600", false},
+      {"1e308", false},      {"18446744073709551615", false}, {"12.75", false},
+      {"12.0", false},       {"\"12\"", false},       {"true", false},
+  };
+  for (const Case& c : cases) {
+    for (const char* field : {"totalCredit", "diffCredit"}) {
+      SCOPED_TRACE(std::string(field) + " " + c.value);
+      fs::remove_all(dir_);
+      fs::create_directories(dir_);
+      const bool total = std::string(field) == "totalCredit";
+      const char* file = total ? "User_Properties.json" : "SaveTempTbl.json";
+      json saved = total ? kPurchase : kSaveTempTbl;
+      saved[field] = json::parse(c.value);
+      write(file, saved.dump());
+      prop::load();
+      const json& t = total ? prop::purchase : prop::saveTempTbl;
+      EXPECT_EQ(t[field], c.valid ? json::parse(c.value) : json(0));
+      EXPECT_EQ(fs::exists(dir_ / (std::string(file) + ".bad-1")), !c.valid);
+    }
+  }
+}
+
+// A reward adds to both sides of the balance, stops at the range's end, and reaches both
+// files.
+TEST_F(PropTest, CreditsAreAddedToBothTablesAndStopAtTheRangeEnd) {
+  struct Case {
+    json total, diff;
+    std::int64_t amount;
+    std::int64_t wantTotal, wantDiff;
+  };
+  const Case cases[] = {
+      {0, 0, 100, 100, 100},
+      {120, -30, 500, 620, 470},
+      {999999950, 999999990, 100, 999999999, 999999999},
+      {2147483600, 0, 100, 999999999, 100},          // set in memory beyond the range
+      {json(18446744073709551615u), 0, 1, 999999999, 1},
+      {-999999999, -999999999, -1, -999999999, -999999999},
+      {nullptr, 5, 100, 100, 105},                   // absent or no number counts as 0
+  };
+  prop::load();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.total.dump() + " + " + std::to_string(c.amount));
+    prop::purchase["totalCredit"] = c.total;
+    prop::saveTempTbl["diffCredit"] = c.diff;
+    EXPECT_TRUE(prop::addCredits(c.amount));
+    EXPECT_EQ(prop::purchase["totalCredit"], c.wantTotal);
+    EXPECT_EQ(prop::saveTempTbl["diffCredit"], c.wantDiff);
+    EXPECT_EQ(readJson("User_Properties.json")["totalCredit"], c.wantTotal);
+    EXPECT_EQ(readJson("SaveTempTbl.json")["diffCredit"], c.wantDiff);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / engine::TableStore::pendingFile));
+}
+
+// A kill between the two writes of a reward left a record of the change: the next launch
+// writes both tables before loading them, and removes what the killed run left behind.
+TEST_F(PropTest, TheNextLaunchFinishesARewardThatAKillInterrupted) {
+  prop::load();
+  json purchase = prop::purchase, saveTempTbl = prop::saveTempTbl;
+  purchase["totalCredit"] = 100;
+  saveTempTbl["diffCredit"] = 100;
+  write("SaveTempTbl.json", saveTempTbl.dump());  // the first write was done
+  write(engine::TableStore::pendingFile,
+        json{{"SaveTempTbl.json", saveTempTbl}, {"User_Properties.json", purchase}}.dump());
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  const std::string temporary = ".User_Properties.json.tmp-" + std::to_string(child) + "-7";
+  write(temporary, "{\"cat1\": tr");
+  startApp();
+  prop::load();
+  EXPECT_EQ(prop::purchase["totalCredit"], 100);
+  EXPECT_EQ(prop::saveTempTbl["diffCredit"], 100);
+  EXPECT_EQ(readJson("User_Properties.json")["totalCredit"], 100);
+  EXPECT_FALSE(fs::exists(dir_ / engine::TableStore::pendingFile));
+  EXPECT_FALSE(fs::exists(dir_ / temporary));
+}
+
+// Every saved file, in every way a file can be unreadable or hostile: the launch keeps the
+// thing aside, uses and saves the defaults, and the next launch finds them.
+TEST_F(PropTest, EverySavedFileSurvivesEveryKindOfDamage) {
+  struct Damage {
+    const char* what;
+    void (*make)(const fs::path&);
+  };
+  const Damage damages[] = {
+      {"empty", [](const fs::path& p) { std::ofstream(p) << ""; }},
+      {"cut short", [](const fs::path& p) { std::ofstream(p) << "{\"a\": [1, 2"; }},
+      {"binary", [](const fs::path& p) { std::ofstream(p, std::ios::binary) << std::string("\0\xff\xfe{", 4); }},
+      {"a scalar", [](const fs::path& p) { std::ofstream(p) << "42"; }},
+      {"an array", [](const fs::path& p) { std::ofstream(p) << "[]"; }},
+      {"an extra field nested 100,000 deep",
+       [](const fs::path& p) { std::ofstream(p) << "{\"x\": " << std::string(100000, '[') << std::string(100000, ']') << "}"; }},
+      {"over the size limit", [](const fs::path& p) { std::ofstream(p) << "{}" << std::string(2 << 20, ' '); }},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"a link to itself", [](const fs::path& p) { fs::create_symlink(p, p); }},
+      {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+  };
+  for (const FileDefault& f : kFirstStart) {
+    for (const Damage& d : damages) {
+      SCOPED_TRACE(std::string(f.file) + ": " + d.what);
+      fs::remove_all(dir_);
+      fs::create_directories(dir_);
+      d.make(dir_ / f.file);
+      prop::load();
+      EXPECT_EQ(prop::table(f.table), f.contents);
+      EXPECT_NE(fs::symlink_status(dir_ / (std::string(f.file) + ".bad-1")).type(), fs::file_type::not_found);
+      startApp();
+      prop::load();
+      EXPECT_EQ(readJson(f.file), f.contents);
+      EXPECT_FALSE(fs::exists(dir_ / (std::string(f.file) + ".bad-2")));
+    }
+  }
+}
+
+// An earlier run's thousand copies leave room for the next one, and only the newest stay.
+TEST_F(PropTest, ADamagedFileIsKeptAsideHoweverManyCopiesThereAre) {
+  for (int n = 1; n <= 1000; ++n) write("game_data.json.bad-" + std::to_string(n), "{");
+  write("game_data.json", "{\"soundOn\": fals");
+  prop::load();
+  EXPECT_EQ(prop::game_data, kGameData);
+  EXPECT_EQ(read("game_data.json.bad-1001"), "{\"soundOn\": fals");
+  int copies = 0;
+  for (const auto& entry : fs::directory_iterator(dir_))
+    copies += entry.path().filename().string().rfind("game_data.json.bad-", 0) == 0;
+  EXPECT_EQ(copies, engine::TableStore::keptCopies);
 }
 
 }  // namespace

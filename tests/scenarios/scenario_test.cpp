@@ -20,6 +20,7 @@
 #include "app/Boot.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
+#include "tests/support/gameBinary.h"
 
 namespace {
 
@@ -88,17 +89,9 @@ std::string shellQuoted(const std::string& s) {
 class Binary : public ::testing::Test {
  protected:
   void SetUp() override {
-    binary_ = gameBinary();
+    binary_ = testsupport::gameBinary();
     if (binary_.empty()) GTEST_SKIP() << "no game binary: set CATGAME_BINARY";
     ASSERT_FALSE(tmp_.path.empty());
-  }
-
-  // CATGAME_BINARY, or the binary the build puts beside this test program.
-  static std::string gameBinary() {
-    if (const char* path = std::getenv("CATGAME_BINARY"); path && *path) return path;
-    std::error_code ec;
-    fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / "catgame";
-    return !ec && fs::exists(beside) ? beside.string() : std::string();
   }
 
   Outcome run(const std::vector<std::string>& args) const {
