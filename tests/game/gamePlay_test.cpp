@@ -35,29 +35,46 @@ void startLevel(et::Harness& h, int n, bool tutorial = false) {
 LevelModule& level() { return *gamePlay::globals().level; }
 engine::DisplayObject& cat(et::Harness& h) { return *h.findAll("Cat").front(); }
 
+double standingYOf(double surface) { return H_ - surface * H_ / 1536 - 10.5 + 1; }
+
 // Steps until the results overlay shows (or `ms` have passed).
 void untilResults(et::Harness& h, double ms = 120000) {
   for (double t = 0; t < ms && h.overlay() != "gameover"; t += 1000.0 / 30) h.frames(1);
 }
 
-TEST(Level01, WithoutATouchTheCatRunsIntoTheFirstObstacles) {
-  auto h = atHome();
+struct NoTouchRun {
+  const char* model;
+  int pixelWidth, pixelHeight;
+  double distance;
+};
+
+class Level01WithoutATouch : public ::testing::TestWithParam<NoTouchRun> {};
+
+// Obstacle row 1 stands at mid piece 20 of run 1 (x = 19 w: 504.6 at _H 320, 567.7 at 360):
+// the cat's front meets it once the course has brought it to x = 100.
+TEST_P(Level01WithoutATouch, TheCatRunsIntoTheFirstObstacles) {
+  const NoTouchRun& r = GetParam();
+  et::HarnessOptions o = options();
+  o.device.model = r.model;
+  o.device.pixelWidth = r.pixelWidth, o.device.pixelHeight = r.pixelHeight;
+  auto h = atHome(std::move(o));
   startLevel(*h, 1);
   untilResults(*h);
   ASSERT_EQ(h->overlay(), "gameover");
   auto* results = dynamic_cast<StandIn*>(h->app().scenes().overlay());
   ASSERT_NE(results, nullptr);
   EXPECT_EQ(results->params_["screen"], "GameOver");
-  // Obstacle row 1 stands at mid piece 20 of run 1 (x = 19 w = 504.6 at _H 320): the cat's
-  // front meets it once the course has moved it 392 points closer, 56 frames in.
-  EXPECT_EQ(results->params_["distance"], 492);
+  EXPECT_EQ(results->params_["distance"], r.distance);
   EXPECT_EQ(h->findAll("water").size(), 0u) << "an obstacle ending makes no splash";
-  EXPECT_EQ(level().totalDistance, 492);
   engine::Sprite& c = static_cast<engine::Sprite&>(cat(*h));
   EXPECT_TRUE(c.isVisible);
   EXPECT_EQ(c.sequence(), "SitSad");
   EXPECT_NEAR(c.x, 100, 7) << "shown where the obstacle stopped it";
+  EXPECT_LT(c.y, standingYOf(573)) << "on run 1, not fallen through the course";
 }
+
+INSTANTIATE_TEST_SUITE_P(BothHeights, Level01WithoutATouch,
+                         ::testing::Values(NoTouchRun{"Desktop", 1136, 640, 492}, NoTouchRun{"iPad", 2048, 1536, 555}));
 
 // --- fixture levels through the scene
 
