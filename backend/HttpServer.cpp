@@ -61,6 +61,8 @@ HttpServer::HttpServer(Service& service, HttpServerOptions options)
   // httplib takes the queue and deletes it when it stops.
   server.new_task_queue = [threads] { return std::make_unique<httplib::ThreadPool>(threads).release(); };
   server.set_payload_max_length(service_.settings().maxBodyBytes);
+  // Answers go out at once rather than wait for the client's acknowledgement.
+  server.set_tcp_nodelay(true);
 
   const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
     send(service_.handle(toRequest(request)), response);
@@ -89,6 +91,16 @@ HttpServer::HttpServer(Service& service, HttpServerOptions options)
                    Service::describe(request.path) + " " + std::to_string(response.status));
     });
 
+  // httplib listens with a queue of 5 connections, so a burst of players connecting at once
+  // would see theirs dropped and retried: keep the socket to widen the queue. And only
+  // SO_REUSEADDR, not httplib's SO_REUSEPORT, which would let a second server take the same
+  // port and half of its connections without an error.
+  int listener = -1;
+  server.set_socket_options([&listener](socket_t socket) {
+    int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listener = socket;
+  });
   if (options_.port == 0) {
     port_ = server.bind_to_any_port(loopback);
     if (port_ < 0) throw std::runtime_error("cannot listen on the loopback address");
@@ -97,6 +109,8 @@ HttpServer::HttpServer(Service& service, HttpServerOptions options)
       throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options_.port));
     port_ = options_.port;
   }
+  if (listener >= 0) ::listen(listener, SOMAXCONN);
+  server.set_socket_options([](socket_t) {});
 }
 
 HttpServer::~HttpServer() {

@@ -114,7 +114,9 @@ std::int64_t nowMs() {
 }
 
 Store::Store(const std::string& path) : db_(path) {
-  db_.exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;");
+  // With the write-ahead log, NORMAL loses no committed change when the program dies; only
+  // a power cut may take the last ones.
+  db_.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;");
   db_.exec(schema());
 }
 

@@ -1,5 +1,6 @@
 // The local backend over HTTP: every address with good and bad ids, keys, tokens and
 // bodies, what each stores, and that one player never reaches another's record.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -236,9 +237,11 @@ TEST_F(Backend, EachRequestIsLoggedInOneLineWithoutSecrets) {
   std::vector<std::string> log;
   for (int i = 0; i < 200 && (log = backend.log()).size() < 9; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_EQ(log.size(), 9u);
-  EXPECT_NE(log[0].find("POST /users/register 200"), std::string::npos) << log[0];
-  EXPECT_NE(log[5].find("GET /data/data_tbl/{objectId} 200"), std::string::npos) << log[5];
-  EXPECT_NE(log[7].find("GET (unknown address) 404"), std::string::npos) << log[7];
+  // Lines come in the order the answers finished, which the server's threads may swap.
+  for (const char* expected : {"POST /users/register 200", "GET /data/data_tbl/{objectId} 200",
+                               "GET /users/isvalidusertoken/{token} 200", "GET (unknown address) 404"})
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](auto& line) { return line.find(expected) != std::string::npos; }))
+        << expected;
   for (const std::string& line : log) {
     EXPECT_EQ(line.find('\n'), std::string::npos);
     for (const std::string& secret : {applicationId, restKey, password, token, accessToken, objectId})
