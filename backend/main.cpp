@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   int threads = 16;
   app.add_option("--config", configPath, "JSON config file of the game (backend.applicationId, backend.restKey, backend.baseUrl)")
       ->capture_default_str();
-  app.add_option("--port", port, "Port on 127.0.0.1 (default: the port of backend.baseUrl)")->check(CLI::Range(1, 65535));
+  app.add_option("--port", port, "Port on 127.0.0.1; 0 takes a free one (default: the port of backend.baseUrl)")
+      ->check(CLI::Range(0, 65535));
   app.add_option("--db", database, "SQLite database file, made when missing")->capture_default_str();
   app.add_option("--application-id", applicationId, "Application id to accept (default: backend.applicationId)");
   app.add_option("--rest-key", restKey, "REST key to accept (default: backend.restKey)");
