@@ -4,8 +4,8 @@
 // sign in through the identity stand-in and make their records, then every player runs its
 // syncs on a thread of its own; it stops once every sync is done.
 //
-// Counters: requests per second of the sync phase, the 99th percentile latency of the read
-// and of the update, and the errors and lost updates (both must be 0: a record must end
+// Counters: requests per second of the sync phase, the median and 99th percentile latency of
+// the read and of the update, and the errors and lost updates (both must be 0: a record must end
 // with as many credits as its player's updates added).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -87,10 +87,11 @@ void sync(int port, int rounds, Player& player) {
   }
 }
 
-double percentile99(std::vector<double> values) {
+// The value below which the share q of the values lie.
+double percentile(std::vector<double> values, double q) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, std::size_t(double(values.size()) * 0.99))];
+  return values[std::min(values.size() - 1, std::size_t(double(values.size()) * q))];
 }
 
 void BM_BackendSyncLoad(benchmark::State& state) {
@@ -133,8 +134,10 @@ void BM_BackendSyncLoad(benchmark::State& state) {
       }
       state.counters["requests"] = double(reads.size() + updates.size());
       state.counters["requests_per_s"] = double(reads.size() + updates.size()) / seconds;
-      state.counters["read_p99_ms"] = percentile99(reads);
-      state.counters["update_p99_ms"] = percentile99(updates);
+      state.counters["read_p50_ms"] = percentile(reads, 0.5);
+      state.counters["read_p99_ms"] = percentile(reads, 0.99);
+      state.counters["update_p50_ms"] = percentile(updates, 0.5);
+      state.counters["update_p99_ms"] = percentile(updates, 0.99);
       state.counters["errors"] = errors;
       state.counters["lost_updates"] = lost;
       if (errors || lost) state.SkipWithError("errors or lost updates under load");
