@@ -121,9 +121,12 @@ HttpServer::~HttpServer() {
 void HttpServer::run() { server_->listen_after_bind(); }
 
 void HttpServer::start() {
-  thread_ = std::thread([this] { run(); });
-  // A stop() before the loop runs would be lost; wait until it does.
-  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  thread_ = std::thread([this] {
+    run();
+    ended_ = true;
+  });
+  // A stop() before the loop runs would be lost; wait until it runs (or could not start).
+  while (!server_->is_running() && !ended_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void HttpServer::stop() { server_->stop(); }

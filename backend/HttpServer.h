@@ -3,6 +3,7 @@
 // It limits bodies, answers what never reaches the service (a body too large, a method no
 // address takes) with the same JSON refusals, and logs one line per request: the address
 // pattern, never the id, key, a token or a body.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,7 @@ class HttpServer {
   HttpServerOptions options_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
+  std::atomic<bool> ended_ = false;
   int port_ = 0;
 };
 

@@ -234,7 +234,7 @@ Parsed<std::vector<Assignment>> parseFields(const nlohmann::json& body) {
   for (const auto& [name, value] : body.items()) {
     const Column* column = find(name);
     if (!column) {
-      out.error = "The record has no field \"" + name.substr(0, 40) + "\".";
+      out.error = "The record has a field it does not know.";
       return out;
     }
     if (!writable(*column)) {
