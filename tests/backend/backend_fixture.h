@@ -118,12 +118,13 @@ class LocalBackend {
   }
 
   std::filesystem::path folder_;
+  // Before the server, so that they outlive its last log line.
+  std::mutex logMutex_;
+  std::vector<std::string> log_;
   backend::Store store_;
   backend::Service service_;
   backend::HttpServer server_;
   httplib::Client client_;
-  std::mutex logMutex_;
-  std::vector<std::string> log_;
 };
 
 // A record as the game makes one: a friend code, every cat and item owned, a balance and

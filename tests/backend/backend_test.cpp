@@ -19,7 +19,8 @@ class Backend : public ::testing::Test {
 struct Call {
   std::string method;
   std::string path;
-  json body;
+  json body;  // null: none
+  std::string bodyText() const { return body.is_null() ? "" : body.dump(); }
 };
 
 // Every address, each with a body it would take.
@@ -57,7 +58,7 @@ TEST_F(Backend, EveryAddressChecksTheApplicationIdAndKeyFirst) {
     for (const Prefix& prefix : wrong) {
       SCOPED_TRACE(call.method + " " + call.path + " with id " + prefix.id + " key " + prefix.key);
       const Answer answer = backend.send(call.method, LocalBackend::address(call.path, prefix.id, prefix.key),
-                                         call.body.is_null() ? "" : call.body.dump(), token);
+                                         call.bodyText(), token);
       EXPECT_EQ(answer.status, 401);
       EXPECT_TRUE(answer.body["code"].is_number());
       EXPECT_TRUE(answer.body["message"].is_string());
@@ -85,7 +86,7 @@ TEST_F(Backend, UnknownAddressesMethodsAndHugeBodiesAreRefusedAsJson) {
   };
   for (const Call& call : refused) {
     SCOPED_TRACE(call.method + " " + call.path);
-    const Answer answer = backend.send(call.method, LocalBackend::address(call.path), call.body.is_null() ? "" : call.body.dump());
+    const Answer answer = backend.send(call.method, LocalBackend::address(call.path), call.bodyText());
     EXPECT_GE(answer.status, 404);
     EXPECT_LE(answer.status, 405);
     EXPECT_TRUE(answer.body["message"].is_string());
