@@ -12,7 +12,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev
   libcli11-dev libgtest-dev googletest libbenchmark-dev fonts-dejavu-core libsndfile1-dev
-  xdg-utils
+  xdg-utils libsodium-dev
 )
 
 say() { printf '==> %s\n' "$*"; }
