@@ -35,6 +35,17 @@ void startLevel(et::Harness& h, int n, bool tutorial = false) {
 LevelModule& level() { return *gamePlay::globals().level; }
 engine::DisplayObject& cat(et::Harness& h) { return *h.findAll("Cat").front(); }
 
+// The splashes on the screen: sprites playing the sequence "water".
+int splashes(const engine::Group& g) {
+  int n = 0;
+  for (const auto& child : g.children()) {
+    if (child->kind() == engine::Kind::Sprite && static_cast<const engine::Sprite&>(*child).sequence() == "water") ++n;
+    if (child->kind() == engine::Kind::Group) n += splashes(static_cast<const engine::Group&>(*child));
+  }
+  return n;
+}
+int splashes(et::Harness& h) { return splashes(h.app().stage()); }
+
 double standingYOf(double surface) { return H_ - surface * H_ / 1536 - 10.5 + 1; }
 
 // Steps until the results overlay shows (or `ms` have passed).
@@ -65,7 +76,7 @@ TEST_P(Level01WithoutATouch, TheCatRunsIntoTheFirstObstacles) {
   ASSERT_NE(results, nullptr);
   EXPECT_EQ(results->params_["screen"], "GameOver");
   EXPECT_EQ(results->params_["distance"], r.distance);
-  EXPECT_EQ(h->findAll("water").size(), 0u) << "an obstacle ending makes no splash";
+  EXPECT_EQ(splashes(*h), 0) << "an obstacle ending makes no splash";
   engine::Sprite& c = static_cast<engine::Sprite&>(cat(*h));
   EXPECT_TRUE(c.isVisible);
   EXPECT_EQ(c.sequence(), "SitSad");
@@ -169,6 +180,24 @@ TEST(Stars, AnInfiniteJumpStarGrantsJumpsAndARainbowUntilTheCatLands) {
   EXPECT_EQ(h->overlay(), "");
 }
 
+TEST(BottomBand, AFallIntoAGapSplashesHidesTheCatAndShowsItWhereItWentIn) {
+  auto h = atHome();
+  useFixtureLevel("level01", ledgeAndGap);
+  startLevel(*h, 1);
+  until(*h, [&] { return splashes(*h) > 0; });
+  ASSERT_EQ(splashes(*h), 1);
+  engine::DisplayObject& c = cat(*h);
+  EXPECT_FALSE(c.isVisible);
+  const engine::Point wentIn{c.x, c.y};
+  EXPECT_GT(wentIn.y, H_ * 0.87 - 15) << "at the band's top";
+  untilResults(*h, 2000);
+  EXPECT_EQ(results(*h)->params_["screen"], "GameOver");
+  EXPECT_TRUE(c.isVisible);
+  EXPECT_NEAR(c.x, wentIn.x, 1e-9);
+  EXPECT_NEAR(c.y, wentIn.y, 1e-9);
+  EXPECT_EQ(splashes(*h), 0) << "the splash goes when it has played";
+}
+
 // A gate 20 x 100 standing on run 1 at 420; a star on the way at 300 opens it.
 void gateLevel(bool star) {
   useFixtureLevel("level01", {{3, false, 40, true}}, [star](FixtureLevel& l, engine::Group& g) {
@@ -187,6 +216,10 @@ TEST(Portals, AGateStopsTheCatUntilItsStarOpensIt) {
   ASSERT_EQ(h->overlay(), "gameover");
   EXPECT_EQ(results(*h)->params_["screen"], "GameOver") << "a front crash into the gate";
   EXPECT_LT(results(*h)->params_["distance"].get<double>(), 420 - 10 + 7);
+  // It fell through the course into the band (splash, hidden) and is shown where it crashed.
+  engine::DisplayObject& crashed = cat(*h);
+  EXPECT_TRUE(crashed.isVisible);
+  EXPECT_NEAR(crashed.y, standingY(573), 1.5);
 
   h.reset();
   h = atHome();
@@ -351,6 +384,33 @@ TEST(GameScene, TheFirstRunOfLevel1ShowsItsPageThenNeverAgain) {
   ASSERT_TRUE(h->press("Restart"));
   h->wait(settleMs + 200);
   EXPECT_EQ(h->scene(), "gamePlay");
+  EXPECT_EQ(h->find("tutorialPage"), nullptr);
+  EXPECT_GT(level().totalDistance, 100);
+}
+
+TEST(GameScene, TheBestRunLineStandsAtTheBestPercentageAboveOne) {
+  for (double best : {1.0, 2.0}) {
+    auto h = atHome();
+    prop::game_data["distances_perc"][0] = best;
+    startLevel(*h, 1);
+    engine::DisplayObject* line = h->find("bestRunLine");
+    if (best == 1) {
+      EXPECT_EQ(line, nullptr);
+      continue;
+    }
+    ASSERT_NE(line, nullptr);
+    // Drawn at 2 % of 10,608 and moved 7 a frame since.
+    EXPECT_NEAR(line->x + (level().totalDistance - 100), 0.02 * 10608, 1e-6);
+    EXPECT_EQ(line->height(), H_);
+  }
+}
+
+TEST(GameScene, ALevelWithoutAFirstPlayEntryStartsAtOnce) {
+  auto h = atHome();
+  prop::isPlayingFirstTime.erase("level01");
+  h->app().scenes().fields()["selectLevel"] = 1;
+  h->app().scenes().gotoScene("gamePlay");
+  h->frames(5);
   EXPECT_EQ(h->find("tutorialPage"), nullptr);
   EXPECT_GT(level().totalDistance, 100);
 }
