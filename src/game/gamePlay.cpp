@@ -409,11 +409,10 @@ class GamePlay : public engine::Scene {
       case Action::bottomBand:
         level_->createWaterSplash(*waterSplashGroup_, *cat_);
         cat_->isVisible = false;
-        if (flags_.isFrontCrash) {
-        } else if (flags_.isHeadBump) {
-          recordEnd();
-        } else {
-          recordEnd();
+        // After a front crash the cat is shown where it crashed; after a head bump, and
+        // after a plain fall, where it went in.
+        if (!flags_.isFrontCrash) recordEnd();
+        if (!flags_.isFrontCrash && !flags_.isHeadBump) {
           loseRun();
           flags_.isRunOver = true;
         }
