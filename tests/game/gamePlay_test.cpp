@@ -306,13 +306,13 @@ TEST(HeadBump, RisingAboveTheScreenUnderAnUpperStructuresFirstPieceEndsTheRun) {
   engine::DisplayObject& c = cat(*h);
   // Climb with full jumps until the structure's first piece reaches the cat.
   engine::DisplayObject* first = level().top_p_left.at(0);
-  double bumpY = 0;
-  while (h->overlay().empty() && first->x > -100) {
+  while (gamePlay::globals().catShadow && first->x > -100) {
     press(*h);
     h->frames(11);
     release(*h);
-    if (gamePlay::globals().catShadow == nullptr && bumpY == 0) bumpY = c.y;
   }
+  ASSERT_EQ(gamePlay::globals().catShadow, nullptr) << "the run ended";
+  EXPECT_TRUE(levelCreate::spansCat(first->x, first->width())) << "the course stopped under the first piece";
   untilResults(*h, 2000);
   ASSERT_EQ(h->overlay(), "gameover");
   EXPECT_EQ(results(*h)->params_["screen"], "GameOver");
