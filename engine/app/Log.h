@@ -17,4 +17,8 @@ void setQuiet(bool quiet);
 // named like a token or key, and long hexadecimal/UUID-like runs inside addresses.
 std::string redact(std::string_view text);
 
+// `text` between single quotes for a message, every byte that is not printable ASCII (and
+// the backslash) written as \xNN, so that no outside input reaches a console raw.
+std::string quoted(std::string_view text);
+
 }  // namespace engine::log

@@ -17,6 +17,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/input/Input.h"
 #include "engine/render/Fonts.h"
+#include "engine/input/Window.h"
 #include "engine/render/Renderer.h"
 
 using namespace engine;
