@@ -34,7 +34,7 @@ std::string makeTempSaveDir() {
   std::error_code ec;
   fs::path base = fs::temp_directory_path(ec);
   if (ec) base = "/tmp";
-  std::string pattern = (base / "catgame-harness-XXXXXX").string();
+  std::string pattern = (base / "harness-saves-XXXXXX").string();
   // mkdtemp makes the folder private to the user (0700).
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary save folder in " + base.string());
   return pattern;
