@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -139,8 +140,22 @@ int runHeadless(const CommandLine& cl, Setup setup) {
     rc = kFailed;
   }
   if (cl.screenshotFile && !harness.shot(*cl.screenshotFile, &error)) {
-    std::fprintf(stderr, "catgame: screenshot %s failed: %s\n", cl.screenshotFile->c_str(), error.c_str());
+    std::fprintf(stderr, "catgame: screenshot %s failed: %s\n", engine::log::quoted(*cl.screenshotFile).c_str(),
+                 error.c_str());
     rc = kFailed;
+  }
+  return rc;
+}
+
+// The parser's messages (and --help) as it prints them, but with the bytes of the
+// arguments it quotes made printable.
+int parseFailed(const CLI::App& cli, const CLI::ParseError& e) {
+  std::ostringstream out, err;
+  const int rc = cli.exit(e, out, err);
+  for (auto [stream, text] : {std::pair{stdout, out.str()}, std::pair{stderr, err.str()}}) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+      std::fprintf(stream, "%s\n", engine::log::printable(line).c_str());
   }
   return rc;
 }
@@ -151,7 +166,11 @@ int main(int argc, char** argv) {
   CLI::App cli{"A cat-keeping game with a platform run. Plays in a window; --headless runs it without one."};
   CommandLine cl;
   describe(cli, cl);
-  CLI11_PARSE(cli, argc, argv);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return parseFailed(cli, e);
+  }
 
   Setup setup;
   std::string error;

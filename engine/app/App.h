@@ -62,6 +62,7 @@ struct AppConfig {
 
 class App {
  public:
+  // Throws std::invalid_argument for a device no screen is (see checkScreen).
   explicit App(AppConfig config);
   ~App();
   App(const App&) = delete;

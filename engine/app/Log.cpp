@@ -39,9 +39,9 @@ std::string redact(std::string_view text) {
 
 namespace engine::log {
 
-std::string quoted(std::string_view text) {
+std::string printable(std::string_view text) {
   static constexpr char hex[] = "0123456789abcdef";
-  std::string out = "'";
+  std::string out;
   for (const unsigned char c : text) {
     if (c >= 0x20 && c < 0x7f && c != '\\') {
       out += char(c);
@@ -51,7 +51,9 @@ std::string quoted(std::string_view text) {
       out += hex[c & 0xf];
     }
   }
-  return out + "'";
+  return out;
 }
+
+std::string quoted(std::string_view text) { return "'" + printable(text) + "'"; }
 
 }  // namespace engine::log

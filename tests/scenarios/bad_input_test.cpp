@@ -51,6 +51,7 @@ TEST_F(BadInputTable, EachEndsWithAClearMessage) {
       {"frames not a number", {"--frames", "many"}, std::nullopt, {"--frames"}},
       {"a seed not a number", {"--headless", "--seed", "x"}, std::nullopt, {"--seed"}},
       {"an unknown option", {"--no-such-option"}, std::nullopt, {"--no-such-option"}},
+      {"control bytes in a number", {"--frames", "\x1b[2J"}, std::nullopt, {"--frames", "\\x1b[2J"}},
       {"a wait that never ends", {}, 1, {script + ":2: milliseconds must be from 0 to 600000, not '1e308'"},
        "frames 1\nwait 1e308\n"},
       {"frames for hours in a script", {}, 1, {script + ":1: frame count must be a whole number from 0 to 18000"},
@@ -106,6 +107,7 @@ TEST_F(BadInputTable, EachEndsWithAClearMessage) {
       EXPECT_GT(r.rc, 0) << r.output;
     }
     EXPECT_NE(r.rc, 124) << "the run did not end";
+    EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << "a raw control byte reached the console";
     for (const std::string& fragment : c.says) EXPECT_NE(r.output.find(fragment), std::string::npos) << r.output;
     if (!c.leavesNo.empty()) {
       EXPECT_FALSE(fs::exists(c.leavesNo)) << c.leavesNo;
