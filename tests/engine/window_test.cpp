@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
 #include "engine/input/Window.h"
+#include "engine/render/Renderer.h"
 
 using namespace engine;
 
@@ -82,6 +84,26 @@ TEST(Window, MouseKeysAndWindowEventsBecomeInput) {
       "applicationStart", "began 256,160", "moved 320,160", "ended 320,160", "key back down", "key back up",
       "applicationSuspend", "applicationResume", "applicationExit"};
   EXPECT_EQ(seen, expected);
+}
+
+// The engine holds no name of its own: the window's title and the save folder are the game's.
+TEST(Window, TitleAndSaveFolderAreTheGamesName) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const std::string kept = xdg ? xdg : "";
+  setenv("XDG_DATA_HOME", "/nonexistent-data", 1);
+  AppConfig config;
+  config.name = "Some Game";
+  config.headless = false;
+  App app(config);
+  ASSERT_NE(app.renderer().sdlWindow(), nullptr) << app.windowError();
+  EXPECT_STREQ(SDL_GetWindowTitle(app.renderer().sdlWindow()), "Some Game");
+  EXPECT_EQ(app.config().saveDir, "/nonexistent-data/Some Game");
+  if (xdg) {
+    setenv("XDG_DATA_HOME", kept.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+  EXPECT_EQ(App(AppConfig{}).config().saveDir, "") << "no name, no save folder";
 }
 
 }  // namespace
