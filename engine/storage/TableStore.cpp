@@ -171,7 +171,7 @@ bool TableStore::checkFolder(std::string* error) {
 
 bool TableStore::writeAtomically(const std::string& name, const std::string& text, bool privateFile,
                                  std::string* error) {
-  const std::string target = pathOf(name);
+  const std::string target = dir_ + "/" + name;  // a table name, or the pending record
   std::string temp;
   const int fdNumber = createTemp(name, privateFile ? 0600 : 0644, temp);
   if (fdNumber < 0) {

@@ -119,7 +119,7 @@ TEST(Assets, EveryPictureIsThereInItsDeclaredShape) {
 // cat lands on a piece's picture must be where its body's top is, at the surface height of
 // each step (the underside, for pieces that hang or a ledge that things hang from).
 TEST(Assets, PlatformPiecesShowTheirSurfacesAtTheirHeights) {
-  const fs::path folder = engine::testing::defaultAssetDir();
+  const fs::path folder = engine::defaultAssetDir();
   int checked = 0;
   for (const json& row : recipeRows("images")) {
     if (row.value("paint", "") != "piece") continue;
