@@ -173,7 +173,7 @@ void closeHowToPlay() {
 
 void resultsToLevelSelection() {
   engine::SceneOptions o;
-  o.effect = "fromRight";
+  o.effect = engine::SceneEffect::fromRight;
   o.time = 500;
   scenes().gotoScene("levelSelection", std::move(o));
 }

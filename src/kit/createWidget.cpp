@@ -37,7 +37,7 @@ void showModal(const std::string& overlay, engine::SceneParams params = engine::
   scenes().showOverlay(overlay, std::move(options));
 }
 
-void go(const std::string& scene, const std::string& effect = "", double time = 0) {
+void go(const std::string& scene, engine::SceneEffect effect = engine::SceneEffect::none, double time = 0) {
   engine::SceneOptions options;
   options.effect = effect;
   options.time = time;
@@ -65,7 +65,7 @@ void backToSettings() {
 
 void toLevelSelection() {
   fields()["tempSceneName"] = "levelSelection";
-  go("levelSelection", "fromRight", 0);
+  go("levelSelection", engine::SceneEffect::fromRight, 0);
 }
 
 void restartRun() {
@@ -160,7 +160,7 @@ const std::array<Route, 31> routes = {{
     {"levelSelPageExit", [] { go("reloadHome"); }},
     {"Restart", restartRun},
     {"Next", nextRun},
-    {"Back", [] { go("levelSelection", "fromRight", 500); }},
+    {"Back", [] { go("levelSelection", engine::SceneEffect::fromRight, 500); }},
     {"gameover_home", [] { scenes().hideOverlay(); go("home"); }},
     {"Instruction", [] { isPopUp = true; setBtnTouch(false); }},
     {"Info_Exit", [] { isPopUp = false; setBtnTouch(true); }},
