@@ -50,24 +50,35 @@ class Ref : detail::RefLink {
   Ref() = default;
   Ref(std::nullptr_t) {}
   // Implicit, so a Ref is set like the pointer it replaces: `panel = newImage(...)`.
-  Ref(T* object) : RefLink(upcast(object)) {}
+  Ref(T* object) : RefLink(upcast(object)), typed_(object) {}
+  Ref(const Ref& other) : RefLink(other), typed_(other.typed_) {}
+  Ref& operator=(const Ref& other) {
+    RefLink::operator=(other);
+    typed_ = other.typed_;
+    return *this;
+  }
   Ref& operator=(T* object) {
     attach(upcast(object));
+    typed_ = object;
     return *this;
   }
   Ref& operator=(std::nullptr_t) {
-    detach();
+    reset();
     return *this;
   }
 
-  // The object while it is in the tree, nullptr once it has gone.
-  T* get() const { return static_cast<T*>(object_); }
+  // The object while it is in the tree, nullptr once it has gone. (Kept typed, so reading
+  // a Ref needs no complete type.)
+  T* get() const { return object_ ? typed_ : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return object_ != nullptr; }
-  void reset() { detach(); }
+  void reset() {
+    detach();
+    typed_ = nullptr;
+  }
 
-  friend bool operator==(const Ref& a, const Ref& b) { return a.object_ == b.object_; }
+  friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
   friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
  private:
@@ -75,6 +86,7 @@ class Ref : detail::RefLink {
     static_assert(std::is_base_of_v<DisplayObject, T>, "a Ref refers to a display object");
     return object;
   }
+  T* typed_ = nullptr;
 };
 
 }  // namespace engine

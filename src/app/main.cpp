@@ -34,26 +34,10 @@
 namespace main_ {
 namespace {
 
-// The exit alert while it is open, 0 otherwise.
-int exitAlert = 0;
-
 engine::SceneManager& scenes() { return engine::app().scenes(); }
 nlohmann::json& fields() { return scenes().fields(); }
 
 // --- launch
-
-// Globals point into the display tree of the App that made them; a new App (each test's
-// harness) must not inherit them.
-void forgetEarlierLaunch() {
-  splashGroup = nullptr;
-  loading_img = nullptr;
-  catGlobalGroup = nullptr;
-  sprites::cat.clear();
-  warning_panel::panel = nullptr;
-  warning_panel::textGroup = nullptr;
-  warning_panel::button1 = nullptr;
-  exitAlert = 0;
-}
 
 void registerScenes() {
   relayScenes::registerScenes();
@@ -183,8 +167,8 @@ void catPageBack() { rebuildRoom(scenes().previousName()); }
 void bathroomToHome() { scenes().gotoScene("home"); }
 
 void askToExit() {
-  exitAlert = engine::app().native().showAlert(exitTitle, exitText, {"Yes", "No"}, [](int index) {
-    exitAlert = 0;
+  state.exitAlert = engine::app().native().showAlert(exitTitle, exitText, {"Yes", "No"}, [](int index) {
+    state.exitAlert = 0;
     if (index == 1) engine::app().native().requestQuit();
   });
 }
@@ -236,7 +220,8 @@ const std::array<BackRow, 11> backRows = {{
 }};
 
 void launch(engine::App& app) {
-  forgetEarlierLaunch();
+  // Nothing of an earlier App in this process (each test's harness is one) carries over.
+  perLaunch::resetAll();
   // 1. The status bar: a desktop window has none. The content area is the engine's, chosen
   //    by the device before the first frame.
   W_ = app.content().width;
@@ -288,9 +273,9 @@ bool onKeyEvent(const engine::KeyEvent& event) {
   pressCount = 1;
   // As a phone's dialog does, the exit alert goes on the back key, as if "No" was pressed;
   // otherwise home would stack a second alert over it.
-  if (isOpen(exitAlert)) {
-    engine::app().native().cancelAlert(exitAlert);
-    exitAlert = 0;
+  if (isOpen(state.exitAlert)) {
+    engine::app().native().cancelAlert(state.exitAlert);
+    state.exitAlert = 0;
     return true;
   }
   for (const BackRow& row : backRows)
@@ -314,5 +299,5 @@ void sessionLogin() {
   // sessionURL carries the token: it is handed to the backend client and never logged.
   sessionURL = main_::backendAddress(main_::sessionPath) + token;
   serverInterface::dataRequest("Session", nlohmann::json::object());
-  spinner::stop(loading_img);
+  spinner::stop(loading_img.get());
 }

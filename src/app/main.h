@@ -13,6 +13,8 @@
 #include <array>
 #include <string_view>
 
+#include "state/perLaunch.h"
+
 namespace engine {
 class App;
 struct AppEvent;
@@ -55,9 +57,15 @@ void deferredStart();
 
 // --- the back key
 
-// Counts the events of one press of the key (a press gives a down and an up event), so
-// that each press acts once.
-inline int pressCount = 0;
+struct State {
+  // Counts the events of one press of the key (a press gives a down and an up event), so
+  // that each press acts once.
+  int pressCount = 0;
+  // The exit alert while it is open, 0 otherwise.
+  int exitAlert = 0;
+};
+inline PerLaunch<State> state;
+inline int& pressCount = state.pressCount;
 
 // The platforms whose back key the game acts on.
 inline constexpr std::array<std::string_view, 3> backKeyPlatforms = {"Android", "WinPhone", "Mac OS X"};

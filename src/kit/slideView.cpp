@@ -49,7 +49,8 @@ Pager* new_(engine::Group& parent, const std::vector<engine::Group*>& pages) {
     page->x = pager->images.size() == 1 ? centreSlot() : rightSlot();
   }
   pager->setPosition(0, screenTop());
-  pager->dots_ = dots = makeDots(*pager);
+  pager->dots_ = makeDots(*pager);
+  dots = pager->dots_;
   pager->addTouchListener([pager](const engine::TouchEvent& e) { return pager->onTouch(e); });
   return pager;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/display/DisplayObject.h"
+#include "state/perLaunch.h"
 
 namespace engine {
 class Sprite;
@@ -33,16 +34,15 @@ inline constexpr double pageGap = 20;
 // The dots have one frame per page.
 inline constexpr int maxPages = 4;
 
-// The page dots of the latest pager (only one pager exists at a time); the pager's view owns
-// them, so the pointer lasts as long as that view.
-inline engine::Sprite* dots = nullptr;
+struct State {
+  // The page dots of the latest pager (only one pager exists at a time) while it stands.
+  engine::Ref<engine::Sprite> dots;
+};
+inline PerLaunch<State> state;
+inline engine::Ref<engine::Sprite>& dots = state.dots;
 
 class Pager : public engine::Group {
  public:
-  // The global dots must not outlive the pager that holds them.
-  ~Pager() override {
-    if (dots == dots_) dots = nullptr;
-  }
   // The page groups, in page order; images[k - 1] is page k.
   std::vector<engine::Group*> images;
   // The current (centred) page, from 1.

@@ -69,8 +69,7 @@ void createPanel(engine::Group& group, const std::string& text, const std::strin
 }
 
 int timer_panel(double ms, engine::Group& group) {
-  // The fields name the panel just drawn into this group; for any other group they may
-  // point at objects that are gone.
+  // The fields name the latest panel, which may be in another group.
   if (panelGroup == &group) {
     textGroup->y = H_ / 2 - 20 - textGroup->ownBounds().y;
     button1->isVisible = false;
@@ -79,12 +78,8 @@ int timer_panel(double ms, engine::Group& group) {
   fade.alpha = 0;
   fade.delay = fadeDelayMs;
   fade.time = ms;
-  fade.onComplete = [](engine::DisplayObject* g) {
-    // The fields must not outlive the panel they name. Only pointers are compared: the
-    // latest panel's group may already have been removed by its overlay.
-    if (panelGroup == g) panel = nullptr, textGroup = nullptr, button1 = nullptr, panelGroup = nullptr;
-    g->removeSelf();
-  };
+  // Removing the group empties the fields when they name its panel.
+  fade.onComplete = [](engine::DisplayObject* g) { g->removeSelf(); };
   return engine::app().transitions().to(&group, std::move(fade));
 }
 

@@ -58,7 +58,7 @@ class StoreOverlay : public engine::Scene {
 
   void hide(engine::ScenePhase phase) override {
     if (phase != engine::ScenePhase::Did) return;
-    spinner::stop(loading_img);
+    spinner::stop(loading_img.get());
     app().scenes().removeScene(name());
   }
 };

@@ -29,7 +29,7 @@ nlohmann::json& fields(et::Harness& h) { return h.app().scenes().fields(); }
 
 // Every object drawn on the screen outside the splash (groups draw nothing themselves).
 void collectDrawn(const engine::DisplayObject& o, std::vector<const engine::DisplayObject*>& out) {
-  if (!o.isVisible || o.alpha <= 0 || &o == splashGroup) return;
+  if (!o.isVisible || o.alpha <= 0 || &o == splashGroup.get()) return;
   if (o.kind() != engine::Kind::Group) {
     out.push_back(&o);
     return;
@@ -76,9 +76,9 @@ TEST(Launch, TwentyHiddenCatSpritesFromOneSecond) {
   for (size_t n = 1; n <= prop::catCount; ++n) {
     const std::string id(prop::catId(n));
     SCOPED_TRACE(id);
-    engine::Sprite* s = sprites::cat.at(id);
+    engine::Sprite* s = sprites::cat.at(id).get();
     EXPECT_FALSE(s->isVisible);
-    EXPECT_EQ(s->parent(), catGlobalGroup);
+    EXPECT_EQ(s->parent(), catGlobalGroup.get());
     EXPECT_EQ(sprites::index(*s), int(n));
     EXPECT_EQ(s->sheet().file(), "Images/cat_sprites/cat" + std::to_string(n) + ".png");
     EXPECT_EQ(s->sequence(), "Clean");

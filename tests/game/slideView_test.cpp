@@ -70,7 +70,7 @@ TEST(SlideView, OpensOnPageOneWithThePagesInTheirSlots) {
   for (int k = 2; k <= 4; ++k) EXPECT_EQ(s.pager->images[k - 1]->x, rightSlot()) << "page " << k;
   EXPECT_EQ(s.pager->x, 0);
   EXPECT_EQ(s.pager->y, 0);
-  ASSERT_EQ(slideView::dots, s.pager->children().back().get()) << "the dots lie above the pages";
+  ASSERT_EQ(slideView::dots.get(), s.pager->children().back().get()) << "the dots lie above the pages";
   EXPECT_EQ(slideView::dots->x, W_ / 2);
   EXPECT_EQ(slideView::dots->y, H_ / 2 + 100);
   EXPECT_EQ(slideView::dots->sheetFrame(), 1);
