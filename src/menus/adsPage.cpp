@@ -15,6 +15,8 @@ namespace {
 
 class AdsOverlay : public engine::Scene {
  public:
+  AdsOverlay() : engine::Scene(engine::SceneLife::perVisit) {}
+
   void create(const engine::SceneParams&) override {
     engine::Group& v = view();
     overlayParts::veil(v, 0.8, overlayParts::black);
@@ -33,7 +35,6 @@ class AdsOverlay : public engine::Scene {
 
   void hide(engine::ScenePhase phase) override {
     if (phase == engine::ScenePhase::Will) adUnit::adHide();
-    else app().scenes().removeScene(name());
   }
 };
 

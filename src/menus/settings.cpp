@@ -53,6 +53,8 @@ void restartRoomMusic() {
 
 class SettingsOverlay : public engine::Scene {
  public:
+  SettingsOverlay() : engine::Scene(engine::SceneLife::perVisit) {}
+
   void create(const engine::SceneParams&) override {
     engine::Group& v = view();
     overlayParts::veil(v, 0.5);
@@ -70,10 +72,6 @@ class SettingsOverlay : public engine::Scene {
     buildSoundSwitch(W_ / 2 + soundSwitchOffset, rowY);
 
     overlayParts::exitButton(v, "ExitFromSettings", panelLeft + 10, panelTop + 10);
-  }
-
-  void hide(engine::ScenePhase phase) override {
-    if (phase == engine::ScenePhase::Did) app().scenes().removeScene(name());
   }
 
  private:

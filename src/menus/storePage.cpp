@@ -31,6 +31,8 @@ constexpr double buttonW = 200, buttonH = 47.2;
 
 class StoreOverlay : public engine::Scene {
  public:
+  StoreOverlay() : engine::Scene(engine::SceneLife::perVisit) {}
+
   void create(const engine::SceneParams&) override {
     engine::Group& v = view();
     overlayParts::veil(v, 0.3);
@@ -57,9 +59,7 @@ class StoreOverlay : public engine::Scene {
   }
 
   void hide(engine::ScenePhase phase) override {
-    if (phase != engine::ScenePhase::Did) return;
-    spinner::stop(loading_img.get());
-    app().scenes().removeScene(name());
+    if (phase == engine::ScenePhase::Did) spinner::stop(loading_img.get());
   }
 };
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/main.h"
 #include "engine/display/Shapes.h"
@@ -15,6 +16,7 @@
 #include "menus/adUnit.h"
 #include "state/globalData.h"
 #include "state/globals.h"
+#include "state/hooks.h"
 
 namespace {
 
@@ -118,6 +120,28 @@ TEST(Lifetimes, ASecondLaunchFindsEveryModuleFresh) {
   EXPECT_EQ(splashGroup->stage(), &h->app().stage());
   ASSERT_TRUE(loading_img);
   EXPECT_EQ(loading_img->stage(), &h->app().stage());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Lifetimes, AHookAnswersWhileItsBindingLasts) {
+  Hook<int> hook;
+  std::vector<std::string> heard;
+  {
+    HookBinding first = hook.bind([&](int n) { heard.push_back("first " + std::to_string(n)); });
+    hook(1);
+    HookBinding second = hook.bind([&](int n) { heard.push_back("second " + std::to_string(n)); });
+    first.release();  // the newer page holds the hook now
+    hook(2);
+    HookBinding moved = std::move(second);
+    second.release();
+    hook(3);
+  }
+  hook(4);  // every page has gone
+  EXPECT_EQ(heard, (std::vector<std::string>{"first 1", "second 2", "second 3"}));
+  EXPECT_FALSE(hook.isSet());
 }
 
 }  // namespace
