@@ -9,6 +9,7 @@
 #include "engine/app/App.h"
 #include "engine/scene/SceneManager.h"
 #include "kit/relayScenes.h"
+#include "state/names.h"
 
 namespace relayScenes {
 namespace {
@@ -19,9 +20,9 @@ struct Relay {
 };
 
 constexpr std::array<Relay, 3> relays = {{
-    {"reloadHome", "home"},
-    {"reloadBathroom", "bathroomScene"},
-    {"reloadScene", "gamePlay"},
+    {sceneName::reloadHome, sceneName::home},
+    {sceneName::reloadBathroom, sceneName::bathroomScene},
+    {sceneName::reloadScene, sceneName::gamePlay},
 }};
 
 // Draws nothing and holds nothing but its target's name.

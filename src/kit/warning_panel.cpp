@@ -1,20 +1,21 @@
 #include "kit/warning_panel.h"
 
-#include "account/fb.h"
-#include "state/globals.h"
 #include "engine/app/App.h"
 #include "engine/display/Shapes.h"
 #include "engine/time/Transitions.h"
 #include "engine/widget/Widgets.h"
+#include "kit/createWidget.h"
+#include "state/globals.h"
 
 namespace warning_panel {
 namespace {
 
-// What "OK" does, by the next step it carries.
+// What "OK" does, by the next step it carries: asking again for the public profile is the
+// action of the profile overlay's "FB_Login".
 void takeNextStep(engine::Group& group, const std::string& next) {
   if (next == "enforceFbLogin") {
     group.isVisible = false;
-    fb::fbLogin();
+    createWidget::dispatch("FB_Login");
   }
 }
 

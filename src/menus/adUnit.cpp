@@ -5,6 +5,7 @@
 
 #include "state/globals.h"
 #include "state/hooks.h"
+#include "state/names.h"
 #include "state/prop.h"
 #include "engine/app/App.h"
 #include "engine/app/Log.h"
@@ -34,7 +35,7 @@ constexpr std::array<PlatformIds, 2> platformIds = {{
 engine::Ads& service() { return engine::app().ads(); }
 
 // Whether the room under the overlays is home (rather than bathroomScene).
-bool roomIsHome() { return engine::app().scenes().currentName() == "home"; }
+bool roomIsHome() { return engine::app().scenes().currentName() == sceneName::home; }
 
 const std::string& unitFor(std::string_view kind) { return kind == banner ? bannerAdId : rewardedVideoAd; }
 

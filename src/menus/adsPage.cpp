@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "state/globals.h"
+#include "state/names.h"
 #include "engine/app/App.h"
 #include "engine/display/Shapes.h"
 #include "engine/scene/SceneManager.h"
@@ -41,7 +42,7 @@ class AdsOverlay : public engine::Scene {
 }  // namespace
 
 void registerScene() {
-  engine::app().scenes().registerScene("adsPage", [] { return std::make_unique<AdsOverlay>(); });
+  engine::app().scenes().registerScene(sceneName::adsPage, [] { return std::make_unique<AdsOverlay>(); });
 }
 
 }  // namespace adsPage

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "state/globals.h"
+#include "state/names.h"
 #include "engine/app/App.h"
 #include "engine/display/Shapes.h"
 #include "engine/scene/SceneManager.h"
@@ -69,7 +70,7 @@ class InfoOverlay : public engine::Scene {
 }  // namespace
 
 void registerScene() {
-  engine::app().scenes().registerScene("info", [] { return std::make_unique<InfoOverlay>(); });
+  engine::app().scenes().registerScene(sceneName::info, [] { return std::make_unique<InfoOverlay>(); });
 }
 
 }  // namespace info

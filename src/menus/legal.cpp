@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "state/globals.h"
+#include "state/names.h"
 #include "state/hooks.h"
 #include "engine/app/App.h"
 #include "engine/app/Log.h"
@@ -217,7 +218,7 @@ std::vector<std::string> policyLines(std::string_view text) {
 }
 
 void registerScene() {
-  engine::app().scenes().registerScene("legal", [] { return std::make_unique<LegalOverlay>(); });
+  engine::app().scenes().registerScene(sceneName::legal, [] { return std::make_unique<LegalOverlay>(); });
 }
 
 }  // namespace legal

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "state/globals.h"
+#include "state/names.h"
 #include "state/hooks.h"
 #include "state/prop.h"
 #include "engine/app/App.h"
@@ -45,9 +46,9 @@ void saveSoundOn(bool on) {
 // scene nothing plays.
 void restartRoomMusic() {
   const std::string room = engine::app().scenes().currentName();
-  if (room == "home")
+  if (room == sceneName::home)
     startHomeBackgroundAudio();
-  else if (room == "bathroomScene")
+  else if (room == sceneName::bathroomScene)
     startBathroomBackgroundAudio();
 }
 
@@ -114,7 +115,7 @@ class SettingsOverlay : public engine::Scene {
 }  // namespace
 
 void registerScene() {
-  engine::app().scenes().registerScene("settings", [] { return std::make_unique<SettingsOverlay>(); });
+  engine::app().scenes().registerScene(sceneName::settings, [] { return std::make_unique<SettingsOverlay>(); });
 }
 
 }  // namespace settings

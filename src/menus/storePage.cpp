@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "state/globals.h"
+#include "state/names.h"
 #include "engine/app/App.h"
 #include "engine/display/Shapes.h"
 #include "engine/scene/SceneManager.h"
@@ -66,7 +67,7 @@ class StoreOverlay : public engine::Scene {
 }  // namespace
 
 void registerScene() {
-  engine::app().scenes().registerScene("storePage", [] { return std::make_unique<StoreOverlay>(); });
+  engine::app().scenes().registerScene(sceneName::storePage, [] { return std::make_unique<StoreOverlay>(); });
 }
 
 }  // namespace storePage

@@ -5,6 +5,7 @@
 
 #include "state/globals.h"
 #include "state/hooks.h"
+#include "state/names.h"
 #include "state/prop.h"
 #include "engine/app/App.h"
 #include "engine/audio/Audio.h"
@@ -69,10 +70,9 @@ class HomeScene : public engine::Scene {
   // The music goes on when home is only rebuilt through its relay (after the settings or
   // store overlay or the cat page), but the level selection stopped all sound.
   void startMusicOnEntry() {
-    nlohmann::json& fields = app().scenes().fields();
-    const bool rebuilt = app().scenes().previousName() == "reloadHome";
-    if (rebuilt && fields.value("tempSceneName", "") != "levelSelection") return;
-    fields["tempSceneName"] = "home";
+    const bool rebuilt = app().scenes().previousName() == sceneName::reloadHome;
+    if (rebuilt && shared::tempSceneName.get() != sceneName::levelSelection) return;
+    shared::tempSceneName.set(sceneName::home);
     startHomeBackgroundAudio();
   }
 
@@ -84,7 +84,7 @@ class HomeScene : public engine::Scene {
 }  // namespace
 
 void registerScene() {
-  engine::app().scenes().registerScene("home", [] { return std::make_unique<HomeScene>(); });
+  engine::app().scenes().registerScene(sceneName::home, [] { return std::make_unique<HomeScene>(); });
 }
 
 }  // namespace home
