@@ -226,6 +226,15 @@ TEST_F(SceneTest, EffectsMoveBothViewsAndDelayTheDidPhases) {
   }
 }
 
+TEST(SceneEffects, NamesReadBackAsTheirEffects) {
+  for (int e = int(SceneEffect::none); e <= int(SceneEffect::slideDown); ++e) {
+    const auto effect = SceneEffect(e);
+    EXPECT_EQ(effectNamed(effectName(effect)), effect) << effectName(effect);
+  }
+  EXPECT_EQ(effectNamed(""), SceneEffect::none);
+  EXPECT_EQ(effectNamed("fromright"), std::nullopt) << "names are read exactly";
+}
+
 TEST_F(SceneTest, WhileAnEffectPlaysTouchesAndRequestsWait) {
   add("a");
   add("b", [this](LogScene& s) { s.onCreate = [this](LogScene& self) { button(self, "bButton", 100, 100); }; });
