@@ -26,7 +26,8 @@
 //
 // A scene owns what it starts through its helpers: its timers, transitions, frame functions
 // and the listeners it attaches to any object (its own or not: a lent sprite, the stage).
-// All of them end when it has hidden (after hide(Did)) or is destroyed.
+// All of them end when it has hidden (after hide(Did)) or is destroyed, so a kept scene
+// starts them again in its show(Will).
 //
 // The views live in the group "scenes", at the bottom of the stage: everything made on the
 // stage itself (the loading splash, the shared spinner) lies above every scene, and the
