@@ -24,6 +24,8 @@ namespace engine {
 
 class Group;
 class Stage;
+class Physics;
+struct PhysicsBody;  // defined by engine/physics
 
 enum class Kind { Group, Image, Rect, RoundedRect, Circle, Text, Sprite, Line };
 const char* kindName(Kind kind);
@@ -127,14 +129,12 @@ class DisplayObject {
   void dispatchSprite(const SpriteEvent& e);
   void dispatchCollision(const CollisionEvent& e);
 
-  // The physics service keeps its body handle here (nullptr when the object has none).
-  void* physicsBody = nullptr;
-
  protected:
   double width_ = 0, height_ = 0;
 
  private:
   friend class Group;
+  friend class Physics;
   template <class Fn>
   struct Slot {
     int handle;
@@ -163,6 +163,7 @@ class DisplayObject {
   Slots<TapListener> tap_;
   Slots<SpriteListener> sprite_;
   Slots<CollisionListener> collision_;
+  PhysicsBody* physicsBody_ = nullptr;  // the physics service's body of this object, if any
   void markRemoved();
 };
 

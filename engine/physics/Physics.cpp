@@ -172,7 +172,8 @@ struct Physics::ParentCache {
   }
 };
 
-struct Physics::Body {
+// A body as the service keeps it; the display object that carries it points here.
+struct PhysicsBody {
   DisplayObject* object = nullptr;
   BodyType type = BodyType::Static;
   BodyOptions options;
@@ -297,7 +298,7 @@ Point Physics::gravity() const {
 // ---------------------------------------------------------------- bodies
 
 Physics::Body* Physics::bodyOf(const DisplayObject* obj) const {
-  return obj ? static_cast<Body*>(obj->physicsBody) : nullptr;
+  return obj ? obj->physicsBody_ : nullptr;
 }
 
 bool Physics::addBody(DisplayObject* obj, BodyType type, const std::vector<FixtureDef>& fixtures,
@@ -311,7 +312,7 @@ bool Physics::addBody(DisplayObject* obj, BodyType type, const std::vector<Fixtu
   };
   if (!obj) return fail("no object");
   if (!obj->alive() || !obj->parent() || obj->stage() != &app_.stage()) return fail("the object is not on the stage");
-  if (obj->physicsBody) return fail("the object has a body already");
+  if (obj->physicsBody_) return fail("the object has a body already");
 
   auto body = std::make_unique<Body>();
   body->object = obj;
@@ -326,7 +327,7 @@ bool Physics::addBody(DisplayObject* obj, BodyType type, const std::vector<Fixtu
     body->fixtures.push_back(prepared);
   }
 
-  obj->physicsBody = body.get();
+  obj->physicsBody_ = body.get();
   bodies_.push_back(std::move(body));
   if (dispatching_)
     defer([this, obj] {
@@ -347,7 +348,7 @@ void Physics::make(Body& b) {
   b.show(cache.place(*b.object));
   b.made = true;
   // A new static body waits outside; the next step brings it in if it is near.
-  if (!b.mayBeKeptOut()) enterWorld(b);
+  if (!keepFarBodiesOut_ || !b.mayBeKeptOut()) enterWorld(b);
 }
 
 void Physics::enterWorld(Body& b) {
@@ -392,7 +393,7 @@ void Physics::destroyBody(Body& b) {
   for (size_t i = joints_.size(); i-- > 0;)
     if (joints_[i]->a == &b || joints_[i]->b == &b) destroyJoint(joints_[i]->handle);
   if (b.body) world_->DestroyBody(b.body);  // touching contacts end here, with events
-  b.object->physicsBody = nullptr;
+  b.object->physicsBody_ = nullptr;
   auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](auto& p) { return p.get() == &b; });
   bodies_.erase(it);
 }
@@ -461,6 +462,11 @@ void Physics::applyLinearImpulse(DisplayObject* obj, double ix, double iy, doubl
 bool Physics::isAwake(const DisplayObject* obj) const {
   Body* b = bodyOf(obj);
   return b && b->body && b->body->IsAwake();
+}
+
+bool Physics::inWorld(const DisplayObject* obj) const {
+  Body* b = bodyOf(obj);
+  return b && b->body;
 }
 
 int Physics::bodiesInWorld() const {
@@ -596,7 +602,7 @@ void Physics::keepFarStaticBodiesOut() {
     if (!b.made || !b.mayBeKeptOut()) continue;
     if (!b.body) {
       if (near(b.worldBounds, dynamic, kNearMargin)) enterWorld(b);
-    } else if (!near(b.worldBounds, dynamic, kFarMargin) && touchesNothing(b)) {
+    } else if (keepFarBodiesOut_ && !near(b.worldBounds, dynamic, kFarMargin) && touchesNothing(b)) {
       leaveWorld(b);
     }
   }
@@ -668,7 +674,7 @@ void Physics::onObjectRemoved(DisplayObject& obj) {
   // it too, though it has no body any more (destroyed or retyped after the step), and
   // inside a dispatch the body goes later: the stage may free it before any of them is out.
   removeBody(&obj);
-  if (!obj.physicsBody && !namedByEvents(obj)) return;
+  if (!obj.physicsBody_ && !namedByEvents(obj)) return;
   removed_.push_back(&obj);
   if (!watch_) {
     auto watch = std::make_unique<CollectWatch>(*this);

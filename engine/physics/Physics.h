@@ -131,9 +131,13 @@ class Physics {
   int bodyCount() const { return int(bodies_.size()); }
   // Bodies now in Box2D's world (far static bodies are kept out).
   int bodiesInWorld() const;
+  bool inWorld(const DisplayObject* obj) const;
+  // Off: every body stays in Box2D's world, the reference the far-body rule is checked
+  // against. Set before any body is made.
+  void keepFarBodiesOut(bool on) { keepFarBodiesOut_ = on; }
 
  private:
-  struct Body;
+  using Body = PhysicsBody;
   struct Joint;
   struct PendingEvent;
   class ContactGatherer;
@@ -164,6 +168,7 @@ class Physics {
   std::unique_ptr<ContactGatherer> gatherer_;
   std::unique_ptr<b2World> world_;
   bool running_ = false;
+  bool keepFarBodiesOut_ = true;
   std::vector<std::unique_ptr<Body>> bodies_;
   std::vector<b2AABB> dynamicBounds_;  // scratch for keepFarStaticBodiesOut
   std::vector<std::unique_ptr<Joint>> joints_;
