@@ -16,19 +16,27 @@ namespace {
 constexpr float kStep = 1.0f / kFramesPerSecond;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
+constexpr int kToiPositionIterations = 20;  // Box2D's own, in the continuous step's sub-steps
 constexpr double kDegPerRad = 180.0 / M_PI;
 // Points closer than Box2D's slop are one point to it; so they are to the outline check.
 constexpr double kSlopPoints = b2_linearSlop * kPointsPerUnit;
 
-// In one step a body travels at most b2_maxTranslation, plus position correction of up to
-// b2_maxLinearCorrection per iteration, and Box2D pairs fixtures by boxes fattened by
-// b2_aabbExtension. A static body whose box stays this far from every dynamic body's box
-// cannot meet it before the next step, so it need not be in the world at all.
-constexpr float kNearMargin = b2_maxTranslation + kPositionIterations * b2_maxLinearCorrection +
-                              2 * b2_aabbExtension + 2 * b2_polygonRadius;
-// It leaves the world only beyond twice that, so a body hovering at the edge does not go in
-// and out every frame.
-constexpr float kFarMargin = 2 * kNearMargin;
+// The reach of a dynamic body: how far its fixtures may get in one step, so that a static body
+// beyond it can be kept out of the world without changing a contact. In one step Box2D
+//  - moves the centre of mass by at most b2_maxTranslation as it integrates velocities, and
+//    once more in the continuous step's sub-step after a time of impact;
+//  - corrects positions by up to b2_maxLinearCorrection an iteration, kPositionIterations
+//    times in the step and kToiPositionIterations times in the continuous step, which
+//    pushes a body that is embedded in another out of it;
+//  - turns a body by up to a quarter turn a (sub-)step: a body that can turn is counted as
+//    the box about its centre of mass that holds it at any angle;
+//  - pulls the bodies of a pivot joint together by as much as its anchors are apart, which
+//    has no limit (an axle moved away drags its wheel after it); see jointPull().
+constexpr float kTravel =
+    2 * b2_maxTranslation + (kPositionIterations + kToiPositionIterations) * b2_maxLinearCorrection;
+// A static body that has come within reach leaves the world only once it is this much
+// farther, so a body hovering at the edge does not go in and out every frame.
+constexpr float kLeaveMargin = b2_maxTranslation + 2 * b2_aabbExtension;
 
 b2BodyType toBox2D(BodyType type) {
   switch (type) {
@@ -146,6 +154,23 @@ bool near(const b2AABB& box, const std::vector<b2AABB>& others, float margin) {
   return false;
 }
 
+b2AABB grown(b2AABB box, float by) {
+  box.lowerBound -= b2Vec2(by, by);
+  box.upperBound += b2Vec2(by, by);
+  return box;
+}
+
+// Everything a pivot joint may add to the travel of a body it holds. Its correction moves
+// the two bodies by no more than the anchors are apart at that moment: apart now, plus what
+// each anchor can move in the step, the body's travel and its arm turning round (twice the
+// arm). Corrections pass along a chain of joints, so a body on any joint takes the sum over
+// all of them.
+float jointPull(b2Joint& j) {
+  const b2Vec2 a = j.GetAnchorA(), b = j.GetAnchorB();
+  const float arms = (a - j.GetBodyA()->GetWorldCenter()).Length() + (b - j.GetBodyB()->GetWorldCenter()).Length();
+  return (a - b).Length() + 2 * arms + 2 * kTravel;
+}
+
 }  // namespace
 
 // Bodies of objects in one group share the group's transform; bodies are usually made in
@@ -196,6 +221,19 @@ struct PhysicsBody {
 
   // A static body without joints only matters near dynamic bodies.
   bool mayBeKeptOut() const { return type == BodyType::Static && joints == 0; }
+
+  // Where a dynamic body's fixtures may be by the end of the next step (see kTravel).
+  b2AABB reach(float pull) const {
+    const float travel = kTravel + (joints > 0 ? pull : 0);
+    if (body->IsFixedRotation()) return grown(worldBounds, travel);
+    const b2Vec2 centre = body->GetLocalCenter();
+    float radius = 0;
+    for (b2Vec2 corner : {localBounds.lowerBound, localBounds.upperBound, b2Vec2(localBounds.lowerBound.x, localBounds.upperBound.y),
+                          b2Vec2(localBounds.upperBound.x, localBounds.lowerBound.y)})
+      radius = std::max(radius, (corner - centre).Length());
+    const b2Vec2 at = body->GetWorldCenter();
+    return grown({at, at}, radius + travel);
+  }
 
   void recordBox2D() {
     lastPosition = body->GetPosition();
@@ -591,18 +629,18 @@ void Physics::syncFromDisplay() {
 }
 
 void Physics::keepFarStaticBodiesOut() {
-  std::vector<b2AABB>& dynamic = dynamicBounds_;
-  dynamic.clear();
-  for (auto& b : bodies_) {
-    if (!b->body || b->type != BodyType::Dynamic) continue;
-    for (const b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) dynamic.push_back(f->GetAABB(0));
-  }
+  float pull = 0;
+  for (b2Joint* j = world_->GetJointList(); j; j = j->GetNext()) pull += jointPull(*j);
+  std::vector<b2AABB>& reaches = reaches_;
+  reaches.clear();
+  for (auto& b : bodies_)
+    if (b->body && b->type == BodyType::Dynamic) reaches.push_back(b->reach(pull));
   for (auto& owned : bodies_) {
     Body& b = *owned;
     if (!b.made || !b.mayBeKeptOut()) continue;
     if (!b.body) {
-      if (near(b.worldBounds, dynamic, kNearMargin)) enterWorld(b);
-    } else if (keepFarBodiesOut_ && !near(b.worldBounds, dynamic, kFarMargin) && touchesNothing(b)) {
+      if (near(b.worldBounds, reaches, 0)) enterWorld(b);
+    } else if (keepFarBodiesOut_ && !near(b.worldBounds, reaches, kLeaveMargin) && touchesNothing(b)) {
       leaveWorld(b);
     }
   }

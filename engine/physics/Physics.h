@@ -170,7 +170,7 @@ class Physics {
   bool running_ = false;
   bool keepFarBodiesOut_ = true;
   std::vector<std::unique_ptr<Body>> bodies_;
-  std::vector<b2AABB> dynamicBounds_;  // scratch for keepFarStaticBodiesOut
+  std::vector<b2AABB> reaches_;  // scratch for keepFarStaticBodiesOut: where dynamic bodies may get
   std::vector<std::unique_ptr<Joint>> joints_;
   int nextJoint_ = 1;
   std::vector<PendingEvent> events_;
