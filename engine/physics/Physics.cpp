@@ -639,7 +639,7 @@ void Physics::keepFarStaticBodiesOut() {
     Body& b = *owned;
     if (!b.made || !b.mayBeKeptOut()) continue;
     if (!b.body) {
-      if (near(b.worldBounds, reaches, 0)) enterWorld(b);
+      if (near(b.worldBounds, reaches, b2_linearSlop)) enterWorld(b);  // the slop for rounding
     } else if (keepFarBodiesOut_ && !near(b.worldBounds, reaches, kLeaveMargin) && touchesNothing(b)) {
       leaveWorld(b);
     }

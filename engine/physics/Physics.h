@@ -30,10 +30,12 @@
 //
 // Far static bodies. Static and kinematic bodies never touch each other, so a static body
 // far from every dynamic body cannot take part in any contact. Such a body (unless a joint
-// holds it) is kept out of Box2D's world, its broad phase included, and goes in when a
-// dynamic body comes within a margin wider than anything can travel in one step; the
-// contacts reported are the same as with every body in the world. Scrolling hundreds of far
-// static bodies therefore costs only their bookkeeping.
+// holds it) is kept out of Box2D's world, its broad phase included, and goes in before a
+// step that could bring a dynamic body to it: each dynamic body's reach is bounded by what
+// Box2D can do to it in one step, travel, position correction, the continuous step's
+// push-out, turning and the pull of pivot joints. The contacts reported are the same as with
+// every body in the world. Scrolling hundreds of far static bodies therefore costs only
+// their bookkeeping.
 #include <cstdint>
 #include <functional>
 #include <memory>

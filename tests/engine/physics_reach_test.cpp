@@ -19,10 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
