@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <sstream>
@@ -311,6 +312,75 @@ TEST(PhysicsReach, FarStaticBodiesNeverChangeAContact) {
   std::printf("%d seeds: %d frames compared, %d with contacts, %d seeds parted by Box2D's order; bodies in the world %.1f of %.1f a frame\n",
               seeds, framesCompared, framesWithContacts, partedByOrder, double(inWorld) / framesCompared,
               double(inReference) / framesCompared);
+}
+
+// Each motion that takes a body farther in one step than its speed allows, on its own: the
+// static body it meets lies beyond that travel, so the engine starts with it out of the
+// world, and the contact must begin in the same frame as with every body in the world.
+TEST(PhysicsReach, MotionsBeyondTravelMeetTheFarBodyInTheSameFrame) {
+  struct Built {
+    DisplayObject* mover;
+    DisplayObject* target;
+  };
+  using Build = std::function<Built(App&, Physics&)>;
+  auto box = [](App& app, Physics& p, BodyType type, double x, double y, double w, double h) {
+    Rectangle* r = newRect(app.stage(), x, y, w, h);
+    EXPECT_TRUE(p.addBody(r, type, {}));
+    return r;
+  };
+  struct Case {
+    const char* name;
+    Build build;
+  };
+  const std::vector<Case> cases = {
+      // A rod 200 long turning a quarter turn in the step: its end sweeps 100 points above
+      // its centre, the target's lower edge is 90 above.
+      {"fast-spinning rod",
+       [&](App& app, Physics& p) {
+         Rectangle* rod = box(app, p, BodyType::Dynamic, 1000, 500, 200, 6);
+         p.applyLinearImpulse(rod, 0, -60, 1100, 500);
+         p.applyLinearImpulse(rod, 0, 60, 900, 500);
+         return Built{rod, box(app, p, BodyType::Static, 1000, 400, 100, 20)};
+       }},
+      // The axle of a pendulum jumps 550 points: the joint drags the rod onto the target.
+      {"pivot joint whose axle moved",
+       [&](App& app, Physics& p) {
+         Rectangle* axle = box(app, p, BodyType::Static, 1000, 500, 4, 4);
+         Rectangle* rod = box(app, p, BodyType::Dynamic, 1050, 500, 100, 8);
+         p.newPivotJoint(axle, rod, 1000, 500);
+         axle->x += 550;
+         return Built{rod, box(app, p, BodyType::Static, 1620, 500, 40, 40)};
+       }},
+      // A box 130 points deep in a block runs into a bar inside it; the continuous step's
+      // push-out lifts it out of the block's top, 140 points, just under a ledge.
+      {"embedded body pushed out",
+       [&](App& app, Physics& p) {
+         box(app, p, BodyType::Static, 1000, 500, 600, 300);
+         box(app, p, BodyType::Static, 1040, 500, 6, 200);
+         Rectangle* embedded = box(app, p, BodyType::Dynamic, 1000, 480, 20, 20);
+         p.setFixedRotation(embedded, true);
+         p.setLinearVelocity(embedded, 1800, -600);
+         return Built{embedded, box(app, p, BodyType::Static, 1026, 324, 100, 10)};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<long long> began[2];
+    for (bool keepOut : {true, false}) {
+      App app{AppConfig{}};
+      Physics& p = app.physics();
+      p.keepFarBodiesOut(keepOut);
+      p.setGravity(0, 0);
+      p.start();
+      Built built = c.build(app, p);
+      built.target->addCollisionListener([&](const CollisionEvent& e) {
+        if (e.phase == CollisionPhase::Began && e.other == built.mover) began[keepOut].push_back(app.clock().frame());
+      });
+      for (int i = 0; i < 10; ++i) app.step();
+    }
+    ASSERT_FALSE(began[false].empty());
+    EXPECT_EQ(began[true], began[false]);
+  }
 }
 
 }  // namespace
