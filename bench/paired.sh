@@ -2,7 +2,7 @@
 # Times the benchmarks in pairs: catgame_bench runs RUNS times (default 9), and each run times
 # every benchmark once, one right after the other, so the engine and the plain Box2D world of
 # one run share the machine's load at that moment. Prints each benchmark's median over the
-# runs and the median of the runs' ratios plain Box2D / engine.
+# runs and the median (and range) of the runs' ratios plain Box2D / engine.
 #
 #   bench/paired.sh [build folder] [runs]      (default build/default, 9)
 set -eu
@@ -24,6 +24,7 @@ for name in $(awk '{ print $2 }' "$out" | sort -u); do
   unit=$(awk -v n="$name" '$2 == n { print $4; exit }' "$out")
   printf '  %-30s %10.1f %s\n' "$name" "$(awk -v n="$name" '$2 == n { print $3 }' "$out" | median)" "$unit"
 done
-ratio=$(awk '$2 == "BM_PhysicsUpdate_Engine" { e[$1] = $3 } $2 == "BM_PhysicsUpdate_PlainBox2D" { p[$1] = $3 }
-             END { for (r in e) print p[r] / e[r] }' "$out" | median)
-printf 'median of the runs'"'"' ratios, plain Box2D / engine: %.1f\n' "$ratio"
+ratios=$(awk '$2 == "BM_PhysicsUpdate_Engine" { e[$1] = $3 } $2 == "BM_PhysicsUpdate_PlainBox2D" { p[$1] = $3 }
+              END { for (r in e) print p[r] / e[r] }' "$out" | sort -g)
+printf 'plain Box2D / engine, median of the runs'"'"' ratios: %.1f (from %.1f to %.1f)\n' \
+  "$(echo "$ratios" | median)" "$(echo "$ratios" | head -1)" "$(echo "$ratios" | tail -1)"
