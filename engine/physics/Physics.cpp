@@ -222,17 +222,18 @@ struct PhysicsBody {
   // A static body without joints only matters near dynamic bodies.
   bool mayBeKeptOut() const { return type == BodyType::Static && joints == 0; }
 
-  // Where a dynamic body's fixtures may be by the end of the next step (see kTravel).
+  // Where a dynamic body's fixtures may be by the end of the next step (see kTravel), given
+  // what the world's joints may pull.
   b2AABB reach(float pull) const {
     const float travel = kTravel + (joints > 0 ? pull : 0);
     if (body->IsFixedRotation()) return grown(worldBounds, travel);
-    const b2Vec2 centre = body->GetLocalCenter();
-    float radius = 0;
-    for (b2Vec2 corner : {localBounds.lowerBound, localBounds.upperBound, b2Vec2(localBounds.lowerBound.x, localBounds.upperBound.y),
-                          b2Vec2(localBounds.upperBound.x, localBounds.lowerBound.y)})
-      radius = std::max(radius, (corner - centre).Length());
+    // At any angle the fixtures stay within the farthest corner of their box from the centre
+    // of mass.
+    const b2Vec2 c = body->GetLocalCenter();
+    const b2Vec2 corner(std::max(c.x - localBounds.lowerBound.x, localBounds.upperBound.x - c.x),
+                        std::max(c.y - localBounds.lowerBound.y, localBounds.upperBound.y - c.y));
     const b2Vec2 at = body->GetWorldCenter();
-    return grown({at, at}, radius + travel);
+    return grown({at, at}, corner.Length() + travel);
   }
 
   void recordBox2D() {
