@@ -233,7 +233,7 @@ class Scene {
       dynamic_.push_back(o);
   }
 
-  // An impulse off the centre of a body that makes it turn as fast as Box2D lets it.
+  // Opposite impulses at the two ends of a body: it turns, up to as fast as Box2D lets it.
   void spin(DisplayObject* o) {
     if (!alive(o)) return;
     Box b = o->contentBounds();
