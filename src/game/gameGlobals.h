@@ -1,13 +1,15 @@
 #pragma once
 // The globals of the game scene that the level-building kit and every level module read.
-// The game scene sets them when a run is set up, in the order of the fields below; a new
-// launch starts from a fresh struct (resetGlobals).
+// The game scene sets them when a run is set up, in the order of the fields below; every
+// launch starts from a fresh struct (state/perLaunch.h).
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "PlatformPhysics/shapeSet.h"
 #include "engine/display/Events.h"
+#include "engine/display/Ref.h"
+#include "state/perLaunch.h"
 
 class LevelModule;
 namespace engine {
@@ -26,14 +28,14 @@ struct Globals {
   PlatformPhysics::ShapeSet physicsDataJump;      // the star sensors, at 0.24
   PlatformPhysics::ShapeSet obstaclePhysicsData;  // obstacles, at obstacleWidth / bigObstacleWidth
   // The cat's shadow while the run goes on; the level and the kit set its y.
-  engine::DisplayObject* catShadow = nullptr;
+  engine::Ref<engine::DisplayObject> catShadow;
   // True from a jump until the next landing; empty until the run's first landing.
   std::optional<bool> isJump;
   // The sprite listener the kit puts on stars and portals and the levels on splashes.
   std::function<void(const engine::SpriteEvent&)> onGameSprite;
 };
 
-Globals& globals();
-void resetGlobals();
+inline PerLaunch<Globals> runGlobals;
+inline PerLaunch<Globals>& globals() { return runGlobals; }
 
 }  // namespace gamePlay

@@ -23,17 +23,11 @@
 #include "kit/splash.h"
 #include "kit/sprites.h"
 #include "state/globals.h"
+#include "state/names.h"
 #include "state/prop.h"
 #include "state/tables.h"
 
 namespace gamePlay {
-
-Globals& globals() {
-  static Globals g;
-  return g;
-}
-
-void resetGlobals() { globals() = Globals{}; }
 
 const char* actionName(Action action) {
   static constexpr std::array<const char*, 12> names = {
@@ -110,6 +104,8 @@ bool soundOn() { return prop::game_data.value("soundOn", true); }
 
 class GamePlay : public engine::Scene {
  public:
+  GamePlay() : engine::Scene(engine::SceneLife::perVisit) {}
+
   void create(const engine::SceneParams&) override {
     setUp();
     for (engine::Group** layer : {&bgGroup_, &platformGroup_, &obstacleGroup_, &finishGroup_, &rainbowGroup_,
@@ -132,10 +128,7 @@ class GamePlay : public engine::Scene {
   }
 
   void hide(engine::ScenePhase phase) override {
-    if (phase == engine::ScenePhase::Did) {
-      app().scenes().removeScene(name());
-      return;
-    }
+    if (phase == engine::ScenePhase::Did) return;
     if (flight_) app().transitions().cancel(flight_);
     flight_ = 0;
     stopListeners();
@@ -156,7 +149,7 @@ class GamePlay : public engine::Scene {
     physics().setGravity(0, 50);
     Globals& gl = g();
     gl.speedOfPlatform = 7;
-    const int number = app().scenes().fields().value("selectLevel", 1);
+    const int number = shared::selectLevel.get();
     gl.levelNo = number >= 1 && number <= int(prop::levelCount) ? std::string(prop::levelId(size_t(number))) : "";
     selectLevel_ = number;
     level_ = levels::load(gl.levelNo);
@@ -172,7 +165,8 @@ class GamePlay : public engine::Scene {
     // Every run starts as the first: not jumping, and not yet landed either.
     gl.isJump.reset();
     gl.onGameSprite = [this](const engine::SpriteEvent& e) { onGameSprite(e); };
-    catId_ = app().scenes().fields().value("selectCat", std::string("cat1"));
+    catId_ = shared::selectCat.get();
+    if (catId_.empty()) catId_ = "cat1";
     flags_ = RunFlags{};
     if (level_) {
       level_->catShadowOffsetY.clear();
@@ -193,7 +187,7 @@ class GamePlay : public engine::Scene {
                             ? perc[size_t(selectLevel_ - 1)].get<double>()
                             : 0;
     if (best > 1) {
-      const double length = app().scenes().fields().value("totalLevelDistance", 0.0);
+      const double length = shared::totalLevelDistance.get();
       bestRunLine_ = engine::newImage(view(), "Images/dotted_line.png", best * length / 100, H_ / 2, H_ * 0.098, H_);
       bestRunLine_->id = "bestRunLine";
     }
@@ -224,7 +218,7 @@ class GamePlay : public engine::Scene {
 
   void placeCat() {
     auto found = sprites::cat.find(catId_);
-    cat_ = found != sprites::cat.end() ? found->second : nullptr;
+    cat_ = found != sprites::cat.end() ? found->second.get() : nullptr;
     if (!cat_) {  // no shared sprites yet (a scene test going straight here)
       cat_ = sprites::createCatSprites(*catGroup_, 1);
       ownCat_ = true;
@@ -241,7 +235,7 @@ class GamePlay : public engine::Scene {
     cat_->id = "Cat";
     cat_->isVisible = true;
     physics().addBody(cat_, engine::BodyType::Dynamic, g().physicsDataCat.get("cat"), {.isFixedRotation = true});
-    collision_ = cat_->addCollisionListener([this](const engine::CollisionEvent& e) { onCollision(e); });
+    collision_ = onCollision(*cat_, [this](const engine::CollisionEvent& e) { onCatCollision(e); });
     sensorOverlaps_ = 0;
   }
 
@@ -293,7 +287,7 @@ class GamePlay : public engine::Scene {
   }
 
   void removeCollisionListener() {
-    if (collision_ && cat_) cat_->removeCollisionListener(collision_);
+    if (collision_) detach(collision_);
     collision_ = 0;
   }
 
@@ -312,8 +306,8 @@ class GamePlay : public engine::Scene {
     if (g().catShadow) g().catShadow->x = cat_->x;
     if (level_->createRainbow) level_->createRainbow->setPosition(cat_->x - catSize / 2 + 5, cat_->y);
     if (cat_->y < 0)
-      for (engine::DisplayObject* p : level_->top_p_left)
-        if (p->x < 100 && 100 < p->x + p->width()) {
+      for (const Kept& p : level_->top_p_left)
+        if (p && p->x < 100 && 100 < p->x + p->width()) {
           headBump();
           break;
         }
@@ -338,7 +332,7 @@ class GamePlay : public engine::Scene {
   }
 
   // --- collisions
-  void onCollision(const engine::CollisionEvent& e) {
+  void onCatCollision(const engine::CollisionEvent& e) {
     engine::DisplayObject* other = e.other;
     if (!other) return;
     const std::string fixture(g().physicsDataCat.getFixtureId("cat", e.selfElement).value_or(""));
@@ -365,7 +359,7 @@ class GamePlay : public engine::Scene {
       return nullptr;
     }
     const auto& portals = level_->portal_platform;
-    return k >= 1 && size_t(k) <= portals.size() ? portals[size_t(k - 1)] : nullptr;
+    return k >= 1 && size_t(k) <= portals.size() ? portals[size_t(k - 1)].get() : nullptr;
   }
 
   static std::string portalEffect(const engine::DisplayObject& portal) {
@@ -394,7 +388,7 @@ class GamePlay : public engine::Scene {
       case Action::obstacleEnding:
         recordEnd();
         timer(0, [this](const engine::TimerEvent&) {
-          if (level_->waterImg && physics().hasBody(level_->waterImg)) physics().removeBody(level_->waterImg);
+          if (level_->waterImg && physics().hasBody(level_->waterImg.get())) physics().removeBody(level_->waterImg.get());
         });
         removeCollisionListener();
         loseRun();

@@ -53,21 +53,30 @@ void strip(engine::DisplayObject* obj) {
 
 template <class List>
 void stripAll(const List& list) {
-  for (engine::DisplayObject* obj : list) strip(obj);
+  for (const auto& obj : list) strip(obj.get());
 }
 
 template <class Map>
 void stripRuns(const Map& byRun) {
-  for (const auto& [run, obj] : byRun) strip(obj);
+  for (const auto& [run, obj] : byRun) strip(obj.get());
 }
 
-void scroll(engine::DisplayObject* obj, double by) {
-  if (obj) obj->x -= by;
+template <class List>
+void scrollAll(const List& list, double by) {
+  for (const auto& obj : list)
+    if (obj) obj->x -= by;
+}
+
+template <class Map>
+void scrollRuns(const Map& byRun, double by) {
+  for (const auto& [run, obj] : byRun)
+    if (obj) obj->x -= by;
 }
 
 // Decor that has left the screen (its right edge at 0 or less) comes back at 1.75 _W.
-void drift(const std::vector<engine::DisplayObject*>& decor, double by) {
-  for (engine::DisplayObject* e : decor) {
+void drift(const std::vector<Kept>& decor, double by) {
+  for (const Kept& e : decor) {
+    if (!e) continue;
     e->x -= by;
     if (e->x + e->width() / 2 <= 0) e->x = W_ * 0.75 + W_;
   }
@@ -189,17 +198,16 @@ void runTimeMove() {
   const double speed = g.speedOfPlatform;
   drift(level->bgElementBack, 0.3);
   drift(level->bgElementFront, 0.5);
-  // Shadows move with their pieces, every entry, whatever the run tables say.
-  for (const auto& [run, shadow] : level->p_left_shadow) scroll(shadow, speed);
-  for (const auto& [run, shadows] : level->p_mid_shadow)
-    for (engine::DisplayObject* s : shadows) scroll(s, speed);
-  for (const auto& [run, shadow] : level->p_right_shadow) scroll(shadow, speed);
-  for (engine::DisplayObject* p : level->top_p_left) scroll(p, speed);
-  for (const auto& pieces : level->top_p_mid)
-    for (engine::DisplayObject* p : pieces) scroll(p, speed);
-  for (engine::DisplayObject* p : level->top_p_right) scroll(p, speed);
-  for (engine::DisplayObject* o : level->obstacleTbl) scroll(o, speed);
+  // Shadows move with their pieces: every entry, whatever holes the run lists have.
+  scrollRuns(level->p_left_shadow, speed);
+  for (const auto& [run, shadows] : level->p_mid_shadow) scrollAll(shadows, speed);
+  scrollRuns(level->p_right_shadow, speed);
+  scrollAll(level->top_p_left, speed);
+  for (const auto& pieces : level->top_p_mid) scrollAll(pieces, speed);
+  scrollAll(level->top_p_right, speed);
+  scrollAll(level->obstacleTbl, speed);
   for (const auto& [run, marker] : level->sapceRect) {
+    if (!marker) continue;
     marker->x -= speed;
     if (g.catShadow && spansCat(marker->x, marker->width())) g.catShadow->y = gapShadowY();
   }

@@ -4,6 +4,7 @@
 
 #include "game/gameGlobals.h"
 #include "game/levelCreate.h"
+#include "state/perLaunch.h"
 
 double LevelLayout::gapAfter(int i) const {
   return spaceBetPlatformTbl.empty() ? 80 : spaceBetPlatformTbl.at(size_t(i - 1));
@@ -38,10 +39,10 @@ void LevelModule::removeScene() {
   teleportation_platform.clear();
   groupTbl.clear();
   topGroupTbl.clear();
-  waterImg = nullptr;
-  rocket = nullptr;
-  cat_glass = nullptr;
-  createRainbow = nullptr;
+  waterImg.reset();
+  rocket.reset();
+  cat_glass.reset();
+  createRainbow.reset();
 }
 
 namespace levels {
@@ -52,10 +53,8 @@ struct Registry {
   std::map<std::string, std::unique_ptr<LevelModule>, std::less<>> loaded;
 };
 
-Registry& registry() {
-  static Registry r;
-  return r;
-}
+PerLaunch<Registry> registry_;
+Registry& registry() { return registry_; }
 
 }  // namespace
 
@@ -74,7 +73,5 @@ LevelModule* load(std::string_view id) {
   if (factory == r.factories.end()) return nullptr;
   return r.loaded.emplace(std::string(id), factory->second()).first->second.get();
 }
-
-void forgetLoaded() { registry().loaded.clear(); }
 
 }  // namespace levels

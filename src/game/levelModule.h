@@ -21,8 +21,8 @@
 //
 // A module is made the first time its level is played in a launch and then kept: nothing of
 // a run survives in it but what removeScene resets. The lists only refer to display objects
-// that live in the game scene's layers; they are emptied before those go (removeScene runs
-// in the scene's hide "will").
+// that live in the game scene's layers, through checked references (engine::Ref), and are
+// emptied before those go (removeScene runs in the scene's hide "will").
 //
 // Lists keyed by run number are maps: a run without that slot has no entry, and every walk
 // over them visits every entry, holes or not. Lists numbered 1..n without gaps are vectors
@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "PlatformPhysics/surfaceHeights.h"
+#include "engine/display/Ref.h"
 
 namespace engine {
 class DisplayObject;
@@ -99,6 +100,10 @@ struct PadData {
   int sub_id = 0;
 };
 
+// A display object of the course, kept from the build to the end of the run.
+using Kept = engine::Ref<engine::DisplayObject>;
+using KeptSprite = engine::Ref<engine::Sprite>;
+
 class LevelModule {
  public:
   virtual ~LevelModule();
@@ -120,29 +125,29 @@ class LevelModule {
   virtual void removeScene();
 
   // --- per-run lists
-  std::vector<engine::DisplayObject*> bg, bgElementBack, bgElementFront, cloud, bat, ghost;
-  std::map<int, engine::DisplayObject*> p_left, p_right;
-  std::map<int, std::vector<engine::DisplayObject*>> p_mid;
-  std::map<int, engine::DisplayObject*> p_left_shadow, p_right_shadow;
-  std::map<int, std::vector<engine::DisplayObject*>> p_mid_shadow;
-  std::vector<engine::DisplayObject*> top_p_left, top_p_right;
-  std::vector<std::vector<engine::DisplayObject*>> top_p_mid;
-  std::vector<engine::DisplayObject*> obstacleTbl;
-  std::map<int, engine::DisplayObject*> sapceRect;
-  std::vector<engine::Sprite*> star_2nd_jump, star_infinite_jump, star_activate_platform;
-  std::vector<engine::Sprite*> portal_platform;
-  std::vector<std::array<engine::Sprite*, 2>> teleportation_platform;  // {lower, upper}
-  std::vector<engine::Group*> groupTbl, topGroupTbl;
+  std::vector<Kept> bg, bgElementBack, bgElementFront, cloud, bat, ghost;
+  std::map<int, Kept> p_left, p_right;
+  std::map<int, std::vector<Kept>> p_mid;
+  std::map<int, Kept> p_left_shadow, p_right_shadow;
+  std::map<int, std::vector<Kept>> p_mid_shadow;
+  std::vector<Kept> top_p_left, top_p_right;
+  std::vector<std::vector<Kept>> top_p_mid;
+  std::vector<Kept> obstacleTbl;
+  std::map<int, Kept> sapceRect;
+  std::vector<KeptSprite> star_2nd_jump, star_infinite_jump, star_activate_platform;
+  std::vector<KeptSprite> portal_platform;
+  std::vector<std::array<KeptSprite, 2>> teleportation_platform;  // {lower, upper}
+  std::vector<engine::Ref<engine::Group>> groupTbl, topGroupTbl;
 
   // --- per-run values
   double totalDistance = 100;
-  engine::DisplayObject* waterImg = nullptr;
+  Kept waterImg;
 
   // --- written by the game scene
   std::map<std::string, double, std::less<>> catShadowOffsetY;
-  engine::Sprite* rocket = nullptr;
-  engine::DisplayObject* cat_glass = nullptr;
-  engine::Sprite* createRainbow = nullptr;  // the rainbow while one is shown
+  KeptSprite rocket;
+  Kept cat_glass;
+  KeptSprite createRainbow;  // the rainbow while one is shown
 };
 
 // The levels by id ("level01" ... "level11"). A level joins by registering its factory
@@ -151,12 +156,11 @@ namespace levels {
 
 using Factory = std::function<std::unique_ptr<LevelModule>()>;
 
-// Registering an id again replaces its factory and forgets a module already made from it.
+// The registrations and the modules made from them last one launch. Registering an id
+// again replaces its factory and forgets a module already made from it.
 void registerLevel(std::string id, Factory factory);
 bool isRegistered(std::string_view id);
 // The module of `id`, made at its first load and kept; nullptr for an id nobody registered.
 LevelModule* load(std::string_view id);
-// A new launch: every module made so far goes (the registrations stay).
-void forgetLoaded();
 
 }  // namespace levels

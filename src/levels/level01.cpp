@@ -168,19 +168,22 @@ class Level01 : public tileLevel::TileLevel {
   }
 
   void levelRules(engine::DisplayObject& cat, std::optional<bool> isJump) override {
-    engine::DisplayObject* shadow = gamePlay::globals().catShadow;
+    engine::DisplayObject* shadow = gamePlay::globals().catShadow.get();
     const double upperLine = line(layout().obstaclePointFromBottom->tile(upperLineType));
     const bool aboveLine = cat.y < upperLine;
-    auto over = [&](engine::DisplayObject* p) { return aboveLine && levelCreate::spansCat(p->x, p->width()); };
+    auto over = [&](const engine::DisplayObject* p) {
+      return p && aboveLine && levelCreate::spansCat(p->x, p->width());
+    };
     for (int k = 1; k <= shadowStructures && size_t(k) <= top_p_left.size(); ++k) {
       const size_t i = size_t(k - 1);
-      std::vector<engine::DisplayObject*> pieces = {top_p_left[i]};
-      pieces.insert(pieces.end(), top_p_mid[i].begin(), top_p_mid[i].end());
-      pieces.push_back(top_p_right[i]);
-      for (engine::DisplayObject* p : pieces)
-        if (shadow && over(p)) shadow->y = shadowOver(layout().obstaclePointFromBottom->tile(upperLineType));
-      engine::DisplayObject* right = top_p_right[i];
-      if (!over(right) && isJump == false && right->x + right->width() < 100 && i < flag_.size() && flag_[i]) {
+      const double upperShadow = shadowOver(layout().obstaclePointFromBottom->tile(upperLineType));
+      if (shadow && over(top_p_left[i].get())) shadow->y = upperShadow;
+      for (const Kept& p : top_p_mid[i])
+        if (shadow && over(p.get())) shadow->y = upperShadow;
+      engine::DisplayObject* right = top_p_right[i].get();
+      if (shadow && over(right)) shadow->y = upperShadow;
+      if (right && !over(right) && isJump == false && right->x + right->width() < 100 && i < flag_.size() &&
+          flag_[i]) {
         engine::app().physics().applyLinearImpulse(&cat, 0, -1, cat.x, cat.y);
         flag_[i] = false;
       }
@@ -194,7 +197,7 @@ class Level01 : public tileLevel::TileLevel {
       case From::previousRight: return top_p_right.at(size_t(k - 2))->x + s.plus;
       case From::upperLeft: return top_p_left.at(size_t(s.run - 1))->x + s.plus;
       case From::rightEdgeOfRight: {
-        const engine::DisplayObject* r = p_right.at(s.run);
+        const engine::DisplayObject* r = p_right.at(s.run).get();
         return r->x + r->width() + s.plus;
       }
     }

@@ -6,7 +6,6 @@
 namespace levels {
 
 void registerLevels() {
-  forgetLoaded();
   registerLevel("level01", level01::make);
 }
 

@@ -10,6 +10,7 @@
 #include "game/levelCreate.h"
 #include "kit/sprites.h"
 #include "state/globals.h"
+#include "state/names.h"
 
 namespace tileLevel {
 namespace {
@@ -132,7 +133,7 @@ void TileLevel::buildRun(engine::Group& platformGroup, int run, const PlannedRun
     if (art_.runGroups) makeShadow();
     made = piece(*group, p.image, p.body, p.x, p.width);
     if (!art_.runGroups) makeShadow();
-    return std::pair{made, shadow};
+    return std::pair<Kept, Kept>{made, shadow};
   };
   if (plan.left) std::tie(p_left[run], p_left_shadow[run]) = lay(*plan.left, "platform_shadow_left.png", 0.42);
   if (!plan.mids.empty()) {
@@ -153,31 +154,33 @@ void TileLevel::createLevel(engine::Group& platformGroup) {
   plan_ = planCourse(layout_, art_.levelId, H_);
   for (int i = 1; i <= layout_.runs(); ++i) buildRun(platformGroup, i, planned(i));
   buildUpper(platformGroup);
-  engine::app().scenes().fields()["totalLevelDistance"] = plan_.length;
+  shared::totalLevelDistance.set(plan_.length);
 }
 
 engine::DisplayObject* TileLevel::buildUpperRun(engine::Group& group, int type, int mids, double x) {
   const std::string base = "platform0" + std::to_string(type);
   const double width = w();
   top_p_left.push_back(piece(group, base + "_left.png", base + "_left", x, width));
-  std::vector<engine::DisplayObject*> middle;
+  std::vector<Kept> middle;
   for (int j = 1; j <= mids; ++j) middle.push_back(piece(group, base + "_mid.png", base + "_mid", x + j * width, width));
   top_p_mid.push_back(std::move(middle));
   top_p_right.push_back(piece(group, base + "_right.png", base + "_right", x + (mids + 1) * width, width));
-  return top_p_right.back();
+  return top_p_right.back().get();
 }
 
 void TileLevel::moveSlowDecor() {
-  for (engine::DisplayObject* c : cloud) {
+  for (const Kept& c : cloud) {
+    if (!c) continue;
     c->x -= 0.15;
     if (c->x + c->width() / 2 <= 0) c->x = W_ * 1.25;
   }
 }
 
 void TileLevel::pieceRule(engine::DisplayObject* p, double surface, bool stepped) {
+  if (!p) return;
   const double speed = gamePlay::globals().speedOfPlatform;
   p->x -= speed;
-  engine::DisplayObject* shadow = gamePlay::globals().catShadow;
+  engine::DisplayObject* shadow = gamePlay::globals().catShadow.get();
   if (!stepped && shadow && levelCreate::spansCat(p->x, p->width())) shadow->y = shadowOver(surface);
 }
 
@@ -186,17 +189,20 @@ void TileLevel::runtime(engine::DisplayObject& cat, std::optional<bool> isJump) 
   moveSlowDecor();
   for (int i = 1; i <= layout_.runs(); ++i) {
     const PlannedRun& plan = planned(i);
-    if (auto it = p_left.find(i); it != p_left.end()) pieceRule(it->second, plan.left->surface, plan.left->stepped);
+    if (auto it = p_left.find(i); it != p_left.end())
+      pieceRule(it->second.get(), plan.left->surface, plan.left->stepped);
     if (auto it = p_mid.find(i); it != p_mid.end())
-      for (size_t j = 0; j < it->second.size(); ++j) pieceRule(it->second[j], plan.mids[j].surface, false);
+      for (size_t j = 0; j < it->second.size(); ++j) pieceRule(it->second[j].get(), plan.mids[j].surface, false);
     if (auto it = p_right.find(i); it != p_right.end())
-      pieceRule(it->second, plan.right->surface, plan.right->stepped);
+      pieceRule(it->second.get(), plan.right->surface, plan.right->stepped);
   }
   const double speed = gamePlay::globals().speedOfPlatform;
-  for (auto* stars : {&star_2nd_jump, &star_infinite_jump, &star_activate_platform, &portal_platform})
-    for (engine::Sprite* s : *stars) s->x -= speed;
+  for (auto* sprites : {&star_2nd_jump, &star_infinite_jump, &star_activate_platform, &portal_platform})
+    for (const KeptSprite& s : *sprites)
+      if (s) s->x -= speed;
   for (const auto& pair : teleportation_platform)
-    for (engine::Sprite* pad : pair) pad->x -= speed;
+    for (const KeptSprite& pad : pair)
+      if (pad) pad->x -= speed;
   levelRules(cat, isJump);
 }
 

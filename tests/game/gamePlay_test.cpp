@@ -106,7 +106,7 @@ engine::Sprite* addStar(FixtureLevel& l, engine::Group& g, const std::string& ki
   auto& list = kind == "2nd_jump" ? l.star_2nd_jump : kind == "infinite_jump" ? l.star_infinite_jump
                                                                                 : l.star_activate_platform;
   list.push_back(levelCreate::createStar(g, starArt(kind), x, y, int(list.size()) + 1));
-  return list.back();
+  return list.back().get();
 }
 
 int jumpsHeard(et::Harness& h) {
@@ -150,7 +150,7 @@ TEST(Stars, ASecondJumpStarGrantsOneJumpInTheAir) {
     EXPECT_EQ(jumpsHeard(*h), star ? 1 : 0) << "one jump only";
     if (star) {
       h->wait(600);
-      engine::Sprite* s = level().star_2nd_jump.at(0);
+      engine::Sprite* s = level().star_2nd_jump.at(0).get();
       EXPECT_FALSE(s->isVisible) << "hidden once played";
       EXPECT_TRUE(h->app().physics().hasBody(s)) << "its body stays";
     }
@@ -225,13 +225,13 @@ TEST(Portals, AGateStopsTheCatUntilItsStarOpensIt) {
   h = atHome();
   gateLevel(true);
   startLevel(*h, 1);
-  engine::Sprite* gate = level().portal_platform.at(0);
+  engine::Sprite* gate = level().portal_platform.at(0).get();
   until(*h, [&] { return gate->x < 60; });
   EXPECT_EQ(h->overlay(), "") << "the run goes on past the open gate";
   EXPECT_FALSE(h->app().physics().hasBody(gate));
   EXPECT_FALSE(gate->isVisible) << "hidden once its animation ended";
   EXPECT_FALSE(level().star_activate_platform.at(0)->isVisible);
-  EXPECT_FALSE(h->app().physics().hasBody(level().star_activate_platform.at(0))) << "each star acts once";
+  EXPECT_FALSE(h->app().physics().hasBody(level().star_activate_platform.at(0).get())) << "each star acts once";
 }
 
 TEST(Portals, ABridgeAppearsOverTheGapWhenItsStarIsTouched) {
@@ -247,7 +247,7 @@ TEST(Portals, ABridgeAppearsOverTheGapWhenItsStarIsTouched) {
     addStar(l, g, "activate_platform", 200, standingY(573));
   });
   startLevel(*h, 1);
-  engine::Sprite* bridge = level().portal_platform.at(0);
+  engine::Sprite* bridge = level().portal_platform.at(0).get();
   EXPECT_FALSE(h->app().physics().hasBody(bridge));
   until(*h, [&] { return bridge->isVisible; });
   h->frames(2);
@@ -305,7 +305,7 @@ TEST(HeadBump, RisingAboveTheScreenUnderAnUpperStructuresFirstPieceEndsTheRun) {
   until(*h, [&] { return h->find("rainbow") != nullptr; });
   engine::DisplayObject& c = cat(*h);
   // Climb with full jumps until the structure's first piece reaches the cat.
-  engine::DisplayObject* first = level().top_p_left.at(0);
+  engine::DisplayObject* first = level().top_p_left.at(0).get();
   while (gamePlay::globals().catShadow && first->x > -100) {
     press(*h);
     h->frames(11);
@@ -447,7 +447,7 @@ TEST(GameScene, LeavingGivesTheCatBackHiddenAndTheNextRunStartsAfresh) {
   ASSERT_TRUE(h->press("Back"));
   h->wait(settleMs + 500);
   EXPECT_EQ(h->scene(), "levelSelection");
-  engine::Sprite* c = sprites::cat.at("cat1");
+  engine::Sprite* c = sprites::cat.at("cat1").get();
   EXPECT_EQ(c->parent(), catGlobalGroup);
   EXPECT_FALSE(c->isVisible);
   EXPECT_EQ(c->xScale, 1);

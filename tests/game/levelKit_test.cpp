@@ -46,7 +46,7 @@ struct Built {
     level->createLevel(*group);
     level->createObstacles(*group);
   }
-  ~Built() { gamePlay::resetGlobals(); }
+  ~Built() { gamePlay::globals().reset(); }
 
   void frame(std::optional<bool> isJump = false) { level->runtime(*cat, isJump); }
   double line(double surface) const { return H_ - surface * H_ / 1536; }
@@ -95,7 +95,7 @@ TEST(Kit, DecorDriftsAndComesBackOnceOffTheScreen) {
 
 TEST(Kit, AGapMarkerWhoseEdgeIsExactlyAtTheCatDoesNotMarkTheGap) {
   Built b(std::make_unique<FixtureLevel>("level01", std::vector<FixtureRun>{{3, false, 1, false}}));
-  engine::DisplayObject* marker = b.level->sapceRect.at(1);
+  engine::DisplayObject* marker = b.level->sapceRect.at(1).get();
   for (double x : {107.0, 27.0}) {  // 80 wide: left edge, then right edge at 100 after the move
     b.shadow->y = 1;
     marker->x = x;
@@ -117,10 +117,10 @@ TEST(Kit, BuildersGiveTheCollisionIdentities) {
   Built b(twoRuns());
   engine::Physics& physics = b.h->app().physics();
   EXPECT_EQ(b.level->waterImg->id, "Water");
-  EXPECT_TRUE(physics.hasBody(b.level->waterImg));
+  EXPECT_TRUE(physics.hasBody(b.level->waterImg.get()));
   EXPECT_EQ(b.level->p_mid.at(1).front()->id, "Platform");
   EXPECT_EQ(b.level->sapceRect.at(1)->id, "Rect");
-  EXPECT_FALSE(physics.hasBody(b.level->sapceRect.at(1)));
+  EXPECT_FALSE(physics.hasBody(b.level->sapceRect.at(1).get()));
   EXPECT_FALSE(b.level->sapceRect.at(1)->isVisible);
   EXPECT_NEAR(b.level->sapceRect.at(1)->y, b.line(573) + 10, 1e-9);
   engine::Image* obstacle = levelCreate::createObstacle(*b.group, "Images/x.png", 50, 200, 15, 25.05, 180);
@@ -161,16 +161,16 @@ TEST(Kit, RemoveBodyTakesEveryCourseBodyButStarsAndTheBand) {
   b.level->star_2nd_jump = {star};
   b.level->obstacleTbl.push_back(levelCreate::createObstacle(*b.group, "Images/x.png", 50, 200, 15, 25.05));
   b.level->removeBodyOfPlatform();
-  for (const auto& [run, p] : b.level->p_left) EXPECT_FALSE(physics.hasBody(p));
+  for (const auto& [run, p] : b.level->p_left) EXPECT_FALSE(physics.hasBody(p.get()));
   for (const auto& [run, pieces] : b.level->p_mid)
-    for (auto* p : pieces) EXPECT_FALSE(physics.hasBody(p));
-  for (const auto& [run, p] : b.level->p_right) EXPECT_FALSE(physics.hasBody(p));
+    for (const auto& p : pieces) EXPECT_FALSE(physics.hasBody(p.get()));
+  for (const auto& [run, p] : b.level->p_right) EXPECT_FALSE(physics.hasBody(p.get()));
   EXPECT_FALSE(physics.hasBody(gate));
-  EXPECT_FALSE(physics.hasBody(b.level->teleportation_platform[0][0]));
-  EXPECT_FALSE(physics.hasBody(b.level->teleportation_platform[0][1]));
-  EXPECT_FALSE(physics.hasBody(b.level->obstacleTbl[0]));
+  EXPECT_FALSE(physics.hasBody(b.level->teleportation_platform[0][0].get()));
+  EXPECT_FALSE(physics.hasBody(b.level->teleportation_platform[0][1].get()));
+  EXPECT_FALSE(physics.hasBody(b.level->obstacleTbl[0].get()));
   EXPECT_TRUE(physics.hasBody(star));
-  EXPECT_TRUE(physics.hasBody(b.level->waterImg));
+  EXPECT_TRUE(physics.hasBody(b.level->waterImg.get()));
 }
 
 TEST(Kit, ALevelWithoutPortalsOrPadsAndWithHolesInItsRunListsIsWalkedWhole) {
@@ -184,7 +184,7 @@ TEST(Kit, ALevelWithoutPortalsOrPadsAndWithHolesInItsRunListsIsWalkedWhole) {
   EXPECT_NEAR(b.level->p_right.at(3)->x, lastRight - 7, 1e-9) << "pieces after a hole move too";
   EXPECT_NEAR(b.level->p_right_shadow.at(3)->x, lastRight - 7, 1e-9);
   b.level->removeBodyOfPlatform();
-  EXPECT_FALSE(b.h->app().physics().hasBody(b.level->p_right.at(3)));
+  EXPECT_FALSE(b.h->app().physics().hasBody(b.level->p_right.at(3).get()));
   b.level->removeScene();
   EXPECT_TRUE(b.level->p_right.empty());
   EXPECT_EQ(b.level->totalDistance, 100);
@@ -205,7 +205,7 @@ struct Kitchen : Built {
 
 TEST(Level01, TheShadowLiesOnAnUpperStructureOnlyWhileTheCatIsAboveItsLine) {
   Kitchen k;
-  engine::DisplayObject* left = k.level->top_p_left[0];
+  engine::DisplayObject* left = k.level->top_p_left[0].get();
   k.until([&] { return levelCreate::spansCat(left->x, left->width()); });
   k.cat->y = k.line(734) + 5;  // running on run 12 beneath it
   k.frame();
@@ -221,14 +221,14 @@ TEST(Level01, TheShadowLiesOnAnUpperStructureOnlyWhileTheCatIsAboveItsLine) {
 TEST(Level01, TheUpperStructureNudgeComesOncePerStructureAndNeverWhileJumpingOrBeforeALanding) {
   for (std::optional<bool> isJump : {std::optional<bool>(true), std::optional<bool>()}) {
     Kitchen k;
-    engine::DisplayObject* right = k.level->top_p_right[0];
+    engine::DisplayObject* right = k.level->top_p_right[0].get();
     k.cat->y = k.line(424) - 20;
     k.still();
     k.until([&] { return right->x + right->width() < 80; }, isJump);
     EXPECT_EQ(k.vy(), 0) << (isJump ? "jumping" : "not landed yet");
   }
   Kitchen k;
-  engine::DisplayObject* right = k.level->top_p_right[0];
+  engine::DisplayObject* right = k.level->top_p_right[0].get();
   k.cat->y = k.line(424) - 20;
   k.still();
   k.until([&] { return right->x + right->width() < 100; });
@@ -237,7 +237,7 @@ TEST(Level01, TheUpperStructureNudgeComesOncePerStructureAndNeverWhileJumpingOrB
   k.frame();
   EXPECT_EQ(k.vy(), 0) << "once only";
   // Structure 5 carries no flag.
-  engine::DisplayObject* fifth = k.level->top_p_right[4];
+  engine::DisplayObject* fifth = k.level->top_p_right[4].get();
   k.until([&] { return k.level->top_p_right[3]->x + k.level->top_p_right[3]->width() < 100; });
   k.still();
   k.until([&] { return fifth->x + fifth->width() < 50; });
