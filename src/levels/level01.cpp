@@ -72,8 +72,8 @@ const std::array<ObstacleRow, 16> obstacleRows = {{
     { 5, {From::midPiece, 12, 7, 0, 0},       9, 18, 2, 424, 0},
     { 6, {From::midPiece, 12, 19, 0, 0},      8, 18, 2, 424, 0},
     { 7, {From::upperLeft, 4, 0, 0, 15},      6, 20, 1, 734, 0},
-    { 8, {From::rightEdgeOfRight, 13, 0, 0, -15}, 1, 0, 2, 424, 0},
-    { 9, {From::rightEdgeOfRight, 14, 0, 0, -15}, 1, 0, 2, 424, 0},
+    { 8, {From::rightEdge, 13, 0, 0, -15}, 1, 0, 2, 424, 0},
+    { 9, {From::rightEdge, 14, 0, 0, -15}, 1, 0, 2, 424, 0},
     {10, {From::midPiece, 26, 8, 0, 7.5},    13, 18, 2, 424, 0},
     {11, {From::upperLeft, 6, 0, 0, 15},      7, 20, 8, 990, 180},
     {12, {From::upperLeft, 7, 0, 0, 15},      7, 20, 8, 990, 180},
@@ -191,19 +191,6 @@ class Level01 : public tileLevel::TileLevel {
   }
 
  private:
-  double startX(const Start& s, int k) const {
-    switch (s.from) {
-      case From::midPiece: return midX(s.run, s.piece) + s.wShare * w() + s.plus;
-      case From::previousRight: return top_p_right.at(size_t(k - 2))->x + s.plus;
-      case From::upperLeft: return top_p_left.at(size_t(s.run - 1))->x + s.plus;
-      case From::rightEdgeOfRight: {
-        const engine::DisplayObject* r = p_right.at(s.run).get();
-        return r->x + r->width() + s.plus;
-      }
-    }
-    return 0;
-  }
-
   std::vector<bool> flag_;  // the nudge of structures 1 to 4 is still due
 };
 

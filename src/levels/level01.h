@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "game/levelModule.h"
+#include "levels/tileLevel.h"
 
 namespace level01 {
 
@@ -21,19 +22,8 @@ struct RunRow {
 };
 extern const std::array<RunRow, 33> runRows;
 
-// Where an upper structure or an obstacle row starts.
-enum class From {
-  midPiece,        // the left edge of mid piece `piece` of run `run`
-  previousRight,   // the left edge of the right piece of the structure before
-  upperLeft,       // the left edge of the left piece of upper structure `run`
-  rightEdgeOfRight // the right edge of run `run`'s right piece
-};
-struct Start {
-  From from;
-  int run = 0, piece = 0;
-  double wShare = 0;  // times the tile width w
-  double plus = 0;    // content points
-};
+using tileLevel::From;
+using tileLevel::Start;
 
 struct UpperRow {
   int k;

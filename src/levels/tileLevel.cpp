@@ -1,5 +1,7 @@
 #include "levels/tileLevel.h"
 
+#include <stdexcept>
+
 #include "PlatformPhysics/PlatformPhysics.h"
 #include "engine/app/App.h"
 #include "engine/display/Shapes.h"
@@ -47,6 +49,18 @@ PlannedPiece slotPiece(const LevelLayout& layout, std::string_view levelId, cons
 
 }  // namespace
 
+const levelCreate::SpriteArgs& secondJumpStar() {
+  static const levelCreate::SpriteArgs args{60, 60, 6, 180, 120, "Images/stars/2nd_jump.png", "2nd_jump",
+                                            {1, 2, 3, 4, 5, 6}, 200, 1, "bounce"};
+  return args;
+}
+
+const levelCreate::SpriteArgs& infiniteJumpStar() {
+  static const levelCreate::SpriteArgs args{60, 60, 6, 180, 120, "Images/stars/infinite_jump.png", "infinite_jump",
+                                            {1, 2, 3, 4, 5, 6}, 200, 1, "forward"};
+  return args;
+}
+
 CoursePlan planCourse(const LevelLayout& layout, std::string_view levelId, double h) {
   CoursePlan plan;
   const double w = h * tileShare;
@@ -89,6 +103,13 @@ std::optional<int> stepUnderCat(double x, double width, const std::vector<double
   return std::nullopt;
 }
 
+int stairStepUnderCat(double x, double width, const std::vector<double>& inner, double artWidth) {
+  const double scale = width / artWidth;
+  size_t s = 0;
+  while (s < inner.size() && !(x + inner[s] * scale > 100)) ++s;
+  return int(s) + 1;
+}
+
 TileLevel::TileLevel(TileLevelArt art, LevelLayout layout) : art_(std::move(art)), layout_(std::move(layout)) {}
 
 std::string TileLevel::folder() const { return "Images/lvl1-4/" + art_.levelId + "/"; }
@@ -100,6 +121,24 @@ double TileLevel::shadowOver(double surface) const {
 double TileLevel::w() const { return H_ * tileShare; }
 
 double TileLevel::midX(int run, int j) const { return p_mid.at(run).at(size_t(j - 1))->x; }
+
+double TileLevel::startX(const Start& s, int k, const std::vector<KeptSprite>* list) const {
+  const engine::DisplayObject* ref = nullptr;
+  switch (s.from) {
+    case From::midPiece: ref = p_mid.at(s.run).at(size_t(s.piece - 1)).get(); break;
+    case From::leftPiece: ref = p_left.at(s.run).get(); break;
+    case From::rightPiece: ref = p_right.at(s.run).get(); break;
+    case From::rightEdge: {
+      const PlannedRun& r = planned(s.run);
+      return r.gapX + s.plus;
+    }
+    case From::previousRight: ref = top_p_right.at(size_t(k - 2)).get(); break;
+    case From::upperLeft: ref = top_p_left.at(size_t(s.run - 1)).get(); break;
+    case From::previousStar: ref = list && !list->empty() ? list->back().get() : nullptr; break;
+  }
+  if (!ref) throw std::logic_error("a start refers to a piece that was not built");
+  return ref->x + s.wShare * w() + s.widthShare * ref->width() + s.ratioShare * gamePlay::globals().ratio + s.plus;
+}
 
 engine::Image* TileLevel::piece(engine::Group& group, const std::string& image, const std::string& body, double x,
                                 double width) {
@@ -115,14 +154,15 @@ engine::Image* TileLevel::specialShadow(engine::Group& group, const PlannedPiece
 }
 
 void TileLevel::buildRun(engine::Group& platformGroup, int run, const PlannedRun& plan) {
-  engine::Group* group = &platformGroup;
+  engine::Group* runGroup = &platformGroup;
   if (art_.runGroups) {
-    group = engine::newGroup(platformGroup);
-    groupTbl.push_back(group);
+    runGroup = engine::newGroup(platformGroup);
+    groupTbl.push_back(runGroup);
   }
   const double shadowY = H_ - 0.11 * H_;
   // Level 1 draws each piece before its shadow; the others the shadow first.
   auto lay = [&](const PlannedPiece& p, const char* shadowImage, double shadowShare) {
+    engine::Group* group = p.special && outsideRunGroup(p) ? &platformGroup : runGroup;
     engine::DisplayObject* shadow = nullptr;
     engine::DisplayObject* made = nullptr;
     auto makeShadow = [&] {
@@ -158,7 +198,7 @@ void TileLevel::createLevel(engine::Group& platformGroup) {
 }
 
 engine::DisplayObject* TileLevel::buildUpperRun(engine::Group& group, int type, int mids, double x) {
-  const std::string base = "platform0" + std::to_string(type);
+  const std::string base = (type < 10 ? "platform0" : "platform") + std::to_string(type);
   const double width = w();
   top_p_left.push_back(piece(group, base + "_left.png", base + "_left", x, width));
   std::vector<Kept> middle;
@@ -168,12 +208,41 @@ engine::DisplayObject* TileLevel::buildUpperRun(engine::Group& group, int type, 
   return top_p_right.back().get();
 }
 
-void TileLevel::moveSlowDecor() {
-  for (const Kept& c : cloud) {
+engine::Group& TileLevel::upperGroup(engine::Group& platformGroup) {
+  engine::Group* g = engine::newGroup(platformGroup);
+  topGroupTbl.push_back(g);
+  return *g;
+}
+
+void TileLevel::obstacleRow(engine::Group& group, const std::string& image, double start, int count, double pitch,
+                            double baseHeight, double rotation) {
+  const LevelLayout& l = layout_;
+  for (int k = 0; k < count; ++k)
+    obstacleTbl.push_back(levelCreate::createObstacle(group, image, start + k * pitch, line(baseHeight),
+                                                      l.obstacleWidth, l.obstacleHeight, rotation));
+}
+
+void TileLevel::cloudRow(engine::Group& group, std::vector<Kept>& list, const CloudRow& row) {
+  const double y = engine::app().random().range(50, 150);
+  list.push_back(levelCreate::createBgElement(group, folder() + row.image, row.width, row.height, row.xShare * W_, y));
+}
+
+void TileLevel::driftSlow(const std::vector<Kept>& list, double by) {
+  for (const Kept& c : list) {
     if (!c) continue;
-    c->x -= 0.15;
+    c->x -= by;
     if (c->x + c->width() / 2 <= 0) c->x = W_ * 1.25;
   }
+}
+
+void TileLevel::moveSlowDecor() { driftSlow(cloud, 0.15); }
+
+void TileLevel::removeBodyOfPlatform() {
+  levelCreate::removeBody();
+  if (!art_.starBodiesGo) return;
+  engine::Physics& physics = engine::app().physics();
+  for (const KeptSprite& star : star_2nd_jump)
+    if (star && physics.hasBody(star.get())) physics.removeBody(star.get());
 }
 
 void TileLevel::pieceRule(engine::DisplayObject* p, double surface, bool stepped) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/levelCreate.h"
 #include "game/levelModule.h"
 
 namespace engine {
@@ -55,6 +56,38 @@ CoursePlan planCourse(const LevelLayout& layout, std::string_view levelId, doubl
 // a boundary or outside the piece.
 std::optional<int> stepUnderCat(double x, double width, const std::vector<double>& boundaries);
 
+// Where an upper structure, a star or an obstacle row starts, from pieces already built:
+// the x of the named piece plus wShare tile widths, widthShare of that piece's own width,
+// ratioShare art pixels (times ratio) and `plus` content points.
+enum class From {
+  midPiece,          // the left edge of mid piece `piece` of run `run`
+  leftPiece,         // the left edge of run `run`'s left piece (a cap, a column, a stair)
+  rightPiece,        // the left edge of run `run`'s right piece
+  rightEdge,         // the right end of run `run`'s last piece
+  previousRight,     // the left edge of the right piece of the upper structure before
+  upperLeft,         // the left edge of the first piece of upper structure `run`
+  previousStar,      // the x of the star made just before, in the same list
+};
+struct Start {
+  From from;
+  int run = 0, piece = 0;
+  double wShare = 0;
+  double plus = 0;
+  double widthShare = 0;
+  double ratioShare = 0;
+};
+
+// A y given as a surface line plus content points: _H - height x ratio + plus.
+struct LineY {
+  double height;
+  double plus;
+};
+
+// The stair rule of levels 2 and 3, for a stair drawn at x, `width` wide, over art
+// `artWidth` wide with the inner step boundaries `inner`: the first boundary beyond x = 100
+// names the step under the cat (1-based); past the last one the cat is over the last step.
+int stairStepUnderCat(double x, double width, const std::vector<double>& inner, double artWidth);
+
 // The art of a level of the family.
 struct TileLevelArt {
   std::string levelId;    // "level01"
@@ -62,7 +95,20 @@ struct TileLevelArt {
   std::string splashSheet = "Images/lvl1-4/level01/water-splash-sprite.png";
   double splashFrameW = 50, splashFrameH = 19, splashSheetW = 200, splashSheetH = 19;
   std::string splashName;  // from level 3 on: "splash"
+  // From level 3 on the end of a run also takes the bodies of the 2nd-jump stars.
+  bool starBodiesGo = false;
 };
+
+// A cloud of the decor: its image in the level's folder, its size and x = share * _W.
+struct CloudRow {
+  const char* image;
+  double width, height;
+  double xShare;
+};
+
+// The two kinds of star the levels of the family lay, as the kit's createStar takes them.
+const levelCreate::SpriteArgs& secondJumpStar();
+const levelCreate::SpriteArgs& infiniteJumpStar();
 
 class TileLevel : public LevelModule {
  public:
@@ -74,6 +120,9 @@ class TileLevel : public LevelModule {
   void createLevel(engine::Group& platformGroup) override;
   void runtime(engine::DisplayObject& cat, std::optional<bool> isJump) override;
   engine::Sprite* createWaterSplash(engine::Group& waterSplashGroup, engine::DisplayObject& cat) override;
+  // The kit's removeBody; from level 3 on then the body of every 2nd-jump star that still
+  // has one.
+  void removeBodyOfPlatform() override;
 
   // The folder of the level's art, ending in "/": "Images/lvl1-4/level01/".
   std::string folder() const;
@@ -87,6 +136,10 @@ class TileLevel : public LevelModule {
   double midX(int run, int j) const;
   // The width of a tile piece at this height.
   double w() const;
+  // The x a start names (k: the upper structure being built, for previousRight; `list`:
+  // the star list being filled, for previousStar).
+  double startX(const Start& s, int k = 0, const std::vector<KeptSprite>* list = nullptr) const;
+  double lineY(const LineY& y) const { return line(y.height) + y.plus; }
 
  protected:
   // After the runs: upper structures, stars, portals, pads (in the level's order).
@@ -102,6 +155,19 @@ class TileLevel : public LevelModule {
   // tile type `type`, laid from x, each w wide, bodies named "platform0" + type + slot;
   // appended at the next index of top_p_left, top_p_mid and top_p_right. Returns the right.
   engine::DisplayObject* buildUpperRun(engine::Group& group, int type, int mids, double x);
+  // A new group of an upper structure (levels 2 to 4), kept in topGroupTbl.
+  engine::Group& upperGroup(engine::Group& platformGroup);
+  // A row of `count` obstacles from x = start, `pitch` apart, standing on (or, turned 180,
+  // hanging from) the line of `baseHeight`, appended to obstacleTbl.
+  void obstacleRow(engine::Group& group, const std::string& image, double start, int count, double pitch,
+                   double baseHeight, double rotation = 0);
+  // A cloud at a random height (a whole number from 50 to 150), kept in `list`.
+  void cloudRow(engine::Group& group, std::vector<Kept>& list, const CloudRow& row);
+  // Moves each of `list` left by `by`; one whose right edge has reached 0 comes back at
+  // 1.25 _W, keeping its y.
+  static void driftSlow(const std::vector<Kept>& list, double by);
+  // Whether a special piece is made straight into the platform group, not its run's group.
+  virtual bool outsideRunGroup(const PlannedPiece& /*piece*/) const { return false; }
   // A piece image of this level's platforms folder with its static body.
   engine::Image* piece(engine::Group& group, const std::string& image, const std::string& body, double x,
                        double width);

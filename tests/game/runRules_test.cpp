@@ -10,6 +10,9 @@
 #include "game/levelCreate.h"
 #include "game/levelModule.h"
 #include "levels/level01.h"
+#include "levels/level02.h"
+#include "levels/level03.h"
+#include "levels/level04.h"
 #include "levels/tileLevel.h"
 
 namespace {
@@ -63,6 +66,67 @@ TEST_P(KitchenCourse, LaysEveryPieceEdgeToEdgeWithItsGap) {
 
 INSTANTIATE_TEST_SUITE_P(BothHeights, KitchenCourse,
                          ::testing::Values(CourseCase{320, 26.56, 10608}, CourseCase{360, 29.88, 11604}));
+
+// Every level of the family: its course length at both heights, its tile and special
+// pieces, and the gaps in all.
+struct LevelCourse {
+  const char* id;
+  std::unique_ptr<LevelModule> (*make)();
+  int runs, tiles, specials;
+  double gaps;
+  double at320, at360;
+};
+
+class LevelCourses : public ::testing::TestWithParam<LevelCourse> {};
+
+TEST_P(LevelCourses, HaveTheirLengthAtBothHeights) {
+  const LevelCourse& c = GetParam();
+  const std::unique_ptr<LevelModule> level = c.make();
+  for (auto [h, length] : {std::pair{320.0, c.at320}, std::pair{360.0, c.at360}}) {
+    const tileLevel::CoursePlan plan = planCourse(level->layout(), c.id, h);
+    ASSERT_EQ(int(plan.runs.size()), c.runs);
+    EXPECT_NEAR(plan.length, length, 1e-6) << c.id << " at " << h;
+    int tiles = 0, specials = 0;
+    double gaps = 0;
+    for (const tileLevel::PlannedRun& run : plan.runs) {
+      for (const auto* slot : {&run.left, &run.right})
+        if (*slot) ++((*slot)->special ? specials : tiles);
+      tiles += int(run.mids.size());
+      gaps += run.gapWidth;
+    }
+    EXPECT_EQ(tiles, c.tiles) << c.id;
+    EXPECT_EQ(specials, c.specials) << c.id;
+    EXPECT_NEAR(gaps, c.gaps, 1e-9) << c.id;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OneToFour, LevelCourses, ::testing::Values(
+    LevelCourse{"level01", level01::make, 33, 300, 0, 33 * 80, 10608, 11604},
+    LevelCourse{"level02", level02::make, 41, 222, 9, 41 * 80, 10235.52, 11104.96},
+    LevelCourse{"level03", level03::make, 33, 167, 2, 4300, 9161.12, 9768.76},
+    LevelCourse{"level04", level04::make, 39, 199, 9, 4140, 9972.64, 10701.72}));
+
+TEST(RunBuilder, TheGraveyardStairEndsAtItsCursorAndGapsTakeTheirPieceSurfaces) {
+  const std::unique_ptr<LevelModule> graveyard = level03::make();
+  for (double h : {320.0, 360.0}) {
+    const tileLevel::CoursePlan plan = planCourse(graveyard->layout(), "level03", h);
+    const tileLevel::PlannedRun& stairRun = plan.runs[14];
+    EXPECT_NEAR(stairRun.gapX, 6.678 * h + 1900, 1e-6);
+    EXPECT_TRUE(stairRun.right->stepped);
+    EXPECT_EQ(stairRun.gapSurface, 570) << "a stair gives its first step";
+    EXPECT_EQ(plan.runs[16].gapSurface, 722) << "a column its own surface";
+  }
+  const std::unique_ptr<LevelModule> farm = level04::make();
+  const tileLevel::CoursePlan plan = planCourse(farm->layout(), "level04", 320);
+  EXPECT_EQ(plan.runs[10].gapSurface, 632);
+  EXPECT_EQ(plan.runs[11].gapSurface, 381);
+  EXPECT_NEAR(plan.runs[10].left->width, 144, 1e-9);
+  EXPECT_NEAR(plan.runs[11].left->width, 112, 1e-9);
+  const std::unique_ptr<LevelModule> mountains = level02::make();
+  const tileLevel::CoursePlan m = planCourse(mountains->layout(), "level02", 320);
+  EXPECT_EQ(m.runs[37].gapSurface, 733) << "run 38 has no right cap";
+  EXPECT_NEAR(m.runs[4].left->width, 384, 1e-9);
+}
 
 TEST(RunBuilder, SlotsThatAreEmptyLeaveNoPieceAndTheGapTakesTheLastPiecesSurface) {
   const tileLevel::CoursePlan plan = planCourse(kitchen(), "level01", 320);
