@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "account/connectionPage.h"
 #include "account/serverInterface.h"
 #include "app/routes.h"
 #include "state/globalData.h"
@@ -17,7 +18,9 @@
 #include "engine/display/Sprite.h"
 #include "engine/input/Input.h"
 #include "engine/native/Native.h"
+#include "engine/net/Http.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/SocialSignIn.h"
 #include "engine/time/Timers.h"
 #include "kit/createWidget.h"
 #include "kit/relayScenes.h"
@@ -48,6 +51,7 @@ void registerScenes() {
   legal::registerScene();
   storePage::registerScene();
   adsPage::registerScene();
+  connectionPage::registerScene();
 }
 
 // The modules in their load order. Only the saved tables and the per-cat records have
@@ -93,6 +97,8 @@ void setBackendAddresses() {
   logOutURL = backendAddress(logOutPath);
   retriewAllCodeObject = backendAddress(codesPath);
   sessionURL.clear();
+  // The social sign-in's stand-in gets its tokens from the backend's identity endpoint.
+  if (!backendBase().empty()) engine::app().social().setIdentityAddress(backendBase() + version1);
 }
 
 void goHome() { scenes().gotoScene(sceneName::home); }
@@ -256,7 +262,7 @@ void sessionLogin() {
   const std::string token = prop::userToken();
   if (token.empty()) return;
   // sessionURL carries the token: it is handed to the backend client and never logged.
-  sessionURL = main_::backendAddress(main_::sessionPath) + token;
+  sessionURL = main_::backendAddress(main_::sessionPath) + engine::percentEncode(token);
   serverInterface::dataRequest("Session", nlohmann::json::object());
   spinner::stop(loading_img.get());
 }
