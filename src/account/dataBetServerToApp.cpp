@@ -1,6 +1,7 @@
 #include "account/dataBetServerToApp.h"
 
 #include <algorithm>
+#include <random>
 
 #include "account/serverInterface.h"
 #include "engine/app/App.h"
@@ -141,14 +142,20 @@ void generateCode(const json& records) {
   serverInterface::dataSent("Save_Unlock_Data_Tbl", getTblForRetriewData());
 }
 
-void noteSent(const json& record, const std::string& objectId, const json& fetched) {
-  json note = {{"ownerId", text(prop::loginDetails, "ownerId")},
-               {"objectId", objectId},
-               {"sent", diffCredit()},
-               {"expected", credits(record["totalCredit"])}};
-  if (fetched.contains("updated")) note["updated"] = fetched["updated"];
-  prop::saveTempTbl["lastSent"] = note;
+std::string noteSent(const json& record, const std::string& objectId) {
+  // A mark no other upload of any device shares: 64 bits from the system's random source.
+  std::random_device source;
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string mark;
+  for (int i = 0; i < 4; ++i)
+    for (unsigned bits = source(), k = 0; k < 4; ++k, bits >>= 4) mark += hex[bits & 15];
+  prop::saveTempTbl["lastSent"] = {{"ownerId", text(prop::loginDetails, "ownerId")},
+                                   {"objectId", objectId},
+                                   {"mark", mark},
+                                   {"sent", diffCredit()},
+                                   {"expected", credits(record.value("totalCredit", json(0)))}};
   prop::save(prop::Table::saveTempTbl);
+  return mark;
 }
 
 void settle(const json& fetched) {
@@ -156,14 +163,12 @@ void settle(const json& fetched) {
   if (it == prop::saveTempTbl.end()) return;
   const json note = *it;
   prop::saveTempTbl.erase("lastSent");
-  if (note.is_object() && text(note, "ownerId") == text(fetched, "ownerId")) {
-    const std::string id = text(note, "objectId");
-    // A creation stored shows as the record itself; an update as a record written since
-    // it was read, or holding the balance the update gave.
-    const bool stored = id.empty() ||
-                        (id == text(fetched, "objectId") &&
-                         (note.value("updated", json()) != fetched.value("updated", json()) ||
-                          credits(fetched["totalCredit"]) == credits(note.value("expected", json(0)))));
+  // The backend keeps the marks of the last uploads that wrote a record: the upload was
+  // stored exactly when its mark is among them.
+  if (note.is_object() && text(note, "ownerId") == text(fetched, "ownerId") &&
+      (text(note, "objectId").empty() || text(note, "objectId") == text(fetched, "objectId"))) {
+    const json marks = fetched.value("uploads", json::array());
+    const bool stored = marks.is_array() && std::find(marks.begin(), marks.end(), note.value("mark", json())) != marks.end();
     if (stored) prop::saveTempTbl["diffCredit"] = bounded(diffCredit() - credits(note.value("sent", json(0))));
   }
   prop::save(prop::Table::saveTempTbl);

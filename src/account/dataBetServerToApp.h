@@ -9,12 +9,12 @@
 // `ownerId`, `created` (and `updated`).
 //
 // Credits never count twice nor get lost across a sync: what an upload carries of
-// diffCredit is noted, with the balance it should give, under "lastSent" in
-// SaveTempTbl.json before it goes out (noteSent). Its answer takes exactly that much off
-// diffCredit (so credits gained meanwhile stay to be sent) and drops the note in the same
-// saved change (takeDataForUpdatePropTbl). A note still there at the next record read means
-// the answer never came (a kill, a lost answer); settle() then decides whether the backend
-// had stored it.
+// diffCredit is noted, with the balance it should give and a mark of its own, under
+// "lastSent" in SaveTempTbl.json before it goes out (noteSent). Its answer takes exactly
+// that much off diffCredit (so credits gained meanwhile stay to be sent) and drops the note
+// in the same saved change (takeDataForUpdatePropTbl). A note still there at the next
+// record read means the answer never came (a kill, a lost answer); settle() then asks the
+// record whether the backend had stored it, which holds with other devices writing too.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,12 +45,14 @@ void generateCode(const nlohmann::json& records);
 // A new code: eight digits, each 1 to 9.
 std::int64_t drawCode();
 
-// Notes what an upload of `record` carries (noted before it is sent).
-// `objectId` empty: the record is being created.
-void noteSent(const nlohmann::json& record, const std::string& objectId, const nlohmann::json& fetched);
+// Notes what an upload of `record` carries, before it is sent, and returns the upload's
+// mark, which goes with it (the "upload-id" header) and which the backend keeps with the
+// record it wrote. `objectId` empty: the record is being created.
+std::string noteSent(const nlohmann::json& record, const std::string& objectId);
 // Settles a note left by an upload whose answer never came, against `fetched`, the record
-// as the backend now holds it: when the backend had stored that upload, diffCredit loses
-// what it carried. The note goes either way; saved.
+// as the backend now holds it: when the upload's mark is among the record's "uploads" the
+// backend had stored it, and diffCredit loses what it carried. The note goes either way;
+// saved.
 void settle(const nlohmann::json& fetched);
 // Forgets the note without settling (the backend refused the upload: nothing was stored).
 void dropNote();

@@ -36,8 +36,6 @@ struct State {
   int answering = 0;
   // A request of the sequence is in flight.
   bool awaiting = false;
-  // The record as last fetched, for the note of the update that follows it.
-  json fetched;
 };
 PerLaunch<State> state;
 
@@ -73,10 +71,11 @@ std::string ownerId() {
 
 std::string recordAddress() { return base() + "/data/data_tbl/" + engine::percentEncode(recordId()); }
 std::string lookupAddress() {
-  std::string props;
+  // The device's record names every field but the code while it has none yet.
+  std::string props = "code,";
   const json record = dataBetServerToApp::getTblForRetriewData();
-  for (const auto& [field, value] : record.items()) props += field + ",";
-  if (!props.starts_with("code,")) props = "code," + props;  // the device may have no code yet
+  for (const auto& [field, value] : record.items())
+    if (field != "code") props += field + ",";
   return base() + "/data/data_tbl?props=" + engine::percentEncode(props + "objectId,ownerId,created");
 }
 std::string resetAddress(const std::string& name) {
@@ -166,14 +165,16 @@ bool succeed(const Kind& kind, const json& answer) {
       return false;
     }
     dataBetServerToApp::settle(answer);
-    state.fetched = answer;
     continueWith("Update_Unlock_Data_Tbl", dataBetServerToApp::getTblForSendDataToServer(answer));
     return true;
   }
   if (name == "Update_Unlock_Data_Tbl" || name == "Save_Unlock_Data_Tbl") {
     if (!dataBetServerToApp::isRecord(answer) || answer["ownerId"] != ownerId()) return false;
     const bool created = name == "Save_Unlock_Data_Tbl";
-    if (created) prop::saveTblIdDetails["unlock_data_tbl"] = answer;
+    if (created) {
+      prop::saveTblIdDetails["unlock_data_tbl"] = answer;
+      prop::saveTblIdDetails["unlock_data_tbl"].erase("uploads");
+    }
     dataBetServerToApp::takeDataForUpdatePropTbl(answer);
     if (created) prop::save(prop::Table::saveTblIdDetails);
     signedIn(!created);
@@ -282,10 +283,13 @@ void send(const Kind* kind, const json& params, const std::string& address) {
   request.headers = {{"Content-Type", "application/json"}, {"Accept-Language", "en-US"}, {"application-type", "REST"}};
   if (kind->userToken) request.headers.emplace_back("user-token", prop::userToken());
   request.body = params.dump();
+  // How long an exchange may take before it counts as timed out ("backend.timeoutMs").
+  request.timeoutMs = engine::app().settings().num("backend.timeoutMs", request.timeoutMs);
 
   const std::string name = kind->name;
-  if (name == "Update_Unlock_Data_Tbl") dataBetServerToApp::noteSent(params, recordId(), state.fetched);
-  if (name == "Save_Unlock_Data_Tbl") dataBetServerToApp::noteSent(params, "", json::object());
+  if (name == "Update_Unlock_Data_Tbl" || name == "Save_Unlock_Data_Tbl")
+    request.headers.emplace_back("upload-id",
+                                 dataBetServerToApp::noteSent(params, name == "Save_Unlock_Data_Tbl" ? "" : recordId()));
   if (overProfile()) spinner::start(loading_img.get());
   if (kind->step != Step::alone) state.awaiting = true;
   engine::app().http().request(std::move(request), [kind, sequence](const engine::HttpResponse& response) {
