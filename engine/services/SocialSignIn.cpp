@@ -1,5 +1,6 @@
 #include "engine/services/SocialSignIn.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
@@ -14,10 +15,16 @@ namespace {
 
 constexpr const char* area = "social";
 
+// The desktop user's login name, kept to the letters an address may hold.
 std::string desktopUser() {
   const char* user = std::getenv("USER");
-  return user && *user ? user : "player";
+  std::string out;
+  for (const char* c = user ? user : ""; *c && out.size() < 32; ++c)
+    if (std::isalnum(static_cast<unsigned char>(*c)) || *c == '.' || *c == '_' || *c == '-') out += *c;
+  return out.empty() ? "player" : out;
 }
+
+std::string desktopEmail() { return desktopUser() + "@example.org"; }
 
 std::vector<std::string> textList(const nlohmann::json& value) {
   std::vector<std::string> out;
@@ -50,25 +57,25 @@ void SocialSignIn::report(SocialEvent event) {
 
 void SocialSignIn::login(std::vector<std::string> permissions) {
   if (!isActive()) {
-    report({SocialEvent::Type::login, "loginFailed"});
+    report({SocialEvent::Type::login, "loginFailed", false, ""});
     return;
   }
   if (prompt_ != 0) return;  // the player is being asked already
   const std::string name = name_.value_or(desktopUser());
-  const std::string email = email_.value_or(desktopUser() + "@localhost");
+  const std::string email = email_.value_or(desktopEmail());
   prompt_ = app_.native().showAlert("Connect", "Sign in as " + name + " (" + email + ")?", {"Connect", "Cancel"},
                                     [this, permissions](int index) {
                                       prompt_ = 0;
                                       if (index == 1)
                                         askForToken(permissions);
                                       else
-                                        report({SocialEvent::Type::login, "loginCancelled"});
+                                        report({SocialEvent::Type::login, "loginCancelled", false, ""});
                                     });
 }
 
 void SocialSignIn::askForToken(const std::vector<std::string>& permissions) {
   nlohmann::json body = {{"name", name_.value_or(desktopUser())},
-                         {"email", email_.value_or(desktopUser() + "@localhost")},
+                         {"email", email_.value_or(desktopEmail())},
                          {"permissions", permissions.empty() ? std::vector<std::string>{"public_profile"} : permissions}};
   HttpRequest request{"POST", address_ + "/identity/token", {{"Content-Type", "application/json"}}, body.dump()};
   app_.http().request(std::move(request), [this](const HttpResponse& answer) {
@@ -76,11 +83,11 @@ void SocialSignIn::askForToken(const std::vector<std::string>& permissions) {
     if (answer.status != 200 || !value || !value->is_object() || !(*value)["accessToken"].is_string() ||
         (*value)["accessToken"].get<std::string>().empty()) {
       log::info(area, "the identity endpoint gave no access token (status " + std::to_string(answer.status) + ")");
-      report({SocialEvent::Type::login, "loginFailed"});
+      report({SocialEvent::Type::login, "loginFailed", false, ""});
       return;
     }
     token_ = AccessToken{(*value)["accessToken"].get<std::string>(), textList((*value)["permissions"])};
-    report({SocialEvent::Type::login, "login"});
+    report({SocialEvent::Type::login, "login", false, ""});
   });
 }
 

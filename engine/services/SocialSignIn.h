@@ -6,7 +6,7 @@
 // - ready once an identity address is set (setIdentityAddress);
 // - login(permissions) asks the player in-game who signs in: an alert with the name and
 //   e-mail address that stand ready (setPromptAnswer; by default the desktop user's name
-//   and "<name>@localhost"), "Connect" or "Cancel". "Connect" gets an access token for
+//   and "<name>@example.org"), "Connect" or "Cancel". "Connect" gets an access token for
 //   them with those permissions ("public_profile" when none is asked) and reports a
 //   completed log-in; "Cancel" or a failed request report that;
 // - currentAccessToken() gives the token text and its granted permissions;

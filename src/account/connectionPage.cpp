@@ -42,7 +42,7 @@ class ConnectionPage : public engine::Scene {
     engine::newImage(v, gameplay + "blue_bg.png", W_ / 2, panelTop + panelH / 2, panelW, panelH);
 
     top_ = text(signedOutTop, panelTop + 15, "topText");
-    const double buttonY = top_->y + top_->height() + 50 + buttonSize / 2;
+    const double buttonY = top_->y + top_->height() / 2 + 50 + buttonSize / 2;
     login_ = createWidget::newBtn(v, buttonSize, buttonSize, "Images/connection_module/fb_button.png",
                                   "Images/connection_module/fb_button_pressed.png", "FB_Login", W_ / 2, buttonY);
     logout_ = createWidget::newBtn(v, buttonSize, buttonSize, profile + "logout_button.png",
@@ -75,8 +75,12 @@ class ConnectionPage : public engine::Scene {
   engine::Text* text(const char* t, double top, const char* name) {
     engine::Text* out = engine::newText(view(), t, W_ / 2, top, engine::app().native().systemFontBold(), fontSize,
                                         0, engine::TextAlign::Center);
+    // Placed by its top with the signed-out text, then held by its centre, so that the other
+    // look's text stays centred where this one was.
     out->anchorY = 0;
     out->name = name;
+    out->y = top + out->height() / 2;
+    out->anchorY = 0.5;
     return out;
   }
 

@@ -97,8 +97,11 @@ void setBackendAddresses() {
   logOutURL = backendAddress(logOutPath);
   retriewAllCodeObject = backendAddress(codesPath);
   sessionURL.clear();
-  // The social sign-in's stand-in gets its tokens from the backend's identity endpoint.
-  if (!backendBase().empty()) engine::app().social().setIdentityAddress(backendBase() + version1);
+  // The social sign-in's stand-in gets its tokens from the backend's identity endpoint, and
+  // offers the name and e-mail address of the config ("social.name", "social.email").
+  engine::SocialSignIn& social = engine::app().social();
+  if (!backendBase().empty()) social.setIdentityAddress(backendBase() + version1);
+  if (s.has("social.name") && s.has("social.email")) social.setPromptAnswer(s.str("social.name"), s.str("social.email"));
 }
 
 void goHome() { scenes().gotoScene(sceneName::home); }

@@ -4,14 +4,26 @@
 // best percentages over random interleavings of two devices on one account.
 #include <gtest/gtest.h>
 
-#include <random>
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "account/connectionPage.h"
 #include "account/dataBetServerToApp.h"
 #include "account/serverInterface.h"
 #include "app/main.h"
 #include "engine/net/Http.h"
 #include "engine/native/Native.h"
 #include "engine/services/SocialSignIn.h"
+#include "engine/display/Sprite.h"
+#include "engine/widget/Widgets.h"
+#include "state/globals.h"
 #include "gameHarness.h"
 #include "state/names.h"
 #include "state/prop.h"
@@ -341,6 +353,208 @@ TEST(AccountFailures, PlainHttpGoesToLoopbackOnly) {
   for (const char* address : {"http://example.org/", "http://127.0.0.1.example.org/", "http://localhost@evil/", "ftp://x/"})
     EXPECT_FALSE(engine::isSafeServiceAddress(address)) << address;
   EXPECT_EQ(engine::percentEncode("a/b?c d"), "a%2Fb%3Fc%20d");
+}
+
+// A loopback server that answers each "METHOD /end-of-address" with a fixed status and
+// body, for answers the real backend never gives.
+class OddBackend {
+ public:
+  explicit OddBackend(std::map<std::string, std::pair<int, std::string>> answers) : answers_(std::move(answers)) {
+    const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+      for (const auto& [end, answer] : answers_) {
+        const auto space = end.find(' ');
+        if (end.substr(0, space) != request.method || !request.path.ends_with(end.substr(space + 1))) continue;
+        response.status = answer.first;
+        response.set_content(answer.second, "application/json");
+        return;
+      }
+      response.status = 404;
+      response.set_content(R"({"code": 404, "message": "no such address"})", "application/json");
+    };
+    server_.Get(".*", handler);
+    server_.Post(".*", handler);
+    server_.Put(".*", handler);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~OddBackend() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+ private:
+  std::map<std::string, std::pair<int, std::string>> answers_;
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+// A loopback port that takes connections and never answers.
+class SilentPort {
+ public:
+  SilentPort() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(fd_, 8) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      ADD_FAILURE() << "no loopback port";
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentPort() { close(fd_); }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+const json signedInUser = {{"user-token", "T0KEN"}, {"ownerId", "OWNER"}, {"objectId", "OWNER"}};
+
+json oddRecord(json changes = json::object()) {
+  json record = backend_test::fullRecord(12345678, 300, 50);
+  record["objectId"] = "REC";
+  record["ownerId"] = "OWNER";
+  record.update(changes);
+  return record;
+}
+
+TEST(AccountFailures, AMalformedAnswerIsAFailedStepNeverACrashOrASuccess) {
+  std::string deep;
+  for (int i = 0; i < 200; ++i) deep += "[";
+  for (int i = 0; i < 200; ++i) deep += "]";
+  struct Case {
+    const char* name;
+    std::map<std::string, std::pair<int, std::string>> answers;
+    std::vector<std::string> requests;  // what goes out at start
+    bool signedIn;
+  };
+  const std::string record = oddRecord().dump();
+  const std::pair<int, std::string> yes{200, "true"};
+  const std::vector<std::string> upToRead = {"GET /users/isvalidusertoken/{token}", "GET /data/data_tbl/{id}"};
+  const std::vector<std::string> all = {"GET /users/isvalidusertoken/{token}", "GET /data/data_tbl/{id}",
+                                        "PUT /data/data_tbl/{id}"};
+  const Case cases[] = {
+      {"a session answer that is a text", {{"GET /T0KEN", {200, R"("true")"}}}, {all[0]}, false},
+      {"a session answer nested too deep", {{"GET /T0KEN", {200, deep}}}, {all[0]}, false},
+      {"a session answer that is not JSON", {{"GET /T0KEN", {200, "<html>yes</html>"}}}, {all[0]}, false},
+      {"a record without its fields", {{"GET /T0KEN", yes}, {"GET /REC", {200, R"({"objectId": "REC"})"}}}, upToRead, true},
+      {"a record with a balance of text", {{"GET /T0KEN", yes}, {"GET /REC", {200, oddRecord({{"totalCredit", "lots"}}).dump()}}}, upToRead, true},
+      {"a record with a level above 100", {{"GET /T0KEN", yes}, {"GET /REC", {200, oddRecord({{"level02", 250}}).dump()}}}, upToRead, true},
+      {"a record with a flag of number", {{"GET /T0KEN", yes}, {"GET /REC", {200, oddRecord({{"cat3", 1}}).dump()}}}, upToRead, true},
+      {"a record of another owner", {{"GET /T0KEN", yes}, {"GET /REC", {200, oddRecord({{"ownerId", "SOMEONE"}}).dump()}}}, upToRead, true},
+      {"an update answered with a list", {{"GET /T0KEN", yes}, {"GET /REC", {200, record}}, {"PUT /REC", {200, "[]"}}}, all, true},
+      {"an update answered with another record", {{"GET /T0KEN", yes}, {"GET /REC", {200, record}},
+                                                  {"PUT /REC", {200, oddRecord({{"ownerId", "SOMEONE"}}).dump()}}}, all, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OddBackend odd(c.answers);
+    SaveFolder folder;
+    writeSignedIn(folder, signedInUser, "REC");
+    folder.write("SaveTempTbl.json", R"({"diffCredit": 7})");
+    folder.write("saveTblIdDetails.json", json{{"unlock_data_tbl", {{"objectId", "REC"}}}, {"levels_percentage_tbl", json::object()}}.dump());
+    LocalBackend unused;
+    auto h = atHome(accountOptions(unused, folder.path.string(), odd.base()));
+    EXPECT_EQ(requests(*h), c.requests);
+    EXPECT_EQ(shared::loginSuccess.get(), c.signedIn);
+    EXPECT_EQ(table(*h, "SaveTempTbl.json")["diffCredit"], 7) << "nothing of an answer is applied";
+    EXPECT_EQ(table(*h, "User_Properties.json")["totalCredit"], 0);
+    EXPECT_FALSE(table(*h, "personaldetail.json").contains("code"));
+  }
+}
+
+TEST(AccountFailures, ATimeOutShowsBothPanelsOverTheProfileOverlayAndGivesTheButtonsBack) {
+  SilentPort silent;
+  LocalBackend unused;
+  SaveFolder folder;
+  writeSignedIn(folder, signedInUser, "REC");
+  et::HarnessOptions o = accountOptions(unused, folder.path.string(), silent.base());
+  o.settings.set("backend.timeoutMs", 300);
+  auto h = atHome(std::move(o));
+  EXPECT_FALSE(showsText(h->dump()["tree"], serverInterface::noNetworkText)) << "a start-up check shows nothing";
+  showModal(*h, sceneName::connectionPage);
+  h->appEvent("applicationResume");
+  EXPECT_FALSE(loading_img->isVisible) << "the session check never shows the spinner";
+  h->frames(2);
+  EXPECT_TRUE(showsText(h->dump()["tree"], serverInterface::noNetworkText));
+  EXPECT_TRUE(showsText(h->dump()["tree"], serverInterface::timeOutText));
+  EXPECT_FALSE(shared::loginSuccess.get());
+  // A sending request's time-out shows over any screen and gives the overlay its buttons back.
+  ASSERT_TRUE(h->press("Sub_Exit"));
+  h->wait(settleMs);
+  h->press("Sub_Exit");
+  h->wait(settleMs);
+  showModal(*h, sceneName::connectionPage);
+  h->app().social().setPromptAnswer("Pat", "pat@example.org");
+  h->wait(3000);  // the panels have faded
+  serverInterface::dataSent("login", {{"login", "pat@example.org"}, {"password", "x"}});
+  h->frames(2);
+  EXPECT_TRUE(showsText(h->dump()["tree"], serverInterface::timeOutText));
+  EXPECT_FALSE(loading_img->isVisible) << "the answer stopped the spinner";
+  EXPECT_TRUE(h->press("Sub_Exit"));
+}
+
+TEST(AccountSync, AResumeOverTheProfileOverlaySyncsAgainAndShowsTheSignedInLook) {
+  LocalBackend backend;
+  auto h = atHome(accountOptions(backend));
+  signIn(*h, "flo@example.org");
+  ASSERT_TRUE(shared::loginSuccess.get());
+  prop::addCredits(15);
+  const size_t from = h->app().http().log().size();
+  h->appEvent("applicationResume");
+  h->wait(chainMs);
+  EXPECT_EQ(requests(*h, from), (std::vector<std::string>{"GET /users/isvalidusertoken/{token}",
+                                                          "GET /data/data_tbl/{id}", "PUT /data/data_tbl/{id}"}));
+  EXPECT_EQ(table(*h, "SaveTempTbl.json")["diffCredit"], 0);
+  EXPECT_EQ(table(*h, "User_Properties.json")["totalCredit"], 15);
+  EXPECT_NE(h->find("LogOut"), nullptr);
+  EXPECT_FALSE(loading_img->isVisible);
+  // Over the settings a resume checks nothing.
+  ASSERT_TRUE(h->press("Sub_Exit"));
+  h->wait(settleMs);
+  const size_t later = h->app().http().log().size();
+  h->appEvent("applicationResume");
+  h->wait(chainMs);
+  EXPECT_EQ(h->app().http().log().size(), later);
+}
+
+TEST(AccountSignIn, ClosingTheOverlayDuringTheSignInAndOpeningItAgainGivesAFreshOverlay) {
+  LocalBackend backend;
+  auto h = atHome(accountOptions(backend));
+  h->app().social().setPromptAnswer("Gil", "gil@example.org");
+  showModal(*h, sceneName::connectionPage);
+  ASSERT_TRUE(h->press("FB_Login"));
+  ASSERT_TRUE(h->alert("Connect"));
+  h->frames(3);  // the profile answered: the buttons are off while the backend signs in
+  EXPECT_FALSE(h->press("Sub_Exit"));
+  h->app().scenes().hideOverlay();
+  h->wait(settleMs);
+  showModal(*h, sceneName::connectionPage);
+  EXPECT_TRUE(shared::loginSuccess.get());
+  EXPECT_NE(h->find("LogOut"), nullptr);
+  EXPECT_TRUE(h->press("Sub_Exit"));
+}
+
+TEST(AccountScreens, TheProfileOverlaySignedOutAndSignedIn) {
+  LocalBackend backend;
+  auto h = atHome(accountOptions(backend));
+  showModal(*h, sceneName::connectionPage);
+  EXPECT_TRUE(showsText(h->dump()["tree"], connectionPage::signedOutTop));
+  EXPECT_TRUE(showsText(h->dump()["tree"], connectionPage::signedOutBottom));
+  std::string error;
+  EXPECT_TRUE(h->shot(::testing::TempDir() + "connectionPage_signedOut.png", &error)) << error;
+  ASSERT_TRUE(h->press("FB_Login"));
+  EXPECT_TRUE(h->shot(::testing::TempDir() + "connectionPage_prompt.png", &error)) << error;
+  ASSERT_TRUE(h->alert("Connect"));
+  h->wait(chainMs);
+  EXPECT_TRUE(showsText(h->dump()["tree"], connectionPage::signedInTop));
+  EXPECT_TRUE(showsText(h->dump()["tree"], connectionPage::signedInBottom));
+  EXPECT_FALSE(showsText(h->dump()["tree"], connectionPage::signedOutTop));
+  EXPECT_TRUE(h->shot(::testing::TempDir() + "connectionPage_signedIn.png", &error)) << error;
 }
 
 }  // namespace
