@@ -240,6 +240,12 @@ void answered(const Kind& kind, int sequence, const engine::HttpResponse& respon
   } else if (response.status != -1 && answer) {
     // Refused: the backend stored nothing of an upload.
     if (upload) dataBetServerToApp::dropNote();
+    // No record of this player under the kept id (one of an earlier account, or gone): the
+    // id is forgotten, so the next sync looks the player's own record up instead.
+    if (response.status == 404 && kind.name == std::string("Retriew_Unlock_Data_Tbl")) {
+      prop::saveTblIdDetails["unlock_data_tbl"] = json::object();
+      prop::save(prop::Table::saveTblIdDetails);
+    }
     const json* message = answer->is_object() && answer->contains("message") ? &(*answer)["message"] : nullptr;
     alert(message && message->is_string() ? message->get<std::string>() : "");
   }

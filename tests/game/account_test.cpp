@@ -97,6 +97,75 @@ json purchase(long credit) {
   return p;
 }
 
+// A loopback server that answers each "METHOD /end-of-address" with a fixed status and
+// body, for answers the real backend never gives.
+class OddBackend {
+ public:
+  explicit OddBackend(std::map<std::string, std::pair<int, std::string>> answers) : answers_(std::move(answers)) {
+    const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+      for (const auto& [end, answer] : answers_) {
+        const auto space = end.find(' ');
+        // The address as it came, before any decoding.
+        const std::string target = request.target.substr(0, request.target.find('?'));
+        if (end.substr(0, space) != request.method || !target.ends_with(end.substr(space + 1))) continue;
+        response.status = answer.first;
+        response.set_content(answer.second, "application/json");
+        return;
+      }
+      response.status = 404;
+      response.set_content(R"({"code": 404, "message": "no such address"})", "application/json");
+    };
+    server_.Get(".*", handler);
+    server_.Post(".*", handler);
+    server_.Put(".*", handler);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~OddBackend() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+ private:
+  std::map<std::string, std::pair<int, std::string>> answers_;
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+// A loopback port that takes connections and never answers.
+class SilentPort {
+ public:
+  SilentPort() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(fd_, 8) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      ADD_FAILURE() << "no loopback port";
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentPort() { close(fd_); }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+const json signedInUser = {{"user-token", "T0KEN"}, {"ownerId", "OWNER"}, {"objectId", "OWNER"}};
+
+json oddRecord(json changes = json::object()) {
+  json record = backend_test::fullRecord(12345678, 300, 50);
+  record["objectId"] = "REC";
+  record["ownerId"] = "OWNER";
+  record.update(changes);
+  return record;
+}
+
 // The sign-in as the player does it: the profile overlay, its connect button, "Connect".
 void signIn(et::Harness& h, const std::string& email) {
   h.app().social().setPromptAnswer("Player", email);
@@ -160,6 +229,81 @@ TEST(AccountSync, ARefusedSessionLeavesThePlayerSignedOutAndSendsNothingMore) {
   EXPECT_EQ(requests(*h), std::vector<std::string>{"GET /users/isvalidusertoken/{token}"});
   EXPECT_FALSE(shared::loginSuccess.get());
   EXPECT_EQ(table(*h, "login_details.json")["user-token"], "not-a-token/../x");  // the saved login stays
+}
+
+TEST(AccountSync, CreditsWonWhileTheUpdateIsOnItsWayStayToBeSent) {
+  LocalBackend backend;
+  const json user = backend.socialPlayer("Ann", "ann@example.org");
+  const backend_test::Answer created = backend.post("/data/data_tbl", backend_test::fullRecord(12345678, 300, 0), user["user-token"]);
+  SaveFolder folder;
+  writeSignedIn(folder, user, created.body["objectId"]);
+  folder.write("SaveTempTbl.json", R"({"diffCredit": 25})");
+  auto h = launched(accountOptions(backend, folder.path.string()));
+  for (int frame = 0; frame < 100 && requests(*h).size() < 3; ++frame) h->frames(1);
+  ASSERT_EQ(requests(*h).back(), "PUT /data/data_tbl/{id}");
+  ASSERT_TRUE(prop::addCredits(9));  // a run ends before the update is answered
+  h->wait(chainMs);
+  const std::string id = created.body["objectId"];
+  EXPECT_EQ(backend.get("/data/data_tbl/" + id, user["user-token"]).body["totalCredit"], 325);
+  EXPECT_EQ(table(*h, "SaveTempTbl.json")["diffCredit"], 9);
+  EXPECT_EQ(table(*h, "User_Properties.json")["totalCredit"], 334);
+  h.reset();
+  auto again = atHome(accountOptions(backend, folder.path.string()));
+  EXPECT_EQ(backend.get("/data/data_tbl/" + id, user["user-token"]).body["totalCredit"], 334);
+  EXPECT_EQ(table(*again, "SaveTempTbl.json")["diffCredit"], 0);
+}
+
+TEST(AccountSync, ALostAnswerIsSettledAtTheNextStartNotCountedTwice) {
+  LocalBackend backend;
+  const json user = backend.socialPlayer("Ann", "ann@example.org");
+  const backend_test::Answer created = backend.post("/data/data_tbl", backend_test::fullRecord(12345678, 300, 0), user["user-token"]);
+  const std::string id = created.body["objectId"];
+  SaveFolder folder;
+  writeSignedIn(folder, user, id);
+  folder.write("SaveTempTbl.json", R"({"diffCredit": 25})");
+  {
+    auto h = launched(accountOptions(backend, folder.path.string()));
+    for (int frame = 0; frame < 100 && requests(*h).size() < 3; ++frame) h->frames(1);
+    ASSERT_EQ(requests(*h).back(), "PUT /data/data_tbl/{id}");
+    h->app().http().waitIdle(5000);  // the backend stored it; the game dies before the answer
+  }
+  EXPECT_EQ(backend.get("/data/data_tbl/" + id, user["user-token"]).body["totalCredit"], 325);
+  auto h = atHome(accountOptions(backend, folder.path.string()));
+  EXPECT_EQ(backend.get("/data/data_tbl/" + id, user["user-token"]).body["totalCredit"], 325);
+  EXPECT_EQ(table(*h, "User_Properties.json")["totalCredit"], 325);
+  EXPECT_EQ(table(*h, "SaveTempTbl.json"), json({{"diffCredit", 0}}));
+}
+
+TEST(AccountFailures, NothingSecretReachesTheLog) {
+  LocalBackend backend;
+  et::HarnessOptions o = accountOptions(backend);
+  engine::log::setQuiet(false);
+  ::testing::internal::CaptureStderr();
+  std::string userToken, accessToken;
+  {
+    auto h = atHome(std::move(o));
+    signIn(*h, "hal@example.org");
+    userToken = table(*h, "login_details.json").value("user-token", "");
+    accessToken = h->app().social().currentAccessToken().value_or(engine::AccessToken{}).token;
+    serverInterface::dataSent("Register", {{"email", "hal@example.org"}, {"password", "s3cret-Pa55"}});
+    h->wait(chainMs);
+    serverInterface::dataSent("login", {{"login", "hal@example.org"}, {"password", "s3cret-Pa55"}});
+    h->wait(chainMs);
+    h->appEvent("applicationResume");
+    h->wait(chainMs);
+    while (h->alert("OK")) {
+    }
+    ASSERT_TRUE(h->press("LogOut"));
+    h->wait(chainMs);
+  }
+  const std::string out = ::testing::internal::GetCapturedStderr();
+  engine::log::setQuiet(true);
+  ASSERT_FALSE(userToken.empty());
+  ASSERT_FALSE(accessToken.empty());
+  EXPECT_NE(out.find("[http]"), std::string::npos) << "the requests are logged";
+  for (const std::string& secret : {userToken, accessToken, std::string("s3cret-Pa55"), backend_test::restKey,
+                                    backend_test::applicationId})
+    EXPECT_EQ(out.find(secret), std::string::npos) << secret << " in\n" << out;
 }
 
 TEST(AccountSignIn, TheFirstSignInCreatesTheRecordWithANewCodeAndShowsTheSignedInLook) {
@@ -260,12 +404,25 @@ TEST(AccountSync, ARecordOfAnotherOwnerIsRefused) {
   SaveFolder folder;
   writeSignedIn(folder, user, theirs["objectId"]);
   folder.write("SaveTempTbl.json", R"({"diffCredit": 25})");
+  folder.write("User_Properties.json", purchase(40).dump());
   auto h = atHome(accountOptions(backend, folder.path.string()));
-  // The backend lists no record of another owner: its refusal shows, nothing is written.
+  // The backend gives no record of another owner: its refusal shows, nothing is written, and
+  // the id is forgotten.
   ASSERT_FALSE(h->app().native().alertLog().empty());
   EXPECT_EQ(h->app().native().alertLog().back().title, "Message");
   EXPECT_EQ(backend.get("/data/data_tbl/" + theirs["objectId"].get<std::string>(), other["user-token"]).body, theirs);
   EXPECT_EQ(table(*h, "SaveTempTbl.json")["diffCredit"], 25);
+  EXPECT_EQ(table(*h, "saveTblIdDetails.json")["unlock_data_tbl"], json::object());
+  // The next start looks the player's own record up and, finding none, creates it.
+  h.reset();
+  auto again = atHome(accountOptions(backend, folder.path.string()));
+  EXPECT_EQ(requests(*again), (std::vector<std::string>{"GET /users/isvalidusertoken/{token}", "GET /data/data_tbl",
+                                                        "GET /data/data_tbl", "POST /data/data_tbl"}));
+  const json record = backend.get("/data/data_tbl/" + table(*again, "saveTblIdDetails.json")["unlock_data_tbl"]["objectId"].get<std::string>(),
+                                  user["user-token"]).body;
+  EXPECT_EQ(record["ownerId"], user["ownerId"]);
+  EXPECT_EQ(record["totalCredit"], 40);
+  EXPECT_EQ(backend.get("/data/data_tbl/" + theirs["objectId"].get<std::string>(), other["user-token"]).body, theirs);
 }
 
 TEST(AccountLogOut, SignsOutForgetsTheLoginAndCodeAndKeepsTheProgress) {
@@ -297,10 +454,21 @@ TEST(AccountLogOut, TheEraseSignsOutAndTheOverlayOffersTheConnectButton) {
   auto h = atHome(accountOptions(backend));
   signIn(*h, "eve@example.org");
   ASSERT_TRUE(shared::loginSuccess.get());
-  h->press("Sub_Exit");
+  // Back to the settings, the legal overlay, "Erase All", "Erase".
+  ASSERT_TRUE(h->press("Sub_Exit"));
   h->wait(settleMs);
-  dataBetServerToApp::resetDataAfterLogout();
+  ASSERT_TRUE(h->press("Legal"));
+  h->wait(settleMs);
+  ASSERT_TRUE(h->press("Erase_All"));
+  ASSERT_TRUE(h->press("Erase"));
+  h->wait(settleMs);
   EXPECT_FALSE(shared::loginSuccess.get());
+  EXPECT_EQ(table(*h, "saveTblIdDetails.json")["unlock_data_tbl"], json::object());
+  EXPECT_EQ(backend.counts()["data_tbl"], 1) << "the record stays on the backend";
+  ASSERT_TRUE(h->press("Sub_Exit"));
+  h->wait(settleMs);
+  h->app().scenes().hideOverlay();
+  h->wait(settleMs);
   EXPECT_FALSE(h->savedTable("login_details.json").has_value());
   showModal(*h, sceneName::connectionPage);
   EXPECT_NE(h->find("FB_Login"), nullptr);
@@ -353,73 +521,29 @@ TEST(AccountFailures, PlainHttpGoesToLoopbackOnly) {
   for (const char* address : {"http://example.org/", "http://127.0.0.1.example.org/", "http://localhost@evil/", "ftp://x/"})
     EXPECT_FALSE(engine::isSafeServiceAddress(address)) << address;
   EXPECT_EQ(engine::percentEncode("a/b?c d"), "a%2Fb%3Fc%20d");
+
+  // A backend on plain http elsewhere gets nothing: no session check, no sign-in.
+  LocalBackend unused;
+  SaveFolder folder;
+  writeSignedIn(folder, signedInUser, "REC");
+  auto h = atHome(accountOptions(unused, folder.path.string(), "http://backend.example.org/"));
+  showModal(*h, sceneName::connectionPage);
+  ASSERT_TRUE(h->press("FB_Login"));
+  EXPECT_FALSE(h->alert("Connect")) << "the sign-in stand-in is off";
+  serverInterface::dataSent("login", {{"login", "a@example.org"}, {"password", "x"}});
+  h->wait(settleMs);
+  EXPECT_TRUE(h->app().http().log().empty());
+  EXPECT_TRUE(h->press("Sub_Exit"));
 }
 
-// A loopback server that answers each "METHOD /end-of-address" with a fixed status and
-// body, for answers the real backend never gives.
-class OddBackend {
- public:
-  explicit OddBackend(std::map<std::string, std::pair<int, std::string>> answers) : answers_(std::move(answers)) {
-    const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-      for (const auto& [end, answer] : answers_) {
-        const auto space = end.find(' ');
-        if (end.substr(0, space) != request.method || !request.path.ends_with(end.substr(space + 1))) continue;
-        response.status = answer.first;
-        response.set_content(answer.second, "application/json");
-        return;
-      }
-      response.status = 404;
-      response.set_content(R"({"code": 404, "message": "no such address"})", "application/json");
-    };
-    server_.Get(".*", handler);
-    server_.Post(".*", handler);
-    server_.Put(".*", handler);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-  }
-  ~OddBackend() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-
- private:
-  std::map<std::string, std::pair<int, std::string>> answers_;
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
-};
-
-// A loopback port that takes connections and never answers.
-class SilentPort {
- public:
-  SilentPort() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(fd_, 8) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-      ADD_FAILURE() << "no loopback port";
-    port_ = ntohs(address.sin_port);
-  }
-  ~SilentPort() { close(fd_); }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
-const json signedInUser = {{"user-token", "T0KEN"}, {"ownerId", "OWNER"}, {"objectId", "OWNER"}};
-
-json oddRecord(json changes = json::object()) {
-  json record = backend_test::fullRecord(12345678, 300, 50);
-  record["objectId"] = "REC";
-  record["ownerId"] = "OWNER";
-  record.update(changes);
-  return record;
+TEST(AccountFailures, AddressValuesArePercentEncoded) {
+  OddBackend odd({{"GET /isvalidusertoken/a%2F..%2Fb%3Fc%3Dd", {200, "false"}}});
+  LocalBackend unused;
+  SaveFolder folder;
+  writeSignedIn(folder, {{"user-token", "a/../b?c=d"}, {"ownerId", "OWNER"}}, "REC");
+  auto h = atHome(accountOptions(unused, folder.path.string(), odd.base()));
+  ASSERT_EQ(h->app().http().log().size(), 1u);
+  EXPECT_EQ(h->app().http().log()[0].status, 200) << "the token travelled as one segment";
 }
 
 TEST(AccountFailures, AMalformedAnswerIsAFailedStepNeverACrashOrASuccess) {
