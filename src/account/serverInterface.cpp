@@ -251,13 +251,14 @@ void answered(const Kind& kind, int sequence, const engine::HttpResponse& respon
   }
   state.answering = 0;
   if (kind.step == Step::alone) {
-    if (!ok && overProfile()) connectionPage::restoreButtons();
+    if (state.sequence == 0) connectionPage::restoreButtons();
     return;
   }
-  // The sequence ends where no further request went out.
+  // The sequence ends where no further request went out: however it ended (signed in, a
+  // failed step, a request that could not go out), the profile overlay is usable again.
   if (state.sequence == sequence && !state.awaiting) {
     state.sequence = 0;
-    if (!ok) connectionPage::restoreButtons();
+    connectionPage::restoreButtons();
   }
 }
 
