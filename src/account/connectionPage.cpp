@@ -12,6 +12,7 @@
 #include "state/globals.h"
 #include "state/hooks.h"
 #include "state/names.h"
+#include "state/prop.h"
 
 namespace connectionPage {
 namespace {
@@ -24,6 +25,13 @@ const std::string gameplay = "Images/settings/gameplay_page/";
 const std::string profile = "Images/settings/profile_page/";
 constexpr double fontSize = 12;
 constexpr double buttonSize = 60;
+
+// The saved friend code as digits, or "" while there is none.
+std::string friendCode() {
+  auto it = prop::personalDetailTbl.find("code");
+  if (it == prop::personalDetailTbl.end() || !it->is_number_integer()) return "";
+  return std::to_string(it->get<std::int64_t>());
+}
 
 class ConnectionPage : public engine::Scene {
  public:
@@ -48,6 +56,11 @@ class ConnectionPage : public engine::Scene {
     logout_ = createWidget::newBtn(v, buttonSize, buttonSize, profile + "logout_button.png",
                                    profile + "logout_button_pressed.png", "LogOut", W_ / 2, buttonY);
     bottom_ = text(signedOutBottom, buttonY + buttonSize / 2 + 20, "bottomText");
+    // Signed in, the player's friend code stands between the top text and the button.
+    const double codeY = (top_->y + top_->height() / 2 + buttonY - buttonSize / 2) / 2;
+    code_ = engine::newText(v, "", W_ / 2, codeY, engine::app().native().systemFontBold(), fontSize, 0,
+                            engine::TextAlign::Center);
+    code_->name = "friendCode";
     exit_ = createWidget::newBtn(v, 50, 50, "Images/settings/exit_button.png",
                                  "Images/settings/exit_button_pressed.png", "Sub_Exit", 25, 25);
     panels_ = engine::newGroup(v);
@@ -65,6 +78,9 @@ class ConnectionPage : public engine::Scene {
     logout_->isVisible = !signedOut;
     top_->setText(signedOut ? signedOutTop : signedInTop);
     bottom_->setText(signedOut ? signedOutBottom : signedInBottom);
+    const std::string code = friendCode();
+    code_->setText(code.empty() ? "" : friendCodeLabel + code);
+    code_->isVisible = !signedOut && !code.empty();
   }
 
   void enable(bool on) {
@@ -86,6 +102,7 @@ class ConnectionPage : public engine::Scene {
 
   engine::Text* top_ = nullptr;
   engine::Text* bottom_ = nullptr;
+  engine::Text* code_ = nullptr;
   engine::Button* login_ = nullptr;
   engine::Button* logout_ = nullptr;
   engine::Button* exit_ = nullptr;

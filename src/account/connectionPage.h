@@ -27,6 +27,8 @@ inline constexpr const char* signedOutTop =
     "IF YOU WANT TO SAVE ALL YOUR DATA AND PURCHASES\nPLEASE CONNECT WITH FACEBOOK BY CLICKING\nTHE FACEBOOK BUTTON BELOW";
 inline constexpr const char* signedOutBottom = "IT WILL ALSO ALLOW YOU TO PLAY ON MULTIPLE DEVICES";
 inline constexpr const char* signedInTop = "IF YOU WANT TO CHANGE USER OF THE APP\nCLICK ON THE BUTTON BELOW";
+// Signed in, the friend code follows this label.
+inline constexpr const char* friendCodeLabel = "YOUR FRIEND CODE: ";
 inline constexpr const char* signedInBottom =
     "PROGRESS OF THE GAME WILL BE LOST UNTILL YOU\nRECONNECT WITH YOUR FACEBOOK PROFILE.";
 

@@ -678,6 +678,8 @@ TEST(AccountScreens, TheProfileOverlaySignedOutAndSignedIn) {
   EXPECT_TRUE(showsText(h->dump()["tree"], connectionPage::signedInTop));
   EXPECT_TRUE(showsText(h->dump()["tree"], connectionPage::signedInBottom));
   EXPECT_FALSE(showsText(h->dump()["tree"], connectionPage::signedOutTop));
+  const std::string code = std::to_string(table(*h, "personaldetail.json")["code"].get<std::int64_t>());
+  EXPECT_TRUE(showsText(h->dump()["tree"], std::string(connectionPage::friendCodeLabel) + code));
   EXPECT_TRUE(h->shot(::testing::TempDir() + "connectionPage_signedIn.png", &error)) << error;
 }
 
