@@ -663,6 +663,39 @@ TEST(AccountSignIn, ClosingTheOverlayDuringTheSignInAndOpeningItAgainGivesAFresh
   EXPECT_TRUE(h->press("Sub_Exit"));
 }
 
+TEST(AccountJourney, ConnectPlayRestartDisconnectAndGetTheProgressBackOnAnEmptyFolder) {
+  LocalBackend backend;
+  SaveFolder first;
+  std::string code;
+  {
+    auto h = atHome(accountOptions(backend, first.path.string()));
+    signIn(*h, "ivy@example.org");
+    code = std::to_string(table(*h, "personaldetail.json")["code"].get<std::int64_t>());
+    EXPECT_TRUE(showsText(h->dump()["tree"], std::string(connectionPage::friendCodeLabel) + code));
+    // A run: its credits and a best percentage.
+    ASSERT_TRUE(prop::addCredits(120));
+    prop::game_data["distances_perc"][1] = 100;
+    prop::save(prop::Table::game_data);
+  }
+  {
+    auto h = atHome(accountOptions(backend, first.path.string()));  // the restart syncs
+    EXPECT_EQ(table(*h, "SaveTempTbl.json")["diffCredit"], 0);
+    EXPECT_EQ(table(*h, "level_data.json")["unlock"]["level03"], true);
+    showModal(*h, sceneName::connectionPage);
+    ASSERT_TRUE(h->press("LogOut"));
+    h->wait(chainMs);
+    ASSERT_NE(h->find("FB_Login"), nullptr);
+  }
+  SaveFolder fresh;
+  auto h = atHome(accountOptions(backend, fresh.path.string()));
+  signIn(*h, "ivy@example.org");
+  EXPECT_EQ(table(*h, "User_Properties.json")["totalCredit"], 120);
+  EXPECT_EQ(table(*h, "game_data.json")["distances_perc"][1], 100);
+  EXPECT_EQ(table(*h, "save_complete_level.json")["level02"], true);
+  EXPECT_EQ(std::to_string(table(*h, "personaldetail.json")["code"].get<std::int64_t>()), code);
+  EXPECT_EQ(backend.counts()["data_tbl"], 1);
+}
+
 TEST(AccountScreens, TheProfileOverlaySignedOutAndSignedIn) {
   LocalBackend backend;
   auto h = atHome(accountOptions(backend));
