@@ -556,7 +556,7 @@ void drawCastleTwo(Stage& st) {
     st.out(roundRect(st.box(dx - 0.02, 0.68, dx + 0.02, 0.8), 0.02 * u), st.ink("door", "#6d4c41"), edge);
   drawTower(st, c - 0.2 * u, 0.06 * u, 0.48 * u, 0.8 * u, false);
   drawTower(st, c + 0.08 * u, 0.075 * u, 0.36 * u, 0.8 * u, true);
-  for (double y : {0.46, 0.6})
+  for (double y : {0.54, 0.66})
     st.out(roundRect(st.box(0.06, y, 0.1, y + 0.06), 0.02 * u), st.ink("window", "#ffe082"), edge);
   // Ivy up the tall tower.
   const Colour ivy = st.ink("ivy", "#689f38");
