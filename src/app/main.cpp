@@ -29,6 +29,8 @@
 #include "menus/legal.h"
 #include "menus/settings.h"
 #include "menus/storePage.h"
+#include "pet/bathroomHelp.h"
+#include "pet/catPage.h"
 #include "pet/home.h"
 
 namespace main_ {
@@ -58,6 +60,8 @@ void forgetEarlierLaunch() {
 void registerScenes() {
   relayScenes::registerScenes();
   home::registerScene();
+  catPage::registerScene();
+  bathroomHelp::registerScene();
   settings::registerScene();
   info::registerScene();
   legal::registerScene();
