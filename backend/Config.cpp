@@ -53,14 +53,11 @@ std::optional<int> portOf(const std::string& url) {
 }
 
 std::string defaultDatabasePath() {
-  std::string folder;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    folder = std::string(xdg) + "/catgame";
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    folder = std::string(home) + "/.local/share/catgame";
-  else
-    folder = ".";
-  return folder + "/backend.sqlite3";
+    return std::string(xdg) + "/catgame/backend.sqlite3";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/catgame/backend.sqlite3";
+  return "./backend.sqlite3";
 }
 
 }  // namespace backend

@@ -4,8 +4,13 @@
 #   CATGAME_PRESET   the CMake preset to use (default "default"; also "debug", "sanitize")
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-PRESET=${CATGAME_PRESET:-default}
-BUILD_DIR="$ROOT/build/$PRESET"
+
+# Makes `build` and the callers work on a preset and its build folder.
+use_preset() {
+  PRESET=$1
+  BUILD_DIR="$ROOT/build/$PRESET"
+}
+use_preset "${CATGAME_PRESET:-default}"
 
 PACKAGES=(
   build-essential cmake pkg-config
