@@ -99,6 +99,8 @@ TEST(BathroomHelp, ThePictureOverTheRoomWithItsCloseButtonAtTheCorner) {
   EXPECT_NEAR(exit.x, p.x + 10, tolerance);
   EXPECT_NEAR(exit.y, p.y + 10, tolerance);
 
+  EXPECT_EQ(missingImages(*h, h->app().scenes().find("bathroomHelp")->view()), std::vector<std::string>{});
+
   // Modal: the room's buttons beside the picture are out of reach.
   EXPECT_FALSE(h->press("Home"));
   EXPECT_EQ(h->scene(), "bathroomScene");

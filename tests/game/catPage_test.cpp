@@ -139,6 +139,11 @@ TEST_F(CatPageTest, EveryCellShowsItsCatOrItem) {
   EXPECT_EQ(n, 36u);
 }
 
+TEST_F(CatPageTest, TheArtHoldsEveryPictureItDraws) {
+  open();
+  EXPECT_EQ(missingImages(*h, h->app().scenes().find("catPage")->view()), std::vector<std::string>{});
+}
+
 TEST_F(CatPageTest, CellsTakeNoTaps) {
   open();
   for (const engine::Point at : {cellCentre(0, 0), cellCentre(0, 4), cellCentre(2, 2)}) {
