@@ -3,11 +3,12 @@
 #include <memory>
 
 #include "state/globals.h"
+#include "state/names.h"
 #include "state/prop.h"
 #include "engine/app/App.h"
 #include "engine/display/Shapes.h"
 #include "engine/scene/SceneManager.h"
-#include "menus/overlayParts.h"
+#include "kit/createWidget.h"
 
 namespace bathroomHelp {
 namespace {
@@ -18,18 +19,17 @@ constexpr const char* shownFlag = "bathroomHelpFirst";
 // touches from it.
 class HelpOverlay : public engine::Scene {
  public:
+  HelpOverlay() : engine::Scene(engine::SceneLife::perVisit) {}
+
   void create(const engine::SceneParams&) override {
     engine::Group& v = view();
     const double w = H_ * 0.8 * 1.19, h = H_ * 0.8;
     engine::Image* help = engine::newImage(v, picture, W_ / 2, H_ / 2 + 10, w, h);
     help->id = "bathroomInstruction";
-    overlayParts::exitButton(v, "Exit", help->x - w / 2 + 10, help->y - h / 2 + 10);
+    createWidget::newBtn(v, 50, 50, "Images/settings/exit_button.png", "Images/settings/exit_button_pressed.png",
+                         "Exit", help->x - w / 2 + 10, help->y - h / 2 + 10);
     prop::save_data[shownFlag] = true;
     prop::save(prop::Table::save_data);
-  }
-
-  void hide(engine::ScenePhase phase) override {
-    if (phase == engine::ScenePhase::Did) app().scenes().removeScene(name());
   }
 };
 
@@ -39,12 +39,12 @@ bool showOnFirstVisit() {
   if (prop::save_data.value(shownFlag, false)) return false;
   engine::SceneOptions o;
   o.isModal = true;
-  engine::app().scenes().showOverlay("bathroomHelp", std::move(o));
+  engine::app().scenes().showOverlay(sceneName::bathroomHelp, std::move(o));
   return true;
 }
 
 void registerScene() {
-  engine::app().scenes().registerScene("bathroomHelp", [] { return std::make_unique<HelpOverlay>(); });
+  engine::app().scenes().registerScene(sceneName::bathroomHelp, [] { return std::make_unique<HelpOverlay>(); });
 }
 
 }  // namespace bathroomHelp

@@ -6,6 +6,7 @@
 
 #include "state/globals.h"
 #include "state/hooks.h"
+#include "state/names.h"
 #include "state/tables.h"
 #include "engine/app/App.h"
 #include "engine/display/Shapes.h"
@@ -15,7 +16,6 @@
 #include "engine/widget/Widgets.h"
 #include "kit/createWidget.h"
 #include "kit/sprites.h"
-#include "menus/overlayParts.h"
 #include "pet/catsItemsModule.h"
 
 namespace catPage {
@@ -37,13 +37,12 @@ const ItemPicture* pictureOf(std::string_view item) {
 
 class CatPage : public engine::Scene {
  public:
-  // Also when the app closes without destroying its scenes.
-  ~CatPage() override { changeEventInCatPage.fn = nullptr; }
+  CatPage() : engine::Scene(engine::SceneLife::perVisit) {}
 
   void create(const engine::SceneParams&) override {
-    changeEventInCatPage.fn = [this](bool enable) { setEnabled(enable); };
+    enableHook_ = changeEventInCatPage.bind([this](bool enable) { setEnabled(enable); });
     engine::Group& v = view();
-    overlayParts::veil(v, 0.5);
+    engine::newRect(v, W_ / 2, H_ / 2, W_, H_)->alpha = 0.5;  // white
     engine::newImage(v, background, W_ / 2, H_ / 2, W_, H_);
     engine::newImage(v, title, W_ / 2, H_ * 0.12, titleWidth, titleHeight);
 
@@ -86,13 +85,10 @@ class CatPage : public engine::Scene {
   }
 
   void hide(engine::ScenePhase phase) override {
-    if (phase == engine::ScenePhase::Will) {
-      removeFrame(followFrame_);
-      for (auto& [id, sprite] : sprites::cat)
-        if (sprite) sprites::giveBack(*sprite);
-    } else {
-      app().scenes().removeScene(name());
-    }
+    if (phase != engine::ScenePhase::Will) return;
+    removeFrame(followFrame_);
+    for (auto& [id, sprite] : sprites::cat)
+      if (sprite) sprites::giveBack(*sprite);
   }
 
  private:
@@ -187,6 +183,8 @@ class CatPage : public engine::Scene {
   bool enabled_ = true;
   bool pointerFree_ = true;  // no touch holds it: it follows the list
   int followFrame_ = 0;
+  // The page answers its hook while it is built.
+  HookBinding enableHook_;
 };
 
 }  // namespace
@@ -196,7 +194,7 @@ double scrollFactor(double barHeight) {
 }
 
 void registerScene() {
-  engine::app().scenes().registerScene("catPage", [] { return std::make_unique<CatPage>(); });
+  engine::app().scenes().registerScene(sceneName::catPage, [] { return std::make_unique<CatPage>(); });
 }
 
 }  // namespace catPage
