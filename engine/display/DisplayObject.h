@@ -26,6 +26,8 @@ namespace engine {
 
 class Group;
 class Stage;
+class Physics;
+struct PhysicsBody;  // defined by engine/physics
 
 enum class Kind { Group, Image, Rect, RoundedRect, Circle, Text, Sprite, Line };
 const char* kindName(Kind kind);
@@ -129,15 +131,13 @@ class DisplayObject {
   void dispatchSprite(const SpriteEvent& e);
   void dispatchCollision(const CollisionEvent& e);
 
-  // The physics service keeps its body handle here (nullptr when the object has none).
-  void* physicsBody = nullptr;
-
  protected:
   double width_ = 0, height_ = 0;
 
  private:
   friend class Group;
   friend class detail::RefLink;
+  friend class Physics;
   template <class Fn>
   struct Slot {
     int handle;
@@ -167,6 +167,7 @@ class DisplayObject {
   Slots<SpriteListener> sprite_;
   Slots<CollisionListener> collision_;
   detail::RefLink* refs_ = nullptr;  // the Refs watching this object
+  PhysicsBody* physicsBody_ = nullptr;  // the physics service's body of this object, if any
   void markRemoved();
   void emptyRefs();
 };
