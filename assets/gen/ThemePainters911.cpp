@@ -61,7 +61,12 @@ void onStage(Canvas& canvas, const Row& row, const Picture& picture, Draw draw) 
   const double grow = far ? row.number("grow", 1.1) : 1.0;
   auto scale = canvas.push(Affine::translate(b.centre().x, b.y1) * Affine::scale(grow, grow) *
                            Affine::translate(-b.centre().x, -b.y1));
-  Stage stage{canvas,     ink, b.centre().x, b.y0 + b.height() * 0.93, b.height(), b.height() * 0.006,
+  Stage stage{canvas,
+              ink,
+              b.centre().x,
+              b.y0 + b.height() * 0.93,
+              b.height(),
+              b.height() * 0.006,
               Scatter(uint32_t(row.number("seed", 1)))};
   draw(stage);
 }
@@ -102,8 +107,9 @@ void drawGauge(const Stage& st, Point c, double r, double needle, Colour rim, Co
                    edge);
   }
   const double a = (0.75 + 1.5 * needle) * kPi;
-  st.canvas.fill(stroke({c, {c.x + std::cos(a) * r * 0.62, c.y + std::sin(a) * r * 0.62}}, r * 0.08, r * 0.03),
-                 st.ink("needle", "#e0574f"));
+  st.canvas.fill(
+      stroke({c, {c.x + std::cos(a) * r * 0.62, c.y + std::sin(a) * r * 0.62}}, r * 0.08, r * 0.03),
+      st.ink("needle", "#e0574f"));
   st.canvas.fill(circle(c, r * 0.1), edge);
 }
 
@@ -151,7 +157,9 @@ void drawMachineOne(Stage& st) {
   st.out(roundRect(cab, 0.02 * u), vertical(lighter(body, 0.2f), body.scaled(0.88f), cab.y0, cab.y1), edge);
   st.out(roundRect(st.box(-0.25, 0.86, 0.33, 0.95), 0.01 * u), body.scaled(0.7f), edge);
   for (double dx = -0.22; dx < 0.33; dx += 0.08)  // hazard stripes on the plinth
-    st.canvas.fill(polygon({{st.x(dx), 0.95 * u}, {st.x(dx + 0.03), 0.86 * u}, {st.x(dx + 0.06), 0.86 * u},
+    st.canvas.fill(polygon({{st.x(dx), 0.95 * u},
+                            {st.x(dx + 0.03), 0.86 * u},
+                            {st.x(dx + 0.06), 0.86 * u},
                             {st.x(dx + 0.03), 0.95 * u}}),
                    trim, nullptr);
   drawRivets(st, cab, 0.007 * u, body, edge);
@@ -161,8 +169,8 @@ void drawMachineOne(Stage& st) {
   drawGauge(st, {st.x(-0.08), 0.555 * u}, 0.055 * u, 0.3, metal, edge);
   drawGauge(st, {st.x(0.08), 0.555 * u}, 0.055 * u, 0.75, metal, edge);
   for (int i = 0; i < 4; ++i)
-    st.out(circle({st.x(-0.12 + 0.08 * i), 0.71 * u}, 0.018 * u),
-           i == 2 ? st.ink("light2", "#ff8a65") : lamp, edge);
+    st.out(circle({st.x(-0.12 + 0.08 * i), 0.71 * u}, 0.018 * u), i == 2 ? st.ink("light2", "#ff8a65") : lamp,
+           edge);
   st.out(roundRect(st.box(-0.15, 0.76, 0.2, 0.82), 0.01 * u), body.scaled(0.8f), edge);  // a slot
   for (double dx = -0.13; dx < 0.19; dx += 0.045)
     st.canvas.fill(rect(st.x(dx), 0.77 * u, st.x(dx + 0.02), 0.81 * u), edge.withAlpha(0.45f));
@@ -185,9 +193,10 @@ void drawMachineTwo(Stage& st) {
   drawCog(st, {st.x(0.08), 0.2 * u}, 0.075 * u, 8, 22, metal, edge);
   for (double dx : {-0.25, 0.17}) {
     const Box pillar = st.box(dx, 0.3, dx + 0.08, 0.93);
-    st.out(roundRect(pillar, 0.01 * u), vertical(lighter(body, 0.25f), body.scaled(0.85f), pillar.y0, pillar.y1),
-           edge);
-    for (double y = 0.36; y < 0.9; y += 0.09) st.out(circle({pillar.centre().x, y * u}, 0.008 * u), metal, edge);
+    st.out(roundRect(pillar, 0.01 * u),
+           vertical(lighter(body, 0.25f), body.scaled(0.85f), pillar.y0, pillar.y1), edge);
+    for (double y = 0.36; y < 0.9; y += 0.09)
+      st.out(circle({pillar.centre().x, y * u}, 0.008 * u), metal, edge);
   }
   const Box beam = st.box(-0.29, 0.28, 0.29, 0.38);
   st.out(roundRect(beam, 0.015 * u), vertical(lighter(body, 0.3f), body, beam.y0, beam.y1), edge);
@@ -197,12 +206,18 @@ void drawMachineTwo(Stage& st) {
          Paint::linear(lighter(metal, 0.4f), {st.x(-0.035), 0}, metal.scaled(0.8f), {st.x(0.035), 0}), edge);
   st.out(roundRect(st.box(-0.12, 0.6, 0.12, 0.66), 0.01 * u), body.scaled(0.8f), edge);
   for (double dx = -0.11; dx < 0.12; dx += 0.06)
-    st.canvas.fill(polygon({{st.x(dx), 0.66 * u}, {st.x(dx + 0.02), 0.6 * u}, {st.x(dx + 0.04), 0.6 * u},
+    st.canvas.fill(polygon({{st.x(dx), 0.66 * u},
+                            {st.x(dx + 0.02), 0.6 * u},
+                            {st.x(dx + 0.04), 0.6 * u},
                             {st.x(dx + 0.02), 0.66 * u}}),
                    trim);
   // The anvil, with a box on it waiting to be pressed.
-  st.out(polygon({{st.x(-0.14), 0.8 * u}, {st.x(0.14), 0.8 * u}, {st.x(0.09), 0.86 * u}, {st.x(0.09), 0.93 * u},
-                  {st.x(-0.09), 0.93 * u}, {st.x(-0.09), 0.86 * u}}),
+  st.out(polygon({{st.x(-0.14), 0.8 * u},
+                  {st.x(0.14), 0.8 * u},
+                  {st.x(0.09), 0.86 * u},
+                  {st.x(0.09), 0.93 * u},
+                  {st.x(-0.09), 0.93 * u},
+                  {st.x(-0.09), 0.86 * u}}),
          body.scaled(0.7f), edge);
   const Box parcel = st.box(-0.07, 0.72, 0.07, 0.8);
   st.out(roundRect(parcel, 0.006 * u), st.ink("parcel", "#d9a066"), edge);
@@ -273,13 +288,16 @@ void paintScrapBand(Canvas& canvas, const Row& row, const Picture& picture) {
   const Shape edgeBand = rect(-1, top, w + 1, top + h * 0.022);
   canvas.fill(edgeBand, edge);
   for (double x = -h * 0.04; x < w + h * 0.04; x += h * 0.05)
-    canvas.fill(polygon({{x, top + h * 0.022}, {x + h * 0.022, top}, {x + h * 0.047, top}, {x + h * 0.025, top + h * 0.022}}),
+    canvas.fill(polygon({{x, top + h * 0.022},
+                         {x + h * 0.022, top},
+                         {x + h * 0.047, top},
+                         {x + h * 0.025, top + h * 0.022}}),
                 stripe, &edgeBand);
   // Oil sheen.
   for (int i = 0; i < 8; ++i) {
     const Point c{s.between(0, w), s.between(top + h * 0.06, h * 0.97)};
-    canvas.fill(ellipse(c, h * s.between(0.03, 0.06), h * 0.008), row.colour("sheen", "#7e8ea0").withAlpha(0.35f),
-                &band);
+    canvas.fill(ellipse(c, h * s.between(0.03, 0.06), h * 0.008),
+                row.colour("sheen", "#7e8ea0").withAlpha(0.35f), &band);
   }
   // Bolts, nuts and bits of cog.
   for (int i = 0; i < 34; ++i) {
@@ -289,13 +307,15 @@ void paintScrapBand(Canvas& canvas, const Row& row, const Picture& picture) {
     const int pick = i % 4;
     if (pick == 0) {
       std::vector<Point> hex;
-      for (int k = 0; k < 6; ++k) hex.push_back({c.x + std::cos(k * kPi / 3) * r, c.y + std::sin(k * kPi / 3) * r});
+      for (int k = 0; k < 6; ++k)
+        hex.push_back({c.x + std::cos(k * kPi / 3) * r, c.y + std::sin(k * kPi / 3) * r});
       canvas.fill(polygon(hex).grown(h * 0.0015), edge, &band);
       canvas.fill(polygon(hex), tone, &band);
       canvas.fill(circle(c, r * 0.4), fill2, &band);
     } else if (pick == 1) {
       auto turn = canvas.push(Affine::rotateAbout(c, s.between(-60, 60)));
-      canvas.fill(stroke({{c.x - r * 2, c.y}, {c.x + r * 1.2, c.y}}, r * 0.35).grown(h * 0.0015), edge, &band);
+      canvas.fill(stroke({{c.x - r * 2, c.y}, {c.x + r * 1.2, c.y}}, r * 0.35).grown(h * 0.0015), edge,
+                  &band);
       canvas.fill(stroke({{c.x - r * 2, c.y}, {c.x + r * 1.2, c.y}}, r * 0.35), tone, &band);
       canvas.fill(rect(c.x + r * 0.9, c.y - r * 0.7, c.x + r * 1.5, c.y + r * 0.7), tone, &band);
     } else if (pick == 2) {
@@ -319,48 +339,51 @@ void drawBigEgg(Stage& st) {
   const std::string pattern = st.ink.row.text("pattern", "zigzag");
   const double tilt = st.ink.row.number("tilt", 0);
   {
-  auto lean = st.canvas.push(Affine::rotateAbout({c, 0.9 * u}, tilt));
-  const Point mid{c, 0.6 * u};
-  const double rx = 0.2 * u, ry = 0.28 * u;
-  // An egg: rounder below, narrower above.
-  std::vector<Point> outline;
-  for (int i = 0; i < 48; ++i) {
-    const double a = 2 * kPi * i / 48, sy = std::sin(a);
-    const double k = sy < 0 ? 1 + 0.12 * sy : 1;  // narrower at the top (y up is sin < 0)
-    outline.push_back({mid.x + std::cos(a) * rx * k, mid.y + sy * ry});
-  }
-  const Shape egg = polygon(outline);
-  st.out(egg, vertical(lighter(fill, 0.5f), fill, mid.y - ry, mid.y + ry), edge);
-  auto wave = [&](double y, double amp, int n) {
-    std::vector<Point> p;
-    for (int i = 0; i <= n * 2; ++i)
-      p.push_back({mid.x - rx * 1.1 + rx * 2.2 * i / (n * 2.0), y + (i % 2 ? -amp : amp)});
-    return p;
-  };
-  if (pattern == "zigzag") {
-    for (auto [y, ink] : {std::pair{0.46, band1}, std::pair{0.6, band2}, std::pair{0.74, band1}})
-      st.canvas.fill(stroke(wave(y * u, 0.025 * u, 5), 0.014 * u), ink, &egg);
-  } else if (pattern == "stripes") {
-    for (auto [y, ink] : {std::pair{0.45, band2}, std::pair{0.56, band1}, std::pair{0.67, band2}, std::pair{0.78, band1}})
-      st.canvas.fill(rect(mid.x - rx * 1.2, y * u - 0.02 * u, mid.x + rx * 1.2, y * u + 0.02 * u), ink, &egg);
-  } else {  // spots
-    st.canvas.fill(rect(mid.x - rx * 1.2, 0.58 * u, mid.x + rx * 1.2, 0.64 * u), band2, &egg);
-    for (int i = 0; i < 14; ++i) {
-      const Point p{mid.x + st.scatter.between(-1, 1) * rx, mid.y + st.scatter.between(-0.9, 0.9) * ry};
-      if (std::abs(p.y - 0.61 * u) < 0.05 * u) continue;
-      st.canvas.fill(circle(p, st.scatter.between(0.012, 0.022) * u), i % 2 ? band1 : dots, &egg);
+    auto lean = st.canvas.push(Affine::rotateAbout({c, 0.9 * u}, tilt));
+    const Point mid{c, 0.6 * u};
+    const double rx = 0.2 * u, ry = 0.28 * u;
+    // An egg: rounder below, narrower above.
+    std::vector<Point> outline;
+    for (int i = 0; i < 48; ++i) {
+      const double a = 2 * kPi * i / 48, sy = std::sin(a);
+      const double k = sy < 0 ? 1 + 0.12 * sy : 1;  // narrower at the top (y up is sin < 0)
+      outline.push_back({mid.x + std::cos(a) * rx * k, mid.y + sy * ry});
     }
-  }
-  for (double dx = -0.15; dx < 0.16; dx += 0.06)  // little dots along the waist
-    st.canvas.fill(circle({c + dx * u, 0.53 * u}, 0.008 * u), dots, &egg);
-  st.canvas.fill(ellipse({mid.x - rx * 0.45, mid.y - ry * 0.5}, rx * 0.16, ry * 0.22, -20), kWhite.withAlpha(0.55f),
-                 &egg);
+    const Shape egg = polygon(outline);
+    st.out(egg, vertical(lighter(fill, 0.5f), fill, mid.y - ry, mid.y + ry), edge);
+    auto wave = [&](double y, double amp, int n) {
+      std::vector<Point> p;
+      for (int i = 0; i <= n * 2; ++i)
+        p.push_back({mid.x - rx * 1.1 + rx * 2.2 * i / (n * 2.0), y + (i % 2 ? -amp : amp)});
+      return p;
+    };
+    if (pattern == "zigzag") {
+      for (auto [y, ink] : {std::pair{0.46, band1}, std::pair{0.6, band2}, std::pair{0.74, band1}})
+        st.canvas.fill(stroke(wave(y * u, 0.025 * u, 5), 0.014 * u), ink, &egg);
+    } else if (pattern == "stripes") {
+      for (auto [y, ink] :
+           {std::pair{0.45, band2}, std::pair{0.56, band1}, std::pair{0.67, band2}, std::pair{0.78, band1}})
+        st.canvas.fill(rect(mid.x - rx * 1.2, y * u - 0.02 * u, mid.x + rx * 1.2, y * u + 0.02 * u), ink,
+                       &egg);
+    } else {  // spots
+      st.canvas.fill(rect(mid.x - rx * 1.2, 0.58 * u, mid.x + rx * 1.2, 0.64 * u), band2, &egg);
+      for (int i = 0; i < 14; ++i) {
+        const Point p{mid.x + st.scatter.between(-1, 1) * rx, mid.y + st.scatter.between(-0.9, 0.9) * ry};
+        if (std::abs(p.y - 0.61 * u) < 0.05 * u) continue;
+        st.canvas.fill(circle(p, st.scatter.between(0.012, 0.022) * u), i % 2 ? band1 : dots, &egg);
+      }
+    }
+    for (double dx = -0.15; dx < 0.16; dx += 0.06)  // little dots along the waist
+      st.canvas.fill(circle({c + dx * u, 0.53 * u}, 0.008 * u), dots, &egg);
+    st.canvas.fill(ellipse({mid.x - rx * 0.45, mid.y - ry * 0.5}, rx * 0.16, ry * 0.22, -20),
+                   kWhite.withAlpha(0.55f), &egg);
   }
   // Grass and flowers round its foot.
   const Colour grass = st.ink("grass", "#8bc34a");
   for (double dx = -0.3; dx < 0.31; dx += 0.025) {
     const double tip = st.scatter.between(0.8, 0.85) * u;
-    st.canvas.fill(polygon({{c + dx * u - 0.012 * u, 0.93 * u}, {c + dx * u + 0.004 * u, tip},
+    st.canvas.fill(polygon({{c + dx * u - 0.012 * u, 0.93 * u},
+                            {c + dx * u + 0.004 * u, tip},
                             {c + dx * u + 0.014 * u, 0.93 * u}}),
                    grass.scaled(float(st.scatter.between(0.8, 1.0))));
   }
@@ -368,8 +391,9 @@ void drawBigEgg(Stage& st) {
     const Point f{c + st.scatter.between(-0.28, 0.28) * u, st.scatter.between(0.83, 0.88) * u};
     const Colour petal = i % 2 ? st.ink("flower", "#ffffff") : st.ink("flower2", "#f48fb1");
     for (int k = 0; k < 5; ++k)
-      st.canvas.fill(circle({f.x + std::cos(k * 1.2566) * 0.011 * u, f.y + std::sin(k * 1.2566) * 0.011 * u}, 0.009 * u),
-                     petal);
+      st.canvas.fill(
+          circle({f.x + std::cos(k * 1.2566) * 0.011 * u, f.y + std::sin(k * 1.2566) * 0.011 * u}, 0.009 * u),
+          petal);
     st.canvas.fill(circle(f, 0.007 * u), st.ink("dots", "#fff59d"));
   }
 }
@@ -402,11 +426,14 @@ void drawRabbit(Stage& st) {
     st.canvas.fill(circle({c + side * 0.05 * u - 0.006 * u, 0.412 * u}, 0.006 * u), kWhite);
     st.canvas.fill(ellipse({c + side * 0.085 * u, 0.475 * u}, 0.025 * u, 0.013 * u), inner.withAlpha(0.8f));
     for (double dy : {-0.01, 0.01})  // whiskers
-      st.canvas.fill(stroke({{c + side * 0.03 * u, 0.48 * u}, {c + side * 0.16 * u, (0.47 + dy * 2) * u}}, 0.0025 * u),
-                     edge.withAlpha(0.7f));
+      st.canvas.fill(
+          stroke({{c + side * 0.03 * u, 0.48 * u}, {c + side * 0.16 * u, (0.47 + dy * 2) * u}}, 0.0025 * u),
+          edge.withAlpha(0.7f));
   }
-  st.canvas.fill(polygon({{c - 0.018 * u, 0.465 * u}, {c + 0.018 * u, 0.465 * u}, {c, 0.485 * u}}), inner.scaled(0.9f));
-  st.canvas.fill(stroke({{c - 0.022 * u, 0.492 * u}, {c, 0.505 * u}, {c + 0.022 * u, 0.492 * u}}, 0.004 * u), edge);
+  st.canvas.fill(polygon({{c - 0.018 * u, 0.465 * u}, {c + 0.018 * u, 0.465 * u}, {c, 0.485 * u}}),
+                 inner.scaled(0.9f));
+  st.canvas.fill(stroke({{c - 0.022 * u, 0.492 * u}, {c, 0.505 * u}, {c + 0.022 * u, 0.492 * u}}, 0.004 * u),
+                 edge);
   // A basket of little eggs beside it.
   const Colour basket = st.ink("basket", "#c98f57");
   const Box bx = st.box(0.17, 0.8, 0.37, 0.93);
@@ -438,7 +465,8 @@ void paintMeadowSky(Canvas& canvas, const Row& row, const Picture& picture) {
   const Point sun{b.x0 + w * row.number("sun_x", 0.8), b.y0 + h * 0.2};
   for (int k = 0; k < 12; ++k) {  // rays
     const double a = k * kPi / 6;
-    canvas.fill(polygon({sun, {sun.x + std::cos(a - 0.08) * h * 0.3, sun.y + std::sin(a - 0.08) * h * 0.3},
+    canvas.fill(polygon({sun,
+                         {sun.x + std::cos(a - 0.08) * h * 0.3, sun.y + std::sin(a - 0.08) * h * 0.3},
                          {sun.x + std::cos(a + 0.08) * h * 0.3, sun.y + std::sin(a + 0.08) * h * 0.3}}),
                 row.colour("sun", "#fff3b0").withAlpha(0.25f));
   }
@@ -449,15 +477,20 @@ void paintMeadowSky(Canvas& canvas, const Row& row, const Picture& picture) {
     for (int i = 0; i <= 30; ++i)
       hill.push_back({b.x0 + w * i / 30.0, b.y0 + top + h * 0.045 * std::sin(i * 0.5 + band * 1.7)});
     hill.push_back({b.x1 + 2, b.y1 + 2});
-    const Colour c = row.colour(band == 0 ? "far" : band == 1 ? "mid" : "near",
-                                band == 0 ? "#c5e6a6" : band == 1 ? "#a8d88a" : "#8cc96e");
+    const Colour c = row.colour(band == 0   ? "far"
+                                : band == 1 ? "mid"
+                                            : "near",
+                                band == 0   ? "#c5e6a6"
+                                : band == 1 ? "#a8d88a"
+                                            : "#8cc96e");
     const Shape shape = polygon(hill);
     canvas.fill(shape, c);
     for (int i = 0; i < 26 + band * 14; ++i) {  // flowers, larger nearer
       const Point p{b.x0 + s.between(0, w), b.y0 + top + h * s.between(0.04, 0.14)};
       const double r = h * (0.003 + band * 0.0018);
-      const Colour f = i % 3 == 0 ? row.colour("flower", "#ffffff") : i % 3 == 1 ? row.colour("flower2", "#f8bbd0")
-                                                                                : row.colour("flower3", "#fff59d");
+      const Colour f = i % 3 == 0   ? row.colour("flower", "#ffffff")
+                       : i % 3 == 1 ? row.colour("flower2", "#f8bbd0")
+                                    : row.colour("flower3", "#fff59d");
       canvas.fill(circle(p, r), f, &shape);
     }
   }
@@ -466,10 +499,12 @@ void paintMeadowSky(Canvas& canvas, const Row& row, const Picture& picture) {
 // ---------------------------------------------------------------- the castles
 
 // Battlements along the top of a wall from x0 to x1 at y.
-void drawMerlons(const Stage& st, double x0, double x1, double y, double size, const Paint& fill, Colour edge) {
+void drawMerlons(const Stage& st, double x0, double x1, double y, double size, const Paint& fill,
+                 Colour edge) {
   const int n = std::max(2, int((x1 - x0) / (size * 1.8)));
   const double step = (x1 - x0) / (n - 0.5);
-  for (int i = 0; i < n; ++i) st.out(rect(x0 + i * step, y - size, x0 + i * step + step * 0.5, y + 1), fill, edge);
+  for (int i = 0; i < n; ++i)
+    st.out(rect(x0 + i * step, y - size, x0 + i * step + step * 0.5, y + 1), fill, edge);
 }
 
 // A round tower with a pointed roof and a pennant.
@@ -487,8 +522,9 @@ void drawTower(const Stage& st, double x, double half, double top, double bottom
     drawMerlons(st, x - half * 1.1, x + half * 1.1, top, 0.025 * u, stone, edge);
     return;
   }
-  st.out(polygon({{x - half * 1.25, top + 0.01 * u}, {x, top - half * 2.6}, {x + half * 1.25, top + 0.01 * u}}),
-         vertical(lighter(roof, 0.2f), roof.scaled(0.85f), top - half * 2.6, top), edge);
+  st.out(
+      polygon({{x - half * 1.25, top + 0.01 * u}, {x, top - half * 2.6}, {x + half * 1.25, top + 0.01 * u}}),
+      vertical(lighter(roof, 0.2f), roof.scaled(0.85f), top - half * 2.6, top), edge);
   const double pole = top - half * 2.6;
   st.canvas.fill(stroke({{x, pole}, {x, pole - 0.07 * u}}, 0.003 * u + st.e * 0.5), edge);
   st.out(polygon({{x, pole - 0.07 * u}, {x + 0.06 * u, pole - 0.055 * u}, {x, pole - 0.04 * u}}), flag, edge);
@@ -516,7 +552,8 @@ void drawCastleOne(Stage& st) {
   drawMerlons(st, curtain.x0, curtain.x1, curtain.y0, 0.03 * u, stone, edge);
   const Box gate = st.box(-0.07, 0.76, 0.07, 0.95);
   std::vector<Point> arch{{gate.x0, gate.y1}};
-  for (const Point& p : arcPoints({gate.centre().x, gate.y0 + gate.width() * 0.5}, gate.width() * 0.5, 180, 360, 16))
+  for (const Point& p :
+       arcPoints({gate.centre().x, gate.y0 + gate.width() * 0.5}, gate.width() * 0.5, 180, 360, 16))
     arch.push_back(p);
   arch.push_back({gate.x1, gate.y1});
   const Shape door = polygon(arch);
@@ -529,7 +566,10 @@ void drawCastleOne(Stage& st) {
   // Banners on the wall.
   for (double dx : {-0.18, 0.18}) {
     const Box ban = st.box(dx - 0.03, 0.64, dx + 0.03, 0.76);
-    st.out(polygon({{ban.x0, ban.y0}, {ban.x1, ban.y0}, {ban.x1, ban.y1}, {ban.centre().x, ban.y1 - 0.025 * u},
+    st.out(polygon({{ban.x0, ban.y0},
+                    {ban.x1, ban.y0},
+                    {ban.x1, ban.y1},
+                    {ban.centre().x, ban.y1 - 0.025 * u},
                     {ban.x0, ban.y1}}),
            st.ink("banner", "#5c6bc0"), edge);
     st.canvas.fill(polygon(starPoints({ban.centre().x, ban.y0 + 0.04 * u}, 0.018 * u, 0.008 * u)),
@@ -543,8 +583,12 @@ void drawCastleTwo(Stage& st) {
   const Colour wall = st.ink("fill", "#d1d5e8"), edge = st.ink("edge", "#3f4a7a");
   const Colour rock = st.ink("rock", "#9e9e9e");
   const Paint stone = vertical(lighter(wall, 0.2f), wall.scaled(0.9f), 0.3 * u, 0.95 * u);
-  const Shape knoll = polygon({{c - 0.4 * u, 0.95 * u}, {c - 0.28 * u, 0.8 * u}, {c - 0.1 * u, 0.74 * u},
-                               {c + 0.15 * u, 0.76 * u}, {c + 0.32 * u, 0.84 * u}, {c + 0.42 * u, 0.95 * u}});
+  const Shape knoll = polygon({{c - 0.4 * u, 0.95 * u},
+                               {c - 0.28 * u, 0.8 * u},
+                               {c - 0.1 * u, 0.74 * u},
+                               {c + 0.15 * u, 0.76 * u},
+                               {c + 0.32 * u, 0.84 * u},
+                               {c + 0.42 * u, 0.95 * u}});
   st.out(knoll, vertical(lighter(rock, 0.2f), rock.scaled(0.85f), 0.74 * u, 0.95 * u), edge);
   for (int i = 0; i < 7; ++i) {
     const Point p{c + st.scatter.between(-0.3, 0.3) * u, st.scatter.between(0.8, 0.92) * u};
@@ -591,11 +635,13 @@ void paintCastleSky(Canvas& canvas, const Row& row, const Picture& picture) {
   for (double x = b.x0 + w * 0.08; x < b.x1; x += w * s.between(0.18, 0.3)) {
     const double top = h * s.between(0.4, 0.5), half = h * s.between(0.018, 0.028);
     canvas.fill(rect(x - half, b.y0 + top, x + half, b.y0 + h * 0.7), far.scaled(0.96f));
-    canvas.fill(polygon({{x - half * 1.3, b.y0 + top}, {x, b.y0 + top - half * 2.8}, {x + half * 1.3, b.y0 + top}}),
-                far.scaled(0.9f));
+    canvas.fill(
+        polygon({{x - half * 1.3, b.y0 + top}, {x, b.y0 + top - half * 2.8}, {x + half * 1.3, b.y0 + top}}),
+        far.scaled(0.9f));
   }
   std::vector<Point> hills{{b.x0 - 2, b.y1 + 2}};
-  for (int i = 0; i <= 30; ++i) hills.push_back({b.x0 + w * i / 30.0, b.y0 + h * (0.6 + 0.04 * std::sin(i * 0.45))});
+  for (int i = 0; i <= 30; ++i)
+    hills.push_back({b.x0 + w * i / 30.0, b.y0 + h * (0.6 + 0.04 * std::sin(i * 0.45))});
   hills.push_back({b.x1 + 2, b.y1 + 2});
   canvas.fill(polygon(hills), far);
   std::vector<Point> nearer{{b.x0 - 2, b.y1 + 2}};
@@ -624,8 +670,10 @@ void paintSpikes(Canvas& canvas, const Row& row, const Picture& picture) {
     const Shape spike = polygon({{x0, plateTop + 1}, {(x0 + x1) / 2, tip}, {x1, plateTop + 1}});
     canvas.fill(spike.grown(e * 0.8), edge);
     canvas.fill(spike, Paint::linear(lighter(fill, 0.35f), {x0, 0}, fill.scaled(0.75f), {x1, 0}));
-    canvas.fill(polygon({{x0 + step * 0.28, plateTop}, {(x0 + x1) / 2, tip + h * 0.08}, {x0 + step * 0.45, plateTop}}),
-                shine.withAlpha(0.55f));
+    canvas.fill(
+        polygon(
+            {{x0 + step * 0.28, plateTop}, {(x0 + x1) / 2, tip + h * 0.08}, {x0 + step * 0.45, plateTop}}),
+        shine.withAlpha(0.55f));
   }
   const Shape base = roundRect({b.x0 + e, plateTop, b.x1 - e, b.y1 - e}, h * 0.05);
   canvas.fill(base.grown(e), edge);
@@ -667,9 +715,11 @@ void paintTeleportPad(Canvas& canvas, const Row& row, const Picture& picture) {
 }
 
 const PainterShelf kLatePainters{
-    {"factory_sky", paintFactorySky}, {"machine", paintMachine},       {"scrap_band", paintScrapBand},
-    {"meadow_sky", paintMeadowSky},   {"easter_decor", paintEasterDecor}, {"castle_sky", paintCastleSky},
-    {"castle_decor", paintCastleDecor}, {"spikes", paintSpikes},       {"teleport_pad", paintTeleportPad},
+    {"factory_sky", paintFactorySky},   {"machine", paintMachine},
+    {"scrap_band", paintScrapBand},     {"meadow_sky", paintMeadowSky},
+    {"easter_decor", paintEasterDecor}, {"castle_sky", paintCastleSky},
+    {"castle_decor", paintCastleDecor}, {"spike_plate", paintSpikes},
+    {"teleport_pad", paintTeleportPad},
 };
 
 }  // namespace
