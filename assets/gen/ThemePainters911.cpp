@@ -1,7 +1,8 @@
 // The scenery of the last three courses of the platform run: the machine hall, the egg
 // meadow and the castles. Backdrops, the decor that scrolls in front of them, the machine
-// hall's scrap band, the spikes of all three and the teleport pads of the castles. They keep
-// the look of the first four courses: flat shapes with a darker edge, soft top light, a
+// hall's scrap band, the spikes of all three, the teleport pads of the castles, and the gates
+// and bridges that the activation stars of levels 5 to 11 open and drop. They keep the look
+// of the first four courses: flat shapes with a darker edge, soft top light, a
 // little scattered texture, far twins faded into the level's haze.
 #include <algorithm>
 #include <cmath>
@@ -714,12 +715,90 @@ void paintTeleportPad(Canvas& canvas, const Row& row, const Picture& picture) {
   }
 }
 
+// ---------------------------------------------------------------- gates and bridges
+// The portals of levels 5 to 11 play their sheets from the last frame to the first: the last
+// frame is the portal standing (a gate closed, a bridge whole), the first all but gone.
+// One sheet serves every size a level shows it at, so the parts keep to fractions of a frame.
+
+// How far frame `frame` of `frames` has gone from standing (0) to gone (1).
+double portalGone(const Picture& picture, int frames) {
+  return frames > 1 ? double(frames - picture.frame) / (frames - 1) : 0;
+}
+
+// A gate: a barrier of light between two caps, solid over the right half of the frame where
+// its body is. Opening, the barrier draws back into the caps and fades.
+void paintGate(Canvas& canvas, const Row& row, const Picture& picture) {
+  const Box b = picture.box;
+  const double w = b.width(), h = b.height();
+  const double gone = portalGone(picture, int(row.number("count", 21)));
+  const Colour frame = row.colour("fill", "#4f9fe0"), edge = row.colour("edge", "#1f4f86");
+  const Colour glow = row.colour("glow", "#8fdcff"), core = row.colour("core", "#ffffff");
+  const double cap = std::min(h * 0.08, w * 0.9), e = w * 0.06;
+  const double x0 = b.x0 + w * 0.5, x1 = b.x1 - e;  // the solid half
+  const float fade = float(1 - gone * 0.85);
+  // The barrier: what is left of it reaches from each cap towards the middle.
+  const double reach = (h / 2 - cap) * (1 - gone) + (gone == 0 ? h * 0.02 : 0);  // closed, they meet
+  for (const auto& [from, to] :
+       {std::pair{b.y0 + cap, b.y0 + cap + reach}, {b.y1 - cap - reach, b.y1 - cap}}) {
+    if (to - from < 0.5) continue;
+    canvas.fill(roundRect({b.x0 + w * 0.2, from, b.x1, to}, w * 0.15), glow.withAlpha(0.35f * fade));
+    const Shape bar = rect(x0, from, x1, to);
+    canvas.fill(
+        bar, Paint::linear(glow.withAlpha(fade), {x0, 0}, glow.mixed(frame, 0.35f).withAlpha(fade), {x1, 0}));
+    // Light runs down the bar in bands, shifting frame by frame.
+    const double band = w * 1.2, shift = band * 0.37 * picture.frame;
+    for (double y = b.y0 - band + std::fmod(shift, band); y < b.y1; y += band)
+      canvas.fill(rect(x0, y, x1, y + band * 0.3), core.withAlpha(0.55f * fade), &bar);
+    canvas.fill(rect(x0 + (x1 - x0) * 0.15, from, x0 + (x1 - x0) * 0.3, to), core.withAlpha(0.7f * fade));
+  }
+  // The caps stay until the end, fading last.
+  for (const auto& [y0, y1] : {std::pair{b.y0 + e, b.y0 + cap}, {b.y1 - cap, b.y1 - e}}) {
+    const Shape block = roundRect({b.x0 + w * 0.25, y0, x1, y1}, w * 0.12);
+    canvas.fill(block.grown(e), edge.withAlpha(float(1 - gone * 0.6)));
+    canvas.fill(block, vertical(lighter(frame, 0.3f), frame.scaled(0.8f), y0, y1));
+    canvas.fill(circle({(b.x0 + w * 0.25 + x1) / 2, (y0 + y1) / 2}, std::min(w, cap) * 0.16),
+                core.withAlpha(float(1 - gone * 0.6)));
+  }
+}
+
+// A bridge: a deck of glowing planks in the lower half of the frame, its top on the frame's
+// middle line where the cat walks. Falling away, the planks drop and fade, the middle first.
+void paintBridge(Canvas& canvas, const Row& row, const Picture& picture) {
+  const Box b = picture.box;
+  const double w = b.width(), h = b.height();
+  const double gone = portalGone(picture, int(row.number("count", 24)));
+  const Colour plank = row.colour("fill", "#4f9fe0"), edge = row.colour("edge", "#1f4f86");
+  const Colour glow = row.colour("glow", "#8fdcff"), core = row.colour("core", "#ffffff");
+  const double top = b.y0 + h * 0.5, bottom = b.y1 - h * 0.1, e = h * 0.06;
+  const int planks = std::max(3, int(w / (h * 1.4)));
+  const double pitch = (w - 2 * e) / planks;
+  for (int i = 0; i < planks; ++i) {
+    // Planks nearer the middle go first; each falls over a third of the animation.
+    const double fromMiddle = std::abs((i + 0.5) / planks - 0.5) * 2;  // 0 middle .. 1 ends
+    const double fall = std::clamp((gone - fromMiddle * 0.6) / 0.4, 0.0, 1.0);
+    if (fall >= 1) continue;
+    const double drop = fall * fall * h * 0.35;
+    const float alpha = float(1 - fall);
+    const double x0 = b.x0 + e + pitch * i + pitch * 0.06, x1 = x0 + pitch * 0.88;
+    auto tilt = canvas.push(Affine::rotateAbout({(x0 + x1) / 2, top + drop}, (i % 2 ? 1 : -1) * 25 * fall));
+    const Shape board = roundRect({x0, top + drop, x1, bottom + drop}, h * 0.08);
+    canvas.fill(board.grown(e), edge.withAlpha(alpha));
+    canvas.fill(board, vertical(glow.mixed(plank, 0.25f).withAlpha(alpha), plank.withAlpha(alpha), top + drop,
+                                bottom + drop));
+    canvas.fill(rect(x0, top + drop, x1, top + drop + h * 0.08), core.withAlpha(0.8f * alpha), &board);
+  }
+  // A thin rail of light along the deck's top while it stands.
+  const float rail = float(std::max(0.0, 1 - gone * 2.5));
+  if (rail > 0) canvas.fill(rect(b.x0 + e, top - h * 0.06, b.x1 - e, top), glow.withAlpha(0.5f * rail));
+}
+
 const PainterShelf kLatePainters{
     {"factory_sky", paintFactorySky},   {"machine", paintMachine},
     {"scrap_band", paintScrapBand},     {"meadow_sky", paintMeadowSky},
     {"easter_decor", paintEasterDecor}, {"castle_sky", paintCastleSky},
     {"castle_decor", paintCastleDecor}, {"spike_plate", paintSpikes},
-    {"teleport_pad", paintTeleportPad},
+    {"teleport_pad", paintTeleportPad}, {"portal_gate", paintGate},
+    {"portal_bridge", paintBridge},
 };
 
 }  // namespace
