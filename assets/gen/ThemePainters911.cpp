@@ -776,9 +776,8 @@ void paintBridge(Canvas& canvas, const Row& row, const Picture& picture) {
     // Planks nearer the middle go first; each falls over a third of the animation.
     const double fromMiddle = std::abs((i + 0.5) / planks - 0.5) * 2;  // 0 middle .. 1 ends
     const double fall = std::clamp((gone - fromMiddle * 0.6) / 0.4, 0.0, 1.0);
-    if (fall >= 1) continue;
     const double drop = fall * fall * h * 0.35;
-    const float alpha = float(1 - fall);
+    const float alpha = float(1 - 0.85 * fall);  // a trace stays, so every frame shows something
     const double x0 = b.x0 + e + pitch * i + pitch * 0.06, x1 = x0 + pitch * 0.88;
     auto tilt = canvas.push(Affine::rotateAbout({(x0 + x1) / 2, top + drop}, (i % 2 ? 1 : -1) * 25 * fall));
     const Shape board = roundRect({x0, top + drop, x1, bottom + drop}, h * 0.08);
