@@ -689,9 +689,9 @@ void paintTeleportPad(Canvas& canvas, const Row& row, const Picture& picture) {
   const Box b = picture.box;
   const double h = b.height();
   const double t = (picture.frame - 1) / 3.0;  // 0, 1/3, 2/3: the loop closes on frame 1
-  const Colour rim = row.colour("rim", "#5c6bc0"), edge = row.colour("edge", "#283060");
-  const Colour glow = row.colour("glow", "#80deea"), core = row.colour("core", "#ffffff");
-  const Colour spark = row.colour("spark", "#ff80ab");
+  const Colour rim = row.colour("rim", "#7e57c2"), edge = row.colour("edge", "#3a2266");
+  const Colour glow = row.colour("glow", "#ff8ad8"), core = row.colour("core", "#ffffff");
+  const Colour spark = row.colour("spark", "#fff59d");
   const double e = h * 0.09;
   const Shape plate = roundRect({b.x0 + e, b.y0 + h * 0.12, b.x1 - e, b.y1 - h * 0.12}, h * 0.38);
   canvas.fill(plate.grown(e), edge);
