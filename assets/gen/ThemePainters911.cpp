@@ -114,7 +114,7 @@ void drawGauge(const Stage& st, Point c, double r, double needle, Colour rim, Co
   st.canvas.fill(circle(c, r * 0.1), edge);
 }
 
-// A puff of smoke or steam: a few round puffs merged into one soft cloud.
+// A puff of smoke or steam: a few round puffs.
 void drawPuff(const Stage& st, Point c, double r, Colour fill) {
   for (auto [dx, dy, k] : {std::tuple{0.0, 0.0, 1.0}, {-0.8, 0.35, 0.7}, {0.85, 0.3, 0.75}, {0.2, -0.7, 0.7}})
     st.canvas.fill(circle({c.x + dx * r, c.y + dy * r}, r * k), fill);
