@@ -24,6 +24,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/widget/Widgets.h"
 #include "state/globals.h"
+#include "state/hooks.h"
 #include "gameHarness.h"
 #include "state/names.h"
 #include "state/prop.h"
@@ -229,6 +230,30 @@ TEST(AccountSync, ARefusedSessionLeavesThePlayerSignedOutAndSendsNothingMore) {
   EXPECT_EQ(requests(*h), std::vector<std::string>{"GET /users/isvalidusertoken/{token}"});
   EXPECT_FALSE(shared::loginSuccess.get());
   EXPECT_EQ(table(*h, "login_details.json")["user-token"], "not-a-token/../x");  // the saved login stays
+}
+
+TEST(AccountSync, AnUpdateUnlocksTheCatPageUnlessTheProfileOverlayIsOpen) {
+  for (bool overProfile : {false, true}) {
+    SCOPED_TRACE(overProfile ? "over the profile overlay" : "on the cat page");
+    LocalBackend backend;
+    const json user = backend.socialPlayer("Ann", "ann@example.org");
+    const backend_test::Answer created =
+        backend.post("/data/data_tbl", backend_test::fullRecord(12345678, 300, 0), user["user-token"]);
+    SaveFolder folder;
+    writeSignedIn(folder, user, created.body["objectId"]);
+    auto h = atHome(accountOptions(backend, folder.path.string()));
+    goTo(*h, sceneName::catPage);
+    if (overProfile) showModal(*h, sceneName::connectionPage);
+    std::vector<bool> calls;
+    HookBinding spy = changeEventInCatPage.bind([&](bool on) { calls.push_back(on); });
+    sessionLogin();
+    h->wait(chainMs);
+    EXPECT_EQ(calls, overProfile ? std::vector<bool>{} : std::vector<bool>{true});
+    if (overProfile) {
+      EXPECT_NE(h->find("LogOut"), nullptr);
+      EXPECT_TRUE(h->press("Sub_Exit"));
+    }
+  }
 }
 
 TEST(AccountSync, CreditsWonWhileTheUpdateIsOnItsWayStayToBeSent) {
