@@ -265,6 +265,9 @@ void onSystemEvent(const engine::AppEvent& event) {
 }  // namespace main_
 
 void sessionLogin() {
+  // A sign-in or sync already under way decides the login state itself: a check started
+  // over it (a resume over the profile overlay) does nothing.
+  if (serverInterface::sequenceRunning()) return;
   shared::loginSuccess.set(false);
   const std::string token = prop::userToken();
   if (token.empty()) return;

@@ -387,8 +387,11 @@ TEST(AccountSignIn, ASecondPressWhileTheSignInRunsSendsNothingMore) {
   ASSERT_TRUE(h->alert("Connect"));
   EXPECT_FALSE(h->alert("Connect"));
   // A session check from a resume over the overlay while the sign-in runs does nothing.
-  h->frames(2);
-  sessionLogin();
+  h->frames(4);
+  ASSERT_TRUE(serverInterface::sequenceRunning());
+  const size_t before = h->app().http().log().size();
+  h->appEvent("applicationResume");
+  EXPECT_EQ(h->app().http().log().size(), before);
   h->wait(chainMs);
   int creations = 0;
   for (const std::string& r : requests(*h)) creations += r == "POST /data/data_tbl";
