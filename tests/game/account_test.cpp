@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <thread>
@@ -344,6 +345,10 @@ TEST(AccountSignIn, TheFirstSignInCreatesTheRecordWithANewCodeAndShowsTheSignedI
                                                     "POST /users/social/facebook/sdk/login", "GET /data/data_tbl",
                                                     "GET /data/data_tbl", "POST /data/data_tbl"}));
   const json login = table(*h, "login_details.json");
+  EXPECT_EQ(std::filesystem::status(std::filesystem::path(h->saveDir()) / "login_details.json").permissions() &
+                (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+            std::filesystem::perms::none)
+      << "the saved login is the user's alone";
   const json ids = table(*h, "saveTblIdDetails.json")["unlock_data_tbl"];
   const json record = backend.get("/data/data_tbl/" + ids["objectId"].get<std::string>(), login["user-token"]).body;
   EXPECT_EQ(record["ownerId"], login["ownerId"]);
