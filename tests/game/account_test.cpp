@@ -482,6 +482,28 @@ TEST(AccountLogOut, SignsOutForgetsTheLoginAndCodeAndKeepsTheProgress) {
   EXPECT_EQ(backend.counts()["data_tbl"], 1);
 }
 
+TEST(AccountLogOut, WithoutANetworkTheSocialLogOutStillHappensAndThePlayerStaysSignedIn) {
+  LocalBackend backend;
+  auto h = atHome(accountOptions(backend));
+  signIn(*h, "joy@example.org");
+  ASSERT_TRUE(shared::loginSuccess.get());
+  int closedPort = 0;
+  {
+    LocalBackend gone;
+    closedPort = gone.port();
+  }
+  h->app().settings().set("backend.baseUrl", "http://127.0.0.1:" + std::to_string(closedPort) + "/");
+  logOutURL = h->app().settings().str("backend.baseUrl") + version1 + "/users/logout";
+  ASSERT_TRUE(h->press("LogOut"));
+  h->frames(2);
+  EXPECT_TRUE(showsText(h->dump()["tree"], serverInterface::noNetworkText));
+  EXPECT_FALSE(h->app().social().currentAccessToken().has_value());
+  EXPECT_TRUE(shared::loginSuccess.get());
+  EXPECT_TRUE(table(*h, "login_details.json").contains("user-token"));
+  EXPECT_NE(h->find("LogOut"), nullptr);
+  EXPECT_TRUE(h->press("Sub_Exit")) << "the buttons came back";
+}
+
 TEST(AccountLogOut, TheEraseSignsOutAndTheOverlayOffersTheConnectButton) {
   LocalBackend backend;
   auto h = atHome(accountOptions(backend));
