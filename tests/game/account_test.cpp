@@ -685,6 +685,9 @@ TEST(AccountSync, AResumeOverTheProfileOverlaySyncsAgainAndShowsTheSignedInLook)
   prop::addCredits(15);
   const size_t from = h->app().http().log().size();
   h->appEvent("applicationResume");
+  EXPECT_FALSE(loading_img->isVisible) << "the session check itself shows no spinner";
+  h->frames(1);
+  EXPECT_TRUE(loading_img->isVisible) << "the record read over the overlay does";
   h->wait(chainMs);
   EXPECT_EQ(requests(*h, from), (std::vector<std::string>{"GET /users/isvalidusertoken/{token}",
                                                           "GET /data/data_tbl/{id}", "PUT /data/data_tbl/{id}"}));
