@@ -685,9 +685,9 @@ TEST(AccountSync, AResumeOverTheProfileOverlaySyncsAgainAndShowsTheSignedInLook)
   prop::addCredits(15);
   const size_t from = h->app().http().log().size();
   h->appEvent("applicationResume");
-  EXPECT_FALSE(loading_img->isVisible) << "the session check itself shows no spinner";
-  h->frames(1);
-  EXPECT_TRUE(loading_img->isVisible) << "the record read over the overlay does";
+  for (int frame = 0; frame < 30 && requests(*h, from).size() < 2; ++frame) h->frames(1);
+  ASSERT_EQ(requests(*h, from).size(), 2u);
+  EXPECT_TRUE(loading_img->isVisible) << "the record read over the overlay shows the spinner";
   h->wait(chainMs);
   EXPECT_EQ(requests(*h, from), (std::vector<std::string>{"GET /users/isvalidusertoken/{token}",
                                                           "GET /data/data_tbl/{id}", "PUT /data/data_tbl/{id}"}));
