@@ -1,6 +1,6 @@
-// The scenery of the fairground, space, winter and trees levels, their obstacles, and the
-// gates and bridges that activation stars open and show. Drawn in the look of the first
-// levels' scenery: flat shapes with a darker edge, soft top light, a little scattered texture.
+// The scenery of the fairground, space, winter and trees levels and their obstacles, drawn in
+// the look of the first levels' scenery: flat shapes with a darker edge, soft top light, a
+// little scattered texture.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -616,88 +616,12 @@ void paintThemeObstacle(Canvas& canvas, const Row& row, const Picture& picture) 
   throw std::runtime_error(row.file() + ": no obstacle of kind \"" + kind + "\"");
 }
 
-// ---------------------------------------------------------------- portals
-// Both sheets rest on their last frame and play backwards when an activation star is
-// touched: the gate draws up and fades away, the bridge's planks drop away one after the
-// other. Each frame keeps a faint trace, so no frame of the sheet is blank. They share the
-// colours of the activation star.
-
-// A gate, one frame 25 points wide: its bars stand in the right half, where its body is,
-// with a soft glow to the left.
-void paintGateFrame(Canvas& canvas, const Row& row, const Picture& picture) {
-  const Box b = picture.box;
-  const double w = b.width(), h = b.height();
-  const int frames = int(row.number("count", 21));
-  const double open = double(frames - picture.frame) / (frames - 1);  // 0 closed .. 1 open
-  const float alpha = float(1 - 0.85 * open);
-  const Colour fill = row.colour("fill", "#6fc8ff"), edge = row.colour("edge", "#2a6fa8"),
-               glow = row.colour("glow", "#d6f0ff");
-  const double bottom = b.y1 - (h - w) * open;  // the bars draw up towards the top
-  const double x0 = b.x0 + w * 0.5, x1 = b.x1 - w * 0.08, e = w * 0.06;
-  canvas.fill(rect(b.x0 + w * 0.1, b.y0, x0, bottom), glow.withAlpha(0.35f * alpha));
-  const Shape bar = roundRect({x0 + e, b.y0 - w, x1 - e, bottom - e}, w * 0.1);
-  canvas.fill(bar.grown(e), edge.withAlpha(alpha));
-  canvas.fill(bar, Paint::linear(lighter(fill, 0.4f).withAlpha(alpha), {x0, 0}, fill.withAlpha(alpha), {x1, 0}));
-  // Rungs down the bar, and a light line along it.
-  for (double y = b.y0 + w * 0.6; y < bottom - w * 0.6; y += w * 1.2)
-    canvas.fill(rect(x0 + e, y, x1 - e, y + w * 0.08), edge.withAlpha(0.6f * alpha), &bar);
-  canvas.fill(rect(x0 + w * 0.1, b.y0, x0 + w * 0.16, bottom - w * 0.3), kWhite.withAlpha(0.6f * alpha), &bar);
-  const Shape knob = circle({(x0 + x1) / 2, bottom - w * 0.25}, w * 0.14);
-  canvas.fill(knob.grown(e * 0.8), edge.withAlpha(alpha));
-  canvas.fill(knob, glow.withAlpha(alpha));
-}
-
-// A bridge, one frame 20 points high: its deck fills the lower half, the part its body
-// covers, so the cat walks on the frame's middle line; posts and a rope rise above it.
-void paintBridgeFrame(Canvas& canvas, const Row& row, const Picture& picture) {
-  const Box b = picture.box;
-  const double w = b.width(), h = b.height();
-  const int frames = int(row.number("count", 24));
-  const double gone = double(frames - picture.frame) / (frames - 1);  // 0 whole .. 1 gone
-  const Colour fill = row.colour("fill", "#6fc8ff"), edge = row.colour("edge", "#2a6fa8"),
-               glow = row.colour("glow", "#d6f0ff"), rope = row.colour("rope", "#ffffff");
-  const double mid = b.y0 + h * 0.5, e = h * 0.05;
-  const int planks = int(row.number("planks", 9));
-  const double pw = w / planks;
-  const float ropeAlpha = float(1 - 0.9 * gone);
-  std::vector<Point> line;
-  for (int i = 0; i <= 24; ++i) {
-    const double t = i / 24.0;
-    line.push_back({b.x0 + w * t, b.y0 + h * 0.2 + h * 0.12 * std::sin(t * std::numbers::pi) + h * 0.3 * gone});
-  }
-  canvas.fill(stroke(line, h * 0.035), rope.withAlpha(0.8f * ropeAlpha));
-  // A beam under the planks holds them together until they fall.
-  const Shape beam = roundRect({b.x0 + e, b.y1 - h * 0.2, b.x1 - e, b.y1 - e}, h * 0.06);
-  canvas.fill(beam.grown(e), edge.withAlpha(ropeAlpha));
-  canvas.fill(beam, fill.scaled(0.8f).withAlpha(ropeAlpha));
-  for (int i = 0; i < planks; ++i) {
-    // Planks fall one after the other, from the far end first, turning as they go.
-    const double start = double(planks - 1 - i) / planks * 0.6, t = std::clamp((gone - start) / 0.4, 0.0, 1.0);
-    const float alpha = float(std::max(0.12, 1 - 0.9 * t));
-    const double x0 = b.x0 + pw * i + pw * 0.02, x1 = b.x0 + pw * (i + 1) - pw * 0.02;
-    const double drop = h * 0.45 * t;
-    auto turn = canvas.push(Affine::rotateAbout({(x0 + x1) / 2, mid + h * 0.22 + drop}, 25 * t * (i % 2 ? 1 : -1)));
-    const Shape plank = roundRect({x0 + e, mid + e + drop, x1 - e, b.y1 - h * 0.22 + drop}, h * 0.08);
-    canvas.fill(plank.grown(e), edge.withAlpha(alpha));
-    canvas.fill(plank, vertical(lighter(fill, 0.45f).withAlpha(alpha), fill.withAlpha(alpha), mid, b.y1));
-    canvas.fill(rect(x0 + e * 2, mid + e * 1.6 + drop, x1 - e * 2, mid + e * 2.6 + drop), glow.withAlpha(0.8f * alpha),
-                &plank);
-    if (i % 3 == 0) {  // a post holding the rope
-      const Shape post = rect((x0 + x1) / 2 - h * 0.05, b.y0 + h * 0.18 + drop, (x0 + x1) / 2 + h * 0.05, mid + e + drop);
-      canvas.fill(post.grown(e * 0.8), edge.withAlpha(alpha));
-      canvas.fill(post, glow.withAlpha(alpha));
-    }
-  }
-}
-
 const PainterShelf kThemePainters{
     {"theme_sky", paintThemeSky},
     {"theme_decor", paintThemeDecor},
     {"galaxy", paintGalaxy},
     {"moon_band", paintMoonBand},
     {"theme_obstacle", paintThemeObstacle},
-    {"gate", paintGateFrame},
-    {"bridge", paintBridgeFrame},
 };
 
 }  // namespace
