@@ -28,8 +28,8 @@ void outlined(Canvas& canvas, const Shape& s, const Paint& fill, Colour edge, do
 Shape merged(std::vector<Shape> parts) {
   Box bounds = parts.front().bounds;
   for (const Shape& p : parts)
-    bounds = {std::min(bounds.x0, p.bounds.x0), std::min(bounds.y0, p.bounds.y0), std::max(bounds.x1, p.bounds.x1),
-              std::max(bounds.y1, p.bounds.y1)};
+    bounds = {std::min(bounds.x0, p.bounds.x0), std::min(bounds.y0, p.bounds.y0),
+              std::max(bounds.x1, p.bounds.x1), std::max(bounds.y1, p.bounds.y1)};
   return Shape{[parts](Point q) {
                  double d = 1e30;
                  for (const Shape& p : parts) d = std::min(d, p.distance(q));
@@ -95,8 +95,7 @@ void fairgroundSky(Canvas& canvas, const Row& row, Box b) {
     canvas.fill(stroke(cord, h * 0.003), row.colour("cord", "#a0607a"));
     for (int i = 1; i < 20; i += 2) {
       const Point a = cord[size_t(i)], c = cord[size_t(i + 1)];
-      const Shape pennant =
-          polygon({a, c, {(a.x + c.x) / 2, (a.y + c.y) / 2 + h * 0.05}});
+      const Shape pennant = polygon({a, c, {(a.x + c.x) / 2, (a.y + c.y) / 2 + h * 0.05}});
       canvas.fill(pennant.grown(h * 0.003), row.colour("cord", "#a0607a"));
       canvas.fill(pennant, flags[size_t(i / 2 + line) % flags.size()]);
     }
@@ -112,9 +111,10 @@ void spaceSky(Canvas& canvas, const Row& row, Box b) {
                                   {0.55, 0.6, 0.22, "nebula", "#7a4fb8"}}) {
     const Colour c = row.colour(key, fb);
     for (int i = 0; i < 6; ++i)
-      canvas.fill(ellipse({b.x0 + w * x + s.between(-0.06, 0.06) * w, b.y0 + h * y + s.between(-0.05, 0.05) * h},
-                          w * r * (1 - 0.12 * i), h * r * 0.6 * (1 - 0.12 * i), s.between(-20, 20)),
-                  c.withAlpha(0.07f));
+      canvas.fill(
+          ellipse({b.x0 + w * x + s.between(-0.06, 0.06) * w, b.y0 + h * y + s.between(-0.05, 0.05) * h},
+                  w * r * (1 - 0.12 * i), h * r * 0.6 * (1 - 0.12 * i), s.between(-20, 20)),
+          c.withAlpha(0.07f));
   }
   // Bright stars with a four-point glint.
   for (int i = 0; i < 14; ++i) {
@@ -163,7 +163,8 @@ void forestSky(Canvas& canvas, const Row& row, Box b) {
   for (double x = b.x0 - w * 0.02; x < b.x1 + w * 0.03; x += w * s.between(0.03, 0.05)) {
     const double top = b.y0 + h * s.between(0.56, 0.66);
     if (s.next() < 0.4)
-      crowns.push_back(polygon({{x, top - h * 0.04}, {x + w * 0.025, b.y0 + h * 0.76}, {x - w * 0.025, b.y0 + h * 0.76}}));
+      crowns.push_back(
+          polygon({{x, top - h * 0.04}, {x + w * 0.025, b.y0 + h * 0.76}, {x - w * 0.025, b.y0 + h * 0.76}}));
     else
       crowns.push_back(circle({x, top + h * 0.04}, h * s.between(0.05, 0.08)));
   }
@@ -211,26 +212,27 @@ void drawFerrisWheel(Set& st) {
   // The A-frame legs, then the rim, spokes and cars.
   for (double side : {-1.0, 1.0})
     st.out(stroke({hub, {st.x(side * 0.2), st.y(0.95)}}, 0.012 * st.u, 0.018 * st.u), frame, edge);
-  const Shape rim = Shape{[hub, r, t = 0.012 * st.u](Point q) {
-                            return std::abs(std::hypot(q.x - hub.x, q.y - hub.y) - r) - t;
-                          },
-                          {hub.x - r * 1.1, hub.y - r * 1.1, hub.x + r * 1.1, hub.y + r * 1.1}};
+  const Shape rim = Shape{
+      [hub, r, t = 0.012 * st.u](Point q) { return std::abs(std::hypot(q.x - hub.x, q.y - hub.y) - r) - t; },
+      {hub.x - r * 1.1, hub.y - r * 1.1, hub.x + r * 1.1, hub.y + r * 1.1}};
   const int cars = 10;
   for (int i = 0; i < cars; ++i) {
     const double a = 2 * std::numbers::pi * i / cars;
     st.out(stroke({hub, {hub.x + std::cos(a) * r, hub.y + std::sin(a) * r}}, 0.005 * st.u), frame, edge);
   }
   st.out(rim, st.ink("rim", "#ff8fb1"), edge);
-  const std::vector<Colour> colours = {st.ink("c1", "#ff6b6b"), st.ink("c2", "#ffd36b"), st.ink("c3", "#6fc8ff"),
-                                       st.ink("c4", "#8fd694"), st.ink("c5", "#b9a0ee")};
+  const std::vector<Colour> colours = {st.ink("c1", "#ff6b6b"), st.ink("c2", "#ffd36b"),
+                                       st.ink("c3", "#6fc8ff"), st.ink("c4", "#8fd694"),
+                                       st.ink("c5", "#b9a0ee")};
   for (int i = 0; i < cars; ++i) {
     const double a = 2 * std::numbers::pi * (i + 0.5) / cars + 0.2;
     const Point p{hub.x + std::cos(a) * r, hub.y + std::sin(a) * r};
     st.out(stroke({p, {p.x, p.y + 0.03 * st.u}}, 0.004 * st.u), frame, edge);
     const Box car{p.x - 0.035 * st.u, p.y + 0.03 * st.u, p.x + 0.035 * st.u, p.y + 0.085 * st.u};
     st.out(roundRect(car, 0.015 * st.u), colours[size_t(i) % colours.size()], edge);
-    st.canvas.fill(rect(car.x0 + 0.01 * st.u, car.y0 + 0.012 * st.u, car.x1 - 0.01 * st.u, car.y0 + 0.03 * st.u),
-                   kWhite.withAlpha(0.6f));
+    st.canvas.fill(
+        rect(car.x0 + 0.01 * st.u, car.y0 + 0.012 * st.u, car.x1 - 0.01 * st.u, car.y0 + 0.03 * st.u),
+        kWhite.withAlpha(0.6f));
   }
   st.out(circle(hub, 0.035 * st.u), st.ink("hub", "#ffd36b"), edge);
   st.out(roundRect({st.x(-0.26), st.y(0.88), st.x(0.26), st.y(0.95)}, 0.01 * st.u),
@@ -238,26 +240,30 @@ void drawFerrisWheel(Set& st) {
 }
 
 void drawCarousel(Set& st) {
-  const Colour edge = st.ink("edge", "#7a3b59"), a = st.ink("fill", "#ff7b9c"), b = st.ink("fill2", "#ffffff"),
-               gold = st.ink("trim", "#ffd36b");
+  const Colour edge = st.ink("edge", "#7a3b59"), a = st.ink("fill", "#ff7b9c"),
+               b = st.ink("fill2", "#ffffff"), gold = st.ink("trim", "#ffd36b");
   const double u = st.u;
   // Poles with horses, then the platform, then the roof over them.
-  const std::vector<Colour> horses = {st.ink("c1", "#ffffff"), st.ink("c2", "#b9a0ee"), st.ink("c3", "#6fc8ff")};
+  const std::vector<Colour> horses = {st.ink("c1", "#ffffff"), st.ink("c2", "#b9a0ee"),
+                                      st.ink("c3", "#6fc8ff")};
   for (int i = 0; i < 5; ++i) {
     const double dx = -0.26 + 0.13 * i, bob = (i % 2 ? 0.06 : 0) * u;
     st.out(rect(st.x(dx) - 0.006 * u, st.y(0.5), st.x(dx) + 0.006 * u, st.y(0.86)), gold, edge);
     const Point body{st.x(dx), st.y(0.68) + bob};
     const Colour coat = horses[size_t(i) % horses.size()];
     const double dir = i < 2 ? -1 : 1;
-    st.out(merged({ellipse(body, 0.045 * u, 0.025 * u),
-                   stroke({{body.x + dir * 0.03 * u, body.y}, {body.x + dir * 0.05 * u, body.y - 0.045 * u}}, 0.012 * u),
-                   ellipse({body.x + dir * 0.062 * u, body.y - 0.05 * u}, 0.022 * u, 0.013 * u, dir * 20),
-                   stroke({{body.x - 0.03 * u, body.y}, {body.x - 0.035 * u, body.y + 0.05 * u}}, 0.006 * u),
-                   stroke({{body.x + 0.03 * u, body.y}, {body.x + 0.036 * u, body.y + 0.05 * u}}, 0.006 * u)}),
-           coat, edge);
-    st.canvas.fill(stroke({{body.x + dir * 0.04 * u, body.y - 0.05 * u}, {body.x + dir * 0.02 * u, body.y - 0.02 * u}},
-                          0.006 * u),
-                   st.ink("mane", "#ff6b6b"));
+    st.out(
+        merged({ellipse(body, 0.045 * u, 0.025 * u),
+                stroke({{body.x + dir * 0.03 * u, body.y}, {body.x + dir * 0.05 * u, body.y - 0.045 * u}},
+                       0.012 * u),
+                ellipse({body.x + dir * 0.062 * u, body.y - 0.05 * u}, 0.022 * u, 0.013 * u, dir * 20),
+                stroke({{body.x - 0.03 * u, body.y}, {body.x - 0.035 * u, body.y + 0.05 * u}}, 0.006 * u),
+                stroke({{body.x + 0.03 * u, body.y}, {body.x + 0.036 * u, body.y + 0.05 * u}}, 0.006 * u)}),
+        coat, edge);
+    st.canvas.fill(
+        stroke({{body.x + dir * 0.04 * u, body.y - 0.05 * u}, {body.x + dir * 0.02 * u, body.y - 0.02 * u}},
+               0.006 * u),
+        st.ink("mane", "#ff6b6b"));
   }
   st.out(roundRect({st.x(-0.34), st.y(0.84), st.x(0.34), st.y(0.95)}, 0.02 * u),
          vertical(lighter(a, 0.2f), a.scaled(0.85f), st.y(0.84), st.y(0.95)), edge);
@@ -267,7 +273,8 @@ void drawCarousel(Set& st) {
   const Shape roof = polygon({{st.x(0), st.y(0.22)}, {st.x(0.36), st.y(0.44)}, {st.x(-0.36), st.y(0.44)}});
   st.out(roof, a, edge);
   for (int i = 0; i < 8; i += 2)
-    st.canvas.fill(polygon({{st.x(0), st.y(0.22)}, {st.x(-0.36 + 0.09 * i), st.y(0.44)},
+    st.canvas.fill(polygon({{st.x(0), st.y(0.22)},
+                            {st.x(-0.36 + 0.09 * i), st.y(0.44)},
                             {st.x(-0.36 + 0.09 * (i + 1)), st.y(0.44)}}),
                    b, &roof);
   std::vector<Shape> valance{rect(st.x(-0.36), st.y(0.43), st.x(0.36), st.y(0.47))};
@@ -278,15 +285,16 @@ void drawCarousel(Set& st) {
   st.canvas.fill(band, gold, &clipBand);
   for (int i = 0; i < 8; ++i) st.canvas.fill(circle({st.x(-0.315 + 0.09 * i), st.y(0.46)}, 0.012 * u), b);
   st.out(stroke({{st.x(0), st.y(0.23)}, {st.x(0), st.y(0.13)}}, 0.006 * u), gold, edge);
-  st.out(polygon({{st.x(0), st.y(0.13)}, {st.x(0.08), st.y(0.155)}, {st.x(0), st.y(0.18)}}), st.ink("flag", "#6fc8ff"),
-         edge);
+  st.out(polygon({{st.x(0), st.y(0.13)}, {st.x(0.08), st.y(0.155)}, {st.x(0), st.y(0.18)}}),
+         st.ink("flag", "#6fc8ff"), edge);
   st.out(circle({st.x(0), st.y(0.225)}, 0.015 * u), gold, edge);
 }
 
 // A snowy pine of height `size` (a share of the picture) standing at dx.
 void snowPine(Set& st, double dx, double size) {
   const double u = st.u * size, c = st.x(dx), foot = st.y(0.95);
-  const Colour fill = st.ink("fill", "#3f8f6a"), edge = st.ink("edge", "#1f4a3a"), snow = st.ink("snow", "#ffffff");
+  const Colour fill = st.ink("fill", "#3f8f6a"), edge = st.ink("edge", "#1f4a3a"),
+               snow = st.ink("snow", "#ffffff");
   st.out(rect(c - 0.03 * u, foot - 0.12 * u, c + 0.03 * u, foot), st.ink("trunk", "#8c5a3c"), edge);
   for (int i = 0; i < 4; ++i) {
     const double top = foot - (0.92 - 0.19 * i) * u, half = (0.13 + 0.07 * i) * u, bottom = top + 0.3 * u;
@@ -311,11 +319,13 @@ void drawSnowPines(Set& st) {
 }
 
 void drawCottage(Set& st) {
-  const Colour wall = st.ink("fill", "#e8a27a"), edge = st.ink("edge", "#5a3424"), roof = st.ink("roof", "#9a4f3c"),
-               snow = st.ink("snow", "#ffffff"), lit = st.ink("light", "#ffe08a");
+  const Colour wall = st.ink("fill", "#e8a27a"), edge = st.ink("edge", "#5a3424"),
+               roof = st.ink("roof", "#9a4f3c"), snow = st.ink("snow", "#ffffff"),
+               lit = st.ink("light", "#ffe08a");
   const double u = st.u, wide = st.row.number("wide", 0.28);
   st.out(rect(st.x(wide * 0.55), st.y(0.36), st.x(wide * 0.55 + 0.07), st.y(0.55)), roof.scaled(0.9f), edge);
-  st.out(roundRect({st.x(wide * 0.55 - 0.01), st.y(0.34), st.x(wide * 0.55 + 0.08), st.y(0.38)}, 0.015 * u), snow,
+  st.out(roundRect({st.x(wide * 0.55 - 0.01), st.y(0.34), st.x(wide * 0.55 + 0.08), st.y(0.38)}, 0.015 * u),
+         snow,
          edge);  // the chimney's snow
   st.out(rect(st.x(-wide), st.y(0.58), st.x(wide), st.y(0.95)),
          vertical(lighter(wall, 0.1f), wall.scaled(0.92f), st.y(0.58), st.y(0.95)), edge);
@@ -325,9 +335,12 @@ void drawCottage(Set& st) {
       polygon({{st.x(-wide - 0.06), st.y(0.6)}, {st.x(0), st.y(0.3)}, {st.x(wide + 0.06), st.y(0.6)}});
   st.out(roofShape, roof, edge);
   // Snow lying thick on the roof, hanging over its edge in lumps.
-  std::vector<Shape> drift{polygon({{st.x(-wide - 0.07), st.y(0.6)}, {st.x(0), st.y(0.285)},
-                                    {st.x(wide + 0.07), st.y(0.6)}, {st.x(wide + 0.02), st.y(0.6)},
-                                    {st.x(0), st.y(0.36)}, {st.x(-wide - 0.02), st.y(0.6)}})};
+  std::vector<Shape> drift{polygon({{st.x(-wide - 0.07), st.y(0.6)},
+                                    {st.x(0), st.y(0.285)},
+                                    {st.x(wide + 0.07), st.y(0.6)},
+                                    {st.x(wide + 0.02), st.y(0.6)},
+                                    {st.x(0), st.y(0.36)},
+                                    {st.x(-wide - 0.02), st.y(0.6)}})};
   for (double t = 0.1; t < 0.95; t += 0.2)  // icicles along the eaves
     drift.push_back(polygon({{st.x(-wide - 0.04 + (2 * wide + 0.08) * t) - 0.012 * u, st.y(0.6)},
                              {st.x(-wide - 0.04 + (2 * wide + 0.08) * t) + 0.012 * u, st.y(0.6)},
@@ -338,27 +351,36 @@ void drawCottage(Set& st) {
     st.out(roundRect(win, 0.01 * u), lit, edge);
     st.canvas.fill(rect(win.centre().x - 0.004 * u, win.y0, win.centre().x + 0.004 * u, win.y1), edge);
     st.canvas.fill(rect(win.x0, win.centre().y - 0.004 * u, win.x1, win.centre().y + 0.004 * u), edge);
-    st.out(roundRect({win.x0 - 0.01 * u, win.y0 - 0.012 * u, win.x1 + 0.01 * u, win.y0}, 0.005 * u), snow, edge);
+    st.out(roundRect({win.x0 - 0.01 * u, win.y0 - 0.012 * u, win.x1 + 0.01 * u, win.y0}, 0.005 * u), snow,
+           edge);
   }
-  st.out(roundRect({st.x(-0.045), st.y(0.78), st.x(0.045), st.y(0.95)}, 0.03 * u), st.ink("door", "#6b8fc0"), edge);
+  st.out(roundRect({st.x(-0.045), st.y(0.78), st.x(0.045), st.y(0.95)}, 0.03 * u), st.ink("door", "#6b8fc0"),
+         edge);
   st.canvas.fill(circle({st.x(0.025), st.y(0.87)}, 0.007 * u), lit);
   st.out(circle({st.x(0), st.y(0.45)}, 0.03 * u), lit, edge);  // a round attic window
 }
 
 void drawSnowman(Set& st) {
-  const Colour snow = st.ink("fill", "#ffffff"), shade = st.ink("shade", "#d6e8f5"), edge = st.ink("edge", "#4a6a8a");
+  const Colour snow = st.ink("fill", "#ffffff"), shade = st.ink("shade", "#d6e8f5"),
+               edge = st.ink("edge", "#4a6a8a");
   const double u = st.u;
   for (auto [y, r] : {std::pair{0.84, 0.13}, {0.64, 0.1}, {0.48, 0.075}}) {
     const Point c{st.x(0), st.y(y)};
-    st.out(circle(c, r * u), Paint::linear(snow, {c.x - r * u, c.y - r * u}, shade, {c.x + r * u, c.y + r * u}), edge);
+    st.out(circle(c, r * u),
+           Paint::linear(snow, {c.x - r * u, c.y - r * u}, shade, {c.x + r * u, c.y + r * u}), edge);
   }
   for (double side : {-1.0, 1.0})  // stick arms
-    st.out(stroke({{st.x(side * 0.08), st.y(0.62)}, {st.x(side * 0.2), st.y(0.53)}, {st.x(side * 0.23), st.y(0.49)}},
+    st.out(stroke({{st.x(side * 0.08), st.y(0.62)},
+                   {st.x(side * 0.16), st.y(0.56)},
+                   {st.x(side * 0.19), st.y(0.52)}},
                   0.007 * u),
            st.ink("stick", "#7a4e2c"), edge);
   const Colour scarf = st.ink("scarf", "#e0574f");
   st.out(roundRect({st.x(-0.085), st.y(0.545), st.x(0.085), st.y(0.575)}, 0.012 * u), scarf, edge);
-  st.out(polygon({{st.x(0.03), st.y(0.56)}, {st.x(0.075), st.y(0.56)}, {st.x(0.09), st.y(0.66)}, {st.x(0.05), st.y(0.66)}}),
+  st.out(polygon({{st.x(0.03), st.y(0.56)},
+                  {st.x(0.075), st.y(0.56)},
+                  {st.x(0.09), st.y(0.66)},
+                  {st.x(0.05), st.y(0.66)}}),
          scarf, edge);
   const Colour hat = st.ink("hat", "#3d3b45");
   st.out(rect(st.x(-0.05), st.y(0.33), st.x(0.05), st.y(0.42)), hat, edge);
@@ -373,8 +395,11 @@ void drawSnowman(Set& st) {
 // A leafy tree: a trunk and a crown of overlapping puffs.
 void leafyTree(Set& st, double dx, double size, int puffs) {
   const double u = st.u * size, c = st.x(dx), foot = st.y(0.95);
-  const Colour leaf = st.ink("fill", "#5fae4e"), edge = st.ink("edge", "#2b5a2a"), bark = st.ink("trunk", "#8c5a3c");
-  st.out(polygon({{c - 0.06 * u, foot}, {c - 0.035 * u, foot - 0.5 * u}, {c + 0.035 * u, foot - 0.5 * u},
+  const Colour leaf = st.ink("fill", "#5fae4e"), edge = st.ink("edge", "#2b5a2a"),
+               bark = st.ink("trunk", "#8c5a3c");
+  st.out(polygon({{c - 0.06 * u, foot},
+                  {c - 0.035 * u, foot - 0.5 * u},
+                  {c + 0.035 * u, foot - 0.5 * u},
                   {c + 0.06 * u, foot}}),
          bark, edge);
   st.out(stroke({{c, foot - 0.4 * u}, {c + 0.12 * u, foot - 0.55 * u}}, 0.015 * u), bark, edge);
@@ -389,8 +414,8 @@ void leafyTree(Set& st, double dx, double size, int puffs) {
   const Shape all = merged(crown);
   st.out(all, vertical(lighter(leaf, 0.2f), leaf.scaled(0.85f), foot - 0.9 * u, foot - 0.5 * u), edge);
   for (int i = 0; i < 6; ++i)
-    st.canvas.fill(ellipse({c + s.between(-0.18, 0.18) * u, foot - s.between(0.58, 0.82) * u}, 0.04 * u, 0.02 * u,
-                           s.between(-30, 30)),
+    st.canvas.fill(ellipse({c + s.between(-0.18, 0.18) * u, foot - s.between(0.58, 0.82) * u}, 0.04 * u,
+                           0.02 * u, s.between(-30, 30)),
                    lighter(leaf, 0.35f), &all);
   if (st.row.has("fruit"))
     for (int i = 0; i < 5; ++i)
@@ -405,22 +430,24 @@ void drawTrees(Set& st) {
 }
 
 void drawTreehouse(Set& st) {
-  const Colour wood = st.ink("wood", "#c98f57"), edge = st.ink("edge", "#4a2e1a"), roof = st.ink("roof", "#e0574f"),
-               lit = st.ink("light", "#ffe9a8");
+  const Colour wood = st.ink("wood", "#c98f57"), edge = st.ink("edge", "#4a2e1a"),
+               roof = st.ink("roof", "#e0574f"), lit = st.ink("light", "#ffe9a8");
   const double u = st.u;
   leafyTree(st, 0, 1.0, 7);
   // The house sits in the crown on a deck, with a ladder down the trunk.
   const double y0 = 0.42, y1 = 0.56;
   st.out(rect(st.x(-0.17), st.y(y1), st.x(0.17), st.y(y1 + 0.025)), wood.scaled(0.85f), edge);
-  st.out(rect(st.x(-0.12), st.y(y0), st.x(0.12), st.y(y1)), vertical(lighter(wood, 0.2f), wood, st.y(y0), st.y(y1)),
-         edge);
+  st.out(rect(st.x(-0.12), st.y(y0), st.x(0.12), st.y(y1)),
+         vertical(lighter(wood, 0.2f), wood, st.y(y0), st.y(y1)), edge);
   for (double dx = -0.1; dx < 0.12; dx += 0.04)
     st.canvas.fill(rect(st.x(dx), st.y(y0), st.x(dx) + 0.003 * u, st.y(y1)), edge.withAlpha(0.35f));
-  st.out(polygon({{st.x(-0.15), st.y(y0 + 0.01)}, {st.x(0), st.y(0.3)}, {st.x(0.15), st.y(y0 + 0.01)}}), roof, edge);
+  st.out(polygon({{st.x(-0.15), st.y(y0 + 0.01)}, {st.x(0), st.y(0.3)}, {st.x(0.15), st.y(y0 + 0.01)}}), roof,
+         edge);
   st.out(roundRect({st.x(-0.08), st.y(0.455), st.x(-0.02), st.y(0.51)}, 0.01 * u), lit, edge);
   st.out(roundRect({st.x(0.03), st.y(0.46), st.x(0.08), st.y(y1)}, 0.01 * u), wood.scaled(0.7f), edge);
   for (double side : {-1.0, 1.0})
-    st.out(rect(st.x(0.035 + side * 0.025) - 0.004 * u, st.y(y1), st.x(0.035 + side * 0.025) + 0.004 * u, st.y(0.95)),
+    st.out(rect(st.x(0.035 + side * 0.025) - 0.004 * u, st.y(y1), st.x(0.035 + side * 0.025) + 0.004 * u,
+                st.y(0.95)),
            wood, edge);
   for (double yy = 0.62; yy < 0.94; yy += 0.05)
     st.out(rect(st.x(0.01), st.y(yy), st.x(0.06), st.y(yy) + 0.006 * u), wood, edge);
@@ -491,7 +518,8 @@ void paintGalaxy(Canvas& canvas, const Row& row, const Picture& picture) {
     outlined(canvas, ball, vertical(lighter(pf, 0.3f), pf.scaled(0.8f), p.y - pr, p.y + pr), edge, h * 0.006);
     for (int k = 0; k < 3; ++k)
       canvas.fill(ellipse({p.x, p.y - pr * 0.4 + k * pr * 0.4}, pr, pr * 0.08), pf.scaled(0.85f), &ball);
-    canvas.fill(ellipse({p.x - pr * 0.35, p.y - pr * 0.4}, pr * 0.3, pr * 0.15, -30), kWhite.withAlpha(0.4f), &ball);
+    canvas.fill(ellipse({p.x - pr * 0.35, p.y - pr * 0.4}, pr * 0.3, pr * 0.15, -30), kWhite.withAlpha(0.4f),
+                &ball);
   }
   Scatter twinkle(uint32_t(row.number("seed", 1)) + 40);
   auto upright = canvas.push(Affine::rotateAbout(c, -tilt));
@@ -510,7 +538,8 @@ void paintMoonBand(Canvas& canvas, const Row& row, const Picture& picture) {
   Scatter s(91);
   const Colour rim = row.colour("rim", "#c9c5d6"), pit = row.colour("pit", "#6e6a80");
   for (int i = 0; i < 9; ++i) {
-    const Point c{b.x0 + w * (0.05 + 0.11 * i) + s.between(-8, 8), b.y0 + s.between(top + h * 0.04, h * 0.95)};
+    const Point c{b.x0 + w * (0.05 + 0.11 * i) + s.between(-8, 8),
+                  b.y0 + s.between(top + h * 0.04, h * 0.95)};
     const double r = h * s.between(0.012, 0.025);
     canvas.fill(ellipse(c, r * 1.6, r * 0.7), rim);
     canvas.fill(ellipse({c.x, c.y + r * 0.08}, r * 1.3, r * 0.5), pit);
@@ -531,7 +560,8 @@ void drawBall(Canvas& canvas, const Row& row, Box b, double e) {
   for (double dx : {-0.55, 0.1})
     canvas.fill(ellipse({c.x + dx * r, c.y}, r * 0.22, r * 1.2, 20), stripe, &ball);
   canvas.fill(polygon(starPoints({c.x + r * 0.45, c.y + r * 0.05}, r * 0.32, r * 0.14)), star, &ball);
-  canvas.fill(ellipse({c.x - r * 0.35, c.y - r * 0.45}, r * 0.3, r * 0.14, -30), kWhite.withAlpha(0.55f), &ball);
+  canvas.fill(ellipse({c.x - r * 0.35, c.y - r * 0.45}, r * 0.3, r * 0.14, -30), kWhite.withAlpha(0.55f),
+              &ball);
 }
 
 void drawMeteor(Canvas& canvas, const Row& row, Box b, double e) {
@@ -555,7 +585,8 @@ void drawMeteor(Canvas& canvas, const Row& row, Box b, double e) {
     canvas.fill(circle(p, k * r), fill.scaled(0.65f), &rock);
     canvas.fill(circle({p.x + k * r * 0.2, p.y + k * r * 0.2}, k * r * 0.75), fill.scaled(0.85f), &rock);
   }
-  canvas.fill(ellipse({c.x - r * 0.35, c.y - r * 0.5}, r * 0.3, r * 0.12, -30), kWhite.withAlpha(0.4f), &rock);
+  canvas.fill(ellipse({c.x - r * 0.35, c.y - r * 0.5}, r * 0.3, r * 0.12, -30), kWhite.withAlpha(0.4f),
+              &rock);
 }
 
 void drawIceBlock(Canvas& canvas, const Row& row, Box b, double e) {
@@ -565,16 +596,20 @@ void drawIceBlock(Canvas& canvas, const Row& row, Box b, double e) {
   const Colour fill = row.colour("fill", "#bfe6ff"), edge = row.colour("edge", "#2a6fa8"),
                snow = row.colour("snow", "#ffffff");
   canvas.fill(ice.grown(e), edge);
-  canvas.fill(ice, Paint::linear(lighter(fill, 0.5f), {block.x0, block.y0}, fill.scaled(0.85f), {block.x1, block.y1}));
-  canvas.fill(polygon({{block.x0 + w * 0.12, block.y0 + h * 0.2}, {block.x0 + w * 0.3, block.y0 + h * 0.2},
+  canvas.fill(ice, Paint::linear(lighter(fill, 0.5f), {block.x0, block.y0}, fill.scaled(0.85f),
+                                 {block.x1, block.y1}));
+  canvas.fill(polygon({{block.x0 + w * 0.12, block.y0 + h * 0.2},
+                       {block.x0 + w * 0.3, block.y0 + h * 0.2},
                        {block.x0 + w * 0.12, block.y0 + h * 0.55}}),
               kWhite.withAlpha(0.6f), &ice);
-  canvas.fill(stroke({{block.x1 - w * 0.15, block.y1 - h * 0.1}, {block.x1 - w * 0.3, block.y1 - h * 0.3},
+  canvas.fill(stroke({{block.x1 - w * 0.15, block.y1 - h * 0.1},
+                      {block.x1 - w * 0.3, block.y1 - h * 0.3},
                       {block.x1 - w * 0.24, block.y1 - h * 0.45}},
                      e * 0.4),
               edge.withAlpha(0.7f), &ice);
   std::vector<Shape> cap{rect(block.x0, block.y0, block.x1, block.y0 + h * 0.14)};
-  for (double x = 0.15; x < 0.9; x += 0.22) cap.push_back(circle({block.x0 + w * x, block.y0 + h * 0.15}, w * 0.07));
+  for (double x = 0.15; x < 0.9; x += 0.22)
+    cap.push_back(circle({block.x0 + w * x, block.y0 + h * 0.15}, w * 0.07));
   canvas.fill(merged(cap), snow, &ice);
 }
 
@@ -587,9 +622,10 @@ void drawBurr(Canvas& canvas, const Row& row, Box b, double e) {
   std::vector<Shape> spikes;
   for (int i = 0; i < 16; ++i) {
     const double a = 2 * std::numbers::pi * i / 16;
-    spikes.push_back(stroke({{c.x + std::cos(a) * r * 0.8, c.y + std::sin(a) * r * 0.8},
-                             {c.x + std::cos(a) * (std::min(w, h) * 0.47 - e), c.y + std::sin(a) * (std::min(w, h) * 0.47 - e)}},
-                            e * 0.9, e * 0.25));
+    spikes.push_back(stroke(
+        {{c.x + std::cos(a) * r * 0.8, c.y + std::sin(a) * r * 0.8},
+         {c.x + std::cos(a) * (std::min(w, h) * 0.47 - e), c.y + std::sin(a) * (std::min(w, h) * 0.47 - e)}},
+        e * 0.9, e * 0.25));
   }
   const Shape all = merged(spikes);
   canvas.fill(all.grown(e * 0.6), edge);
@@ -600,7 +636,8 @@ void drawBurr(Canvas& canvas, const Row& row, Box b, double e) {
   const Shape shell = ellipse({c.x, c.y + r * 0.1}, r * 0.5, r * 0.45);
   canvas.fill(shell.grown(e * 0.7), edge, &hull);
   canvas.fill(shell, vertical(lighter(nut, 0.25f), nut, c.y - r * 0.4, c.y + r * 0.6), &hull);
-  canvas.fill(ellipse({c.x - r * 0.15, c.y - r * 0.05}, r * 0.15, r * 0.08, -20), kWhite.withAlpha(0.5f), &hull);
+  canvas.fill(ellipse({c.x - r * 0.15, c.y - r * 0.05}, r * 0.15, r * 0.08, -20), kWhite.withAlpha(0.5f),
+              &hull);
 }
 
 // An obstacle that fills its 23 x 23 picture: round ones a disc 0.94 of the picture across
@@ -617,11 +654,8 @@ void paintThemeObstacle(Canvas& canvas, const Row& row, const Picture& picture) 
 }
 
 const PainterShelf kThemePainters{
-    {"theme_sky", paintThemeSky},
-    {"theme_decor", paintThemeDecor},
-    {"galaxy", paintGalaxy},
-    {"moon_band", paintMoonBand},
-    {"theme_obstacle", paintThemeObstacle},
+    {"theme_sky", paintThemeSky}, {"theme_decor", paintThemeDecor},       {"galaxy", paintGalaxy},
+    {"moon_band", paintMoonBand}, {"theme_obstacle", paintThemeObstacle},
 };
 
 }  // namespace

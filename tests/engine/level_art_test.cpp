@@ -17,11 +17,11 @@ namespace {
 
 struct LevelArt {
   std::string folder;
-  std::vector<std::string> scenery;              // beside the folder's platforms/
-  std::vector<int> tiles;                        // left, mid and right pieces
-  std::vector<int> capsOnly;                     // left and right pieces only
-  bool zeroAbove9;                               // "platform010" rather than "platform10"
-  std::vector<std::string> pieces;               // special and overhead pieces by name
+  std::vector<std::string> scenery;  // beside the folder's platforms/
+  std::vector<int> tiles;            // left, mid and right pieces
+  std::vector<int> capsOnly;         // left and right pieces only
+  bool zeroAbove9;                   // "platform010" rather than "platform10"
+  std::vector<std::string> pieces;   // special and overhead pieces by name
 };
 
 std::string tileName(int n, bool zeroAbove9) {
@@ -45,16 +45,16 @@ const std::vector<LevelArt> kLevels = {
      {1, 2, 3, 9, 12},
      {},
      false,
-     {"platform_jump1", "platform_jump3", "platform_jump4", "platform_jump6", "platform_jump8", "platform_jump10",
-      "platform_jump12", "platform_jump13", "platform_jump14", "platform_column", "platform_jump2",
-      "platform_jump5", "platform_jump7", "platform_jump9"}},
+     {"platform_jump1", "platform_jump3", "platform_jump4", "platform_jump6", "platform_jump8",
+      "platform_jump10", "platform_jump12", "platform_jump13", "platform_jump14", "platform_column",
+      "platform_jump2", "platform_jump5", "platform_jump7", "platform_jump9"}},
     {"Images/lvl5-8/level07",
      {"bg.jpg", "bg_elements/back/house1_back.png", "bg_elements/back/house2_back.png",
       "bg_elements/back/snowman_back.png", "bg_elements/back/tree_big_back.png",
       "bg_elements/back/tree_small_back.png", "bg_elements/front/house1_front.png",
       "bg_elements/front/house2_front.png", "bg_elements/front/snowman_front.png",
-      "bg_elements/front/tree_big_front.png", "bg_elements/front/tree_small_front.png", "water.png", "sprites.png",
-      "obstacles.png"},
+      "bg_elements/front/tree_big_front.png", "bg_elements/front/tree_small_front.png", "water.png",
+      "sprites.png", "obstacles.png"},
      {2, 4, 5, 7, 8, 11},
      {1},
      false,
@@ -62,9 +62,10 @@ const std::vector<LevelArt> kLevels = {
       "platform_jump1", "platform_column5", "platform_column6", "platform_column7"}},
     {"Images/lvl5-8/level08",
      {"bg.jpg", "cloud01.png", "cloud02.png", "bg_elements/back/treehouse_back.png",
-      "bg_elements/back/tree01_back.png", "bg_elements/back/tree02_back.png", "bg_elements/back/tree03_back.png",
-      "bg_elements/front/treehouse_front.png", "bg_elements/front/tree01_front.png",
-      "bg_elements/front/tree02_front.png", "bg_elements/front/tree03_front.png", "ground.png", "obstacles.png"},
+      "bg_elements/back/tree01_back.png", "bg_elements/back/tree02_back.png",
+      "bg_elements/back/tree03_back.png", "bg_elements/front/treehouse_front.png",
+      "bg_elements/front/tree01_front.png", "bg_elements/front/tree02_front.png",
+      "bg_elements/front/tree03_front.png", "ground.png", "obstacles.png"},
      {1, 2, 4, 6, 7, 8, 10},
      {12},
      false,
