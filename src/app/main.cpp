@@ -22,11 +22,13 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/SocialSignIn.h"
 #include "engine/time/Timers.h"
+#include "game/gamePlay.h"
 #include "kit/createWidget.h"
 #include "kit/relayScenes.h"
 #include "kit/spinner.h"
 #include "kit/splash.h"
 #include "kit/sprites.h"
+#include "levels/levels.h"
 #include "menus/adUnit.h"
 #include "menus/adsPage.h"
 #include "menus/info.h"
@@ -56,6 +58,8 @@ void registerScenes() {
   storePage::registerScene();
   adsPage::registerScene();
   connectionPage::registerScene();
+  gamePlay::registerScene();
+  levels::registerLevels();
 }
 
 // The modules in their load order. Only the saved tables and the per-cat records have
