@@ -48,8 +48,8 @@ TEST_P(StoredSchedule, FinishesTheLevelAndTheOverlaySaysWelldone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelsOneToFour, StoredSchedule,
-                         ::testing::Values(Stored{1, 320}, Stored{1, 360}, Stored{3, 320}, Stored{3, 360},
-                                           Stored{4, 320}, Stored{4, 360}),
+                         ::testing::Values(Stored{1, 320}, Stored{1, 360}, Stored{2, 360}, Stored{3, 320},
+                                           Stored{3, 360}, Stored{4, 320}, Stored{4, 360}),
                          [](const auto& info) {
                            return "level" + std::to_string(info.param.level) + "at" + std::to_string(info.param.height);
                          });
@@ -166,7 +166,10 @@ class Search {
       // does.
       auto endlessAfter = [&](const Trial& x) { return endlessIn(x, after); };
       const bool takesStar = endlessAfter(t) && !endlessAfter(base);
-      if (t.out.endFrame <= end + gain && !takesStar) continue;
+      // So does one that reaches new ground before the end: a short hop onto a ledge that
+      // the next touch leaves again.
+      const bool newGround = lastLanded(t) > lastLanded(base) + 2 && t.out.endFrame >= end;
+      if (t.out.endFrame <= end + gain && !takesStar && !newGround) continue;
       if (t.out.endFrame > best_) {
         best_ = t.out.endFrame;
         bestTouches_ = next;
@@ -184,7 +187,8 @@ class Search {
           break;
         }
         const Trial m = play(moved);
-        if (!m.out.finished && m.out.endFrame <= end + gain && !(takesStar && endlessAfter(m))) {
+        const bool movedNewGround = lastLanded(m) > lastLanded(base) + 2 && m.out.endFrame >= end;
+        if (!m.out.finished && m.out.endFrame <= end + gain && !(takesStar && endlessAfter(m)) && !movedNewGround) {
           wide = false;
           break;
         }
@@ -231,6 +235,13 @@ class Search {
   }
 
   int trials() const { return trials_; }
+
+  // The last frame the cat stood (a moment after landing), -1 for none.
+  static int lastLanded(const Trial& t) {
+    for (size_t f = t.landed.size(); f-- > 0;)
+      if (t.landed[f]) return int(f);
+    return -1;
+  }
 
   static bool endlessIn(const Trial& t, int from) {
     for (size_t f = size_t(std::max(from, 0)); f < t.endless.size(); ++f)
