@@ -48,8 +48,8 @@ TEST_P(StoredSchedule, FinishesTheLevelAndTheOverlaySaysWelldone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelsOneToFour, StoredSchedule,
-                         ::testing::Values(Stored{1, 320}, Stored{1, 360}, Stored{2, 360}, Stored{3, 320},
-                                           Stored{3, 360}, Stored{4, 320}, Stored{4, 360}),
+                         ::testing::Values(Stored{1, 320}, Stored{1, 360}, Stored{2, 320}, Stored{2, 360},
+                                           Stored{3, 320}, Stored{3, 360}, Stored{4, 320}, Stored{4, 360}),
                          [](const auto& info) {
                            return "level" + std::to_string(info.param.level) + "at" + std::to_string(info.param.height);
                          });
