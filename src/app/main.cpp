@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "account/connectionMenu.h"
+#include "account/createAccount.h"
+#include "account/login.h"
 #include "account/serverInterface.h"
 #include "app/routes.h"
 #include "state/globalData.h"
@@ -48,6 +51,10 @@ void registerScenes() {
   legal::registerScene();
   storePage::registerScene();
   adsPage::registerScene();
+  // Nothing leads to the e-mail account screens; they are there for whoever opens them.
+  connectionMenu::registerScene();
+  login::registerScene();
+  createAccount::registerScene();
 }
 
 // The modules in their load order. Only the saved tables and the per-cat records have
