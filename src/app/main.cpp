@@ -33,6 +33,8 @@
 #include "menus/legal.h"
 #include "menus/settings.h"
 #include "menus/storePage.h"
+#include "pet/bathroomHelp.h"
+#include "pet/catPage.h"
 #include "pet/home.h"
 
 namespace main_ {
@@ -46,6 +48,8 @@ void registerScenes() {
   createWidget::setDispatch(routes::act);
   relayScenes::registerScenes();
   home::registerScene();
+  catPage::registerScene();
+  bathroomHelp::registerScene();
   settings::registerScene();
   info::registerScene();
   legal::registerScene();
