@@ -46,9 +46,9 @@ bool showsText(const json& node, const std::string& text) {
   return false;
 }
 
-class AccountScreens : public ::testing::Test {
+class EmailScreens : public ::testing::Test {
  protected:
-  explicit AccountScreens(const std::string& base = "") : h(atHome(backendOptions(base.empty() ? loopback(backend) : base))) {}
+  explicit EmailScreens(const std::string& base = "") : h(atHome(backendOptions(base.empty() ? loopback(backend) : base))) {}
 
   void open(const std::string& scene) { goTo(*h, scene); }
 
@@ -108,7 +108,7 @@ class AccountScreens : public ::testing::Test {
 
 // --- the menu
 
-TEST_F(AccountScreens, TheMenuLeadsToEachFormAndItsSocialButtonToNothing) {
+TEST_F(EmailScreens, TheMenuLeadsToEachFormAndItsSocialButtonToNothing) {
   open(sceneName::connectionMenu);
   ASSERT_TRUE(h->press("fb_button"));
   h->wait(settleMs);
@@ -136,7 +136,7 @@ TEST_F(AccountScreens, TheMenuLeadsToEachFormAndItsSocialButtonToNothing) {
 
 // --- register, then log in
 
-TEST_F(AccountScreens, RegisterThenLogIn) {
+TEST_F(EmailScreens, RegisterThenLogIn) {
   registerUser("Player@Example.com", "purr-purr");
   EXPECT_EQ(alerts(), std::vector<std::string>{"Message: Register Successfully"});
   EXPECT_EQ(backend.counts()["users"], 1);
@@ -160,7 +160,7 @@ TEST_F(AccountScreens, RegisterThenLogIn) {
   EXPECT_EQ(sentTo("/users/login"), 1);
 }
 
-TEST_F(AccountScreens, APlayerTypesAndSubmitsAsAScriptSaysIt) {
+TEST_F(EmailScreens, APlayerTypesAndSubmitsAsAScriptSaysIt) {
   open(sceneName::createAccount);
   const engine::Point user = centreOf(*h->find("userName")), password = centreOf(*h->find("password"));
   et::ScriptRunner runner(*h);
@@ -185,7 +185,7 @@ struct PasswordCase {
 
 void PrintTo(const PasswordCase& c, std::ostream* os) { *os << c.name; }
 
-class PasswordLimit : public AccountScreens, public ::testing::WithParamInterface<PasswordCase> {};
+class PasswordLimit : public EmailScreens, public ::testing::WithParamInterface<PasswordCase> {};
 
 // The limit counts bytes of UTF-8, not characters.
 TEST_P(PasswordLimit, CountsBytes) {
@@ -219,7 +219,7 @@ struct RefusalCase {
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
-class RegisterRefused : public AccountScreens, public ::testing::WithParamInterface<RefusalCase> {};
+class RegisterRefused : public EmailScreens, public ::testing::WithParamInterface<RefusalCase> {};
 
 // The form sends the user name as typed; the backend checks it is an e-mail address and
 // its refusal is the alert, with nothing stored.
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"empty", "", "Registration needs \"email\" and \"password\" texts."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AccountScreens, AnAddressRegisteredAlreadyIsRefused) {
+TEST_F(EmailScreens, AnAddressRegisteredAlreadyIsRefused) {
   registerUser("twice@example.com", "first");
   ASSERT_TRUE(h->alert("OK"));
   registerUser("TWICE@example.com", "second");
@@ -248,7 +248,7 @@ TEST_F(AccountScreens, AnAddressRegisteredAlreadyIsRefused) {
 
 // --- the log-in's answers
 
-TEST_F(AccountScreens, LoginWithEmptyFieldsIsSentAndRefused) {
+TEST_F(EmailScreens, LoginWithEmptyFieldsIsSentAndRefused) {
   open(sceneName::login);
   submit("Login");
   EXPECT_EQ(sentTo("/users/login"), 1);
@@ -256,7 +256,7 @@ TEST_F(AccountScreens, LoginWithEmptyFieldsIsSentAndRefused) {
   EXPECT_FALSE(h->savedTable("login_details.json").value_or(json::object()).contains("user-token"));
 }
 
-TEST_F(AccountScreens, AWrongPasswordIsRefusedAndNothingIsSaved) {
+TEST_F(EmailScreens, AWrongPasswordIsRefusedAndNothingIsSaved) {
   registerUser("kit@example.com", "right");
   ASSERT_TRUE(h->alert("OK"));
   openForm(sceneName::login);
@@ -268,7 +268,7 @@ TEST_F(AccountScreens, AWrongPasswordIsRefusedAndNothingIsSaved) {
   EXPECT_EQ(backend.counts()["sessions"], 0);
 }
 
-TEST_F(AccountScreens, ForgetPasswordWithoutAUserNameAsksForOne) {
+TEST_F(EmailScreens, ForgetPasswordWithoutAUserNameAsksForOne) {
   open(sceneName::login);
   engine::DisplayObject* link = h->find("Forget_Pass");
   ASSERT_NE(link, nullptr);
@@ -280,7 +280,7 @@ TEST_F(AccountScreens, ForgetPasswordWithoutAUserNameAsksForOne) {
 
 // --- the fields
 
-TEST_F(AccountScreens, EndingOrSubmittingEitherFieldPutsTheKeyboardAway) {
+TEST_F(EmailScreens, EndingOrSubmittingEitherFieldPutsTheKeyboardAway) {
   open(sceneName::login);
   for (const char* field : {"userName", "password"})
     for (const char* key : {"return", "back"}) {
@@ -299,7 +299,7 @@ TEST_F(AccountScreens, EndingOrSubmittingEitherFieldPutsTheKeyboardAway) {
 
 // The password is masked on the screen and reaches no log: not the game's console, not the
 // requests' log, not the backend's.
-TEST_F(AccountScreens, ThePasswordIsMaskedAndNeverLogged) {
+TEST_F(EmailScreens, ThePasswordIsMaskedAndNeverLogged) {
   const std::string password = "Sup3rSecretMiaow";
   engine::log::setQuiet(false);
   ::testing::internal::CaptureStderr();
@@ -326,13 +326,13 @@ TEST_F(AccountScreens, ThePasswordIsMaskedAndNeverLogged) {
 
 // --- no backend to be reached
 
-class AccountScreensOffline : public AccountScreens {
+class EmailScreensOffline : public EmailScreens {
  protected:
   // Port 1 on loopback: nothing listens there, so the connection is refused at once.
-  AccountScreensOffline() : AccountScreens("http://127.0.0.1:1/") {}
+  EmailScreensOffline() : EmailScreens("http://127.0.0.1:1/") {}
 };
 
-TEST_F(AccountScreensOffline, NoConnectionShowsTheFadingPanel) {
+TEST_F(EmailScreensOffline, NoConnectionShowsTheFadingPanel) {
   for (const auto& [scene, button] : {std::pair{sceneName::createAccount, "Submit"}, std::pair{sceneName::login, "Login"}}) {
     openForm(scene);
     fill("userName", "far@example.com");
@@ -347,7 +347,7 @@ TEST_F(AccountScreensOffline, NoConnectionShowsTheFadingPanel) {
   EXPECT_FALSE(h->savedTable("login_details.json").value_or(json::object()).contains("user-token"));
 }
 
-TEST(AccountScreensAddress, PlainHttpGoesToLoopbackOnly) {
+TEST(EmailScreensAddress, PlainHttpGoesToLoopbackOnly) {
   // An address that is not this machine, over plain http: the password stays here.
   for (const char* base : {"http://example.org/", "http://127.0.0.1:80@example.org/", "ftp://127.0.0.1/"}) {
     auto h = atHome(backendOptions(base));
