@@ -102,6 +102,11 @@ class EmailScreens : public ::testing::Test {
 
   bool shows(const std::string& text) const { return showsText(h->dump()["tree"], text); }
 
+  // Every picture the current scene draws is in the art.
+  std::vector<std::string> missingArt() const {
+    return missingImages(*h, h->app().scenes().find(h->scene())->view());
+  }
+
   LocalBackend backend;
   std::unique_ptr<et::Harness> h;
 };
@@ -110,6 +115,7 @@ class EmailScreens : public ::testing::Test {
 
 TEST_F(EmailScreens, TheMenuLeadsToEachFormAndItsSocialButtonToNothing) {
   open(sceneName::connectionMenu);
+  EXPECT_EQ(missingArt(), std::vector<std::string>{});
   ASSERT_TRUE(h->press("fb_button"));
   h->wait(settleMs);
   EXPECT_EQ(h->scene(), sceneName::connectionMenu);
@@ -121,6 +127,7 @@ TEST_F(EmailScreens, TheMenuLeadsToEachFormAndItsSocialButtonToNothing) {
   EXPECT_EQ(h->textOf("title"), "Member Login");
   EXPECT_TRUE(shows("Forget Password?"));
   EXPECT_EQ(h->textOf("Login"), "Login");
+  EXPECT_EQ(missingArt(), std::vector<std::string>{});
 
   open(sceneName::connectionMenu);
   ASSERT_TRUE(h->press("new_account_button"));
@@ -129,6 +136,7 @@ TEST_F(EmailScreens, TheMenuLeadsToEachFormAndItsSocialButtonToNothing) {
   EXPECT_EQ(h->textOf("title"), "Create Account");
   EXPECT_FALSE(shows("Forget Password?"));
   EXPECT_EQ(h->textOf("Submit"), "Submit");
+  EXPECT_EQ(missingArt(), std::vector<std::string>{});
   // Each visit builds its screen afresh: the log-in form has gone with its fields.
   EXPECT_EQ(h->findAll("Forget_Pass").size(), 0u);
   EXPECT_EQ(h->findAll("userName").size(), 1u);
