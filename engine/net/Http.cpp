@@ -1,5 +1,7 @@
 #include "engine/net/Http.h"
 
+#include <algorithm>
+
 #include <curl/curl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -350,6 +352,53 @@ std::optional<nlohmann::json> jsonBody(const HttpResponse& answer, std::string* 
   std::optional<nlohmann::json> value = json::decode(answer.response, &reason);
   if (!value && why) *why = "the answer " + reason;
   return value;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::string percentEncode(std::string_view text) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                            c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved) {
+      out += char(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+bool isSafeServiceAddress(std::string_view address) {
+  auto startsWith = [&](std::string_view prefix) {
+    if (address.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i]) return false;
+    return true;
+  };
+  if (startsWith("https://")) return address.size() > 8;
+  if (!startsWith("http://")) return false;
+  // The authority is everything up to the path, query or fragment. It must be the loopback
+  // host itself, with at most a port of digits: "127.0.0.1:80@example.org" names the user
+  // "127.0.0.1" at the host example.org.
+  const std::string_view rest = address.substr(7);
+  const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  for (std::string_view host : {"127.0.0.1", "localhost", "[::1]"}) {
+    if (!authority.starts_with(host)) continue;
+    const std::string_view after = authority.substr(host.size());
+    if (after.empty()) return true;
+    const std::string_view port = after.substr(1);
+    return after[0] == ':' && !port.empty() && port.size() <= 5 &&
+           std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
+  }
+  return false;
 }
 
 }  // namespace engine

@@ -166,6 +166,11 @@ TEST_F(EmailScreens, RegisterThenLogIn) {
   EXPECT_EQ(backend.counts()["sessions"], 1);
   EXPECT_EQ(h->scene(), sceneName::login);
   EXPECT_EQ(sentTo("/users/login"), 1);
+  // The log-in goes on into the sign-in: this first one makes the player's record.
+  EXPECT_EQ(backend.counts()["data_tbl"], 1);
+  const json ids = h->savedTable("saveTblIdDetails.json").value_or(json());
+  EXPECT_TRUE(ids["unlock_data_tbl"]["objectId"].is_string()) << ids.dump();
+  EXPECT_TRUE(h->savedTable("personaldetail.json").value_or(json())["code"].is_number());
 }
 
 TEST_F(EmailScreens, APlayerTypesAndSubmitsAsAScriptSaysIt) {
