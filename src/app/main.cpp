@@ -25,11 +25,13 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/SocialSignIn.h"
 #include "engine/time/Timers.h"
+#include "game/gamePlay.h"
 #include "kit/createWidget.h"
 #include "kit/relayScenes.h"
 #include "kit/spinner.h"
 #include "kit/splash.h"
 #include "kit/sprites.h"
+#include "levels/levels.h"
 #include "menus/adUnit.h"
 #include "menus/adsPage.h"
 #include "menus/info.h"
@@ -59,6 +61,8 @@ void registerScenes() {
   storePage::registerScene();
   adsPage::registerScene();
   connectionPage::registerScene();
+  gamePlay::registerScene();
+  levels::registerLevels();
   // Nothing leads to the e-mail account screens; they are there for whoever opens them.
   connectionMenu::registerScene();
   login::registerScene();

@@ -30,3 +30,4 @@ void SharedField<T>::erase() const {
 template class SharedField<std::string>;
 template class SharedField<int>;
 template class SharedField<bool>;
+template class SharedField<double>;

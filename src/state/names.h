@@ -65,6 +65,8 @@ inline const SharedField<int> selectLevel{"selectLevel", 1};
 inline const SharedField<bool> loginSuccess{"loginSuccess", false};
 // The cat chosen on the cat page.
 inline const SharedField<std::string> selectCat{"selectCat", ""};
+// The course length of the level being run, in content points (set by the level's build).
+inline const SharedField<double> totalLevelDistance{"totalLevelDistance", 0};
 // How many cats have each mood.
 inline const SharedField<int> sadCount{"sadCount", 0};
 inline const SharedField<int> sickCount{"sickCount", 0};

@@ -32,6 +32,8 @@
 #include "engine/testing/Harness.h"
 #include "kit/createWidget.h"
 #include "kit/splash.h"
+#include "state/tables.h"
+#include "fixtureLevel.h"
 
 namespace gametest {
 
@@ -81,10 +83,13 @@ inline const std::map<std::string, std::vector<std::string>> standIns = {
     {"bathroomHelp", {"Exit"}},
 };
 
+// Levels not built yet stand in as one short run ending at the finish.
 inline void registerStandIns(engine::SceneManager& scenes) {
   for (const auto& [name, ids] : standIns)
     if (!scenes.isRegistered(name))
       scenes.registerScene(name, [ids = ids] { return std::make_unique<StandIn>(ids); });
+  for (std::string_view id : prop::levelTbl)
+    if (!levels::isRegistered(id)) useFixtureLevel(std::string(id), {{3, false, 20, true}});
 }
 
 // The game on `platform`, saving into `saveDir` ("" a fresh folder), with a social page and
