@@ -157,11 +157,19 @@ inline std::vector<std::string> played(et::Harness& h) {
   return files;
 }
 
-// The audio actions logged from `from` on ("play", "pause", "resume", "stopAll", ...).
+// The rooms' sound effects (petting, eating, a hungry cat), as opposed to music and to the
+// actions on all sound (pause, resume, stop).
+inline bool isSoundEffect(const engine::AudioLogEntry& e) {
+  return !e.file.empty() && e.file.find("sounds/song") != 0;
+}
+
+// The actions on music and on all sound logged from `from` on ("play", "pause", "resume",
+// "stopAll", ...); the cats' sound effects are left out.
 inline std::vector<std::string> audioActionsSince(et::Harness& h, size_t from) {
   std::vector<std::string> actions;
   const auto& log = h.app().audio().log();
-  for (size_t i = from; i < log.size(); ++i) actions.push_back(log[i].action);
+  for (size_t i = from; i < log.size(); ++i)
+    if (!isSoundEffect(log[i])) actions.push_back(log[i].action);
   return actions;
 }
 
