@@ -373,12 +373,7 @@ void CatLife::arrivalRules(Cat& cat) {
   if (!isWalking(cat.sequence())) return;
   if (room_.arrive(cat)) return;
   const bool dressed = policy_.dressing && cat.wearItem;
-  if (policy_.bed && inBedZone(cat)) {  // catInBedArea
-    cat.afterWalkAnimation.clear();
-    if (dressed) createCatAction(cat);
-    else playSeq(cat, "Sleep");
-    return;
-  }
+  if (policy_.bed && inBedZone(cat)) return catInBedArea(cat, dressed);
   const std::string marker = std::exchange(cat.afterWalkAnimation, "");
   if (marker == "Litter") {
     std::optional<Point> spot = litterSpot();
@@ -386,10 +381,7 @@ void CatLife::arrivalRules(Cat& cat) {
     else createCatAction(cat);
     return;
   }
-  if (inLitterArea(cat)) {  // catInLitterArea
-    moveStraight(cat, *litterSpot(), slideMs, [this](Cat& c) { playSeq(c, "Litter"); });
-    return;
-  }
+  if (inLitterArea(cat)) return catInLitterArea(cat);
   if (marker == "shaft_ball") {
     std::optional<Point> spot = playSpot();
     if (spot && atSpot(cat, *spot)) {
@@ -407,6 +399,17 @@ void CatLife::arrivalRules(Cat& cat) {
     return;
   }
   createCatAction(cat);
+}
+
+void CatLife::catInBedArea(Cat& cat, bool dressed) {
+  cat.afterWalkAnimation.clear();
+  if (dressed) createCatAction(cat);
+  else playSeq(cat, "Sleep");
+}
+
+void CatLife::catInLitterArea(Cat& cat) {
+  cat.afterWalkAnimation.clear();
+  moveStraight(cat, *litterSpot(), slideMs, [this](Cat& c) { playSeq(c, "Litter"); });
 }
 
 void CatLife::onSprite(Cat& cat, std::string_view ended) {

@@ -195,6 +195,8 @@ class CatLife {
   bool tryMood(Cat& cat, std::string_view action);
   void arrived(Cat& cat);
   void arrivalRules(Cat& cat);
+  void catInBedArea(Cat& cat, bool dressed);
+  void catInLitterArea(Cat& cat);
   void walkOn(Cat& cat);  // the crowding walk
   bool crowdedAt(const Cat& cat) const;
   bool atSpot(const Cat& cat, catsItemsModule::Point spot) const;

@@ -455,8 +455,6 @@ class HomeScene : public engine::Scene, public catLife::Room {
       lifted_.erase(o);
       o->removeSelf();
     };
-    lifted_.erase(&item);
-    lifted_.insert(&item);
     transition(&item, std::move(props));
   }
 

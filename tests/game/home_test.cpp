@@ -473,6 +473,62 @@ TEST(Home, TheLaserLeavesATrailEveryCatChasesAndTheReleaseEndsIt) {
     EXPECT_FALSE(chasing(sequenceOf(std::string(prop::catId(n))))) << prop::catId(n) << " went back to its life";
 }
 
+TEST(Home, TheWoolBallShowsAgainWhenItsPlayIsCutShort) {
+  auto h = atHome();
+  const std::string cat = stillCat(*h);
+  engine::DisplayObject* ball = h->find("Wool_ball");
+  ASSERT_NE(ball, nullptr);
+  const engine::Point grab = reach(*h, *ball);
+  h->touch(TouchPhase::Began, grab.x, grab.y);
+  h->frames(2);
+  const engine::Point onCat = placeOf(cat);
+  h->touch(TouchPhase::Moved, onCat.x, onCat.y);
+  h->touch(TouchPhase::Ended, onCat.x, onCat.y);
+  h->frames(1);
+  ASSERT_EQ(sequenceOf(cat), "PlayWoolBall");
+  EXPECT_FALSE(ball->isVisible);
+  tapCat(*h, cat);  // the play is cut short by a pet
+  EXPECT_EQ(sequenceOf(cat), "Pet");
+  h->frames(1);
+  EXPECT_TRUE(ball->isVisible);
+  EXPECT_DOUBLE_EQ(fixWoolBallX, ball->x) << "its release wrote its spot";
+}
+
+TEST(Home, AfterASwingTheBallHangsWhereItHung) {
+  auto h = atHome();
+  engine::DisplayObject* ball = h->findAll("shaft_ball").front();
+  const engine::Point rest{ball->x, ball->y};
+  bool swung = false;
+  double lastPlay = -1;
+  const bool done = waitFor(*h, [&] {
+    const bool playing = std::any_of(sprites::cat.begin(), sprites::cat.end(),
+                                     [](const auto& c) { return c.second->sequence() == "PlayBallString"; });
+    if (playing) lastPlay = h->app().now();
+    swung = swung || ball->rotation != 0;
+    return lastPlay >= 0 && !playing && h->app().now() - lastPlay > 3100;
+  }, 10 * 60 * 1000);
+  ASSERT_TRUE(done) << "no cat played with the ball on a string";
+  EXPECT_TRUE(swung) << "the ball swung while a cat played";
+  EXPECT_EQ(ball->rotation, 0);
+  EXPECT_EQ(ball->x, rest.x);
+  EXPECT_EQ(ball->y, rest.y);
+}
+
+TEST(Home, CatsHandedBackAfterARunActAtOnce) {
+  auto h = atHome();
+  goTo(*h, "gamePlay");
+  // What a run leaves: paused sprites on sequences that name no action, a chase walk too.
+  spriteOf("cat1").setSequence("WalkInfinite");
+  spriteOf("cat2").setSequence("Eat");
+  spriteOf("cat3").setSequence("SitSad");
+  goTo(*h, "home");
+  h->wait(3000);
+  for (size_t n = 1; n <= prop::catCount; ++n) {
+    const std::string id(prop::catId(n));
+    EXPECT_TRUE(spriteOf(id).isPlaying()) << id << " on " << sequenceOf(id);
+  }
+}
+
 // --- a monkey at home
 
 class Monkey : public ::testing::TestWithParam<std::uint64_t> {};
@@ -484,7 +540,7 @@ TEST_P(Monkey, RandomTouchesLeaveEveryCatActingAndTheCountersTrue) {
   auto h = atHome(std::move(o));
   engine::Random& random = h->app().random();
   auto floorPoint = [&] { return engine::Point{double(random.range(10, int(W_) - 60)), double(random.range(100, int(H_) - 5))}; };
-  for (double played = 0; played < 4 * 60 * 1000;) {
+  for (double played = 0; played < 30 * 60 * 1000;) {
     const engine::Point a = floorPoint(), b = floorPoint();
     switch (random.range(1, 5)) {
       case 1: h->tap(a.x, a.y); break;
@@ -513,6 +569,6 @@ TEST_P(Monkey, RandomTouchesLeaveEveryCatActingAndTheCountersTrue) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, ::testing::Values(7u, 2024u));
+INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, ::testing::Values(7u, 2024u, 31337u));
 
 }  // namespace
