@@ -2,15 +2,17 @@
 // createWidget: the image buttons of every menu, overlay and page, and the one app-wide
 // dispatch that acts on their ids.
 //
-// Screens only place buttons with the right ids; what a button does lives in the dispatch
-// table of createWidget.cpp (one row per id). A button runs the dispatch when it is released
-// over itself (phase "ended"); pressing it, sliding off it or a cancelled touch does nothing.
-// Ids that are not in the table (the "OK" of a message, say) do nothing, so a screen may give
-// its own buttons ids of their own and handle them itself.
+// Screens only place buttons with the right ids; what a button does lives in the app's table
+// of player actions (app/routes.h, one row per id), which launch hands to setDispatch. A
+// button runs the dispatch when it is released over itself (phase "ended"); pressing it,
+// sliding off it or a cancelled touch does nothing. Ids that are not in the table (the "OK"
+// of a message, say) do nothing, so a screen may give its own buttons ids of their own and
+// handle them itself.
 #include <functional>
 #include <string>
 
 #include "engine/display/DisplayObject.h"
+#include "state/perLaunch.h"
 
 namespace engine {
 class Button;
@@ -34,6 +36,15 @@ engine::Button* newBtn(engine::Group& parent, double width, double height, const
 
 // Acts on a button id as its release does. Unknown ids do nothing.
 void dispatch(const std::string& id);
+
+// The app's table of actions; until one is set, every id does nothing.
+using Dispatch = void (*)(const std::string& id);
+void setDispatch(Dispatch fn);
+
+struct State {
+  Dispatch dispatch = nullptr;
+};
+inline PerLaunch<State> state;
 
 // Begins a new run: draws the loading splash and, 500 ms later, runs `go` (which leaves for
 // the game scene). The splash stays until the run's cat first lands, and while it is up a

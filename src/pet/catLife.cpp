@@ -14,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "kit/sprites.h"
 #include "state/globals.h"
+#include "state/names.h"
 #include "state/prop.h"
 
 namespace catLife {
@@ -40,11 +41,10 @@ void playSound(const char* file, int times = 1) {
 }  // namespace
 
 void syncMoodCounters() {
-  nlohmann::json& f = engine::app().scenes().fields();
-  f["sadCount"] = heartMood.size();
-  f["sickCount"] = sickMood.size();
-  f["dirtyCount"] = dirtyMood.size();
-  f["hungryCount"] = foodMood.size();
+  shared::sadCount.set(int(heartMood.size()));
+  shared::sickCount.set(int(sickMood.size()));
+  shared::dirtyCount.set(int(dirtyMood.size()));
+  shared::hungryCount.set(int(foodMood.size()));
 }
 
 Point Cat::place() const { return {object->x, object->y}; }
@@ -81,7 +81,7 @@ bool CatLife::isWalking(std::string_view s) {
 
 bool CatLife::isMoving(std::string_view s) { return isWalking(s) || s == "WalkInfinite" || s == "WalkRightInfinite"; }
 
-void CatLife::playSeq(Cat& cat, const std::string& seq) { catsItemsModule::playSequence(cat.sprite, seq); }
+void CatLife::playSeq(Cat& cat, const std::string& seq) { catsItemsModule::playSequence(cat.sprite.get(), seq); }
 
 // ------------------------------------------------------------------ the build
 
@@ -102,10 +102,11 @@ Cat& CatLife::lend(engine::Group& layer, const std::string& id, int index) {
     auto* heart = sprites::createSprites(*cat.object, "Images/moods/mood_sprite.png", 20, 16.6, 5, 100, 16.6,
                                          "HeartPopUp", {1, 2, 3, 4, 5}, 500, -20, -35);
     heart->setFrame(std::clamp(cat.petCount + 1, 1, 5));
-    cat.heart = heartMood[id] = heart;
+    cat.heart = heart, heartMood[id] = heart;
   }
   if (sickMood.count(id))
-    cat.sick = sickMood[id] = catsItemsModule::createMoods(*cat.object, "Sick", "Images/moods/sick.png", 20, 18, 0, -35);
+    cat.sick = sickMood[id] = engine::Ref<engine::DisplayObject>(
+        catsItemsModule::createMoods(*cat.object, "Sick", "Images/moods/sick.png", 20, 18, 0, -35));
   if (dirtyMood.count(id)) giveDustCloud(cat);
   if (foodMood.count(id)) giveFoodMark(cat);
 
@@ -113,7 +114,7 @@ Cat& CatLife::lend(engine::Group& layer, const std::string& id, int index) {
     Cat* c = this->cat(index);
     return c ? onCatTouch(*c, e) : false;
   });
-  cat.spriteListener = cat.sprite->addSpriteListener([this, index](const engine::SpriteEvent& e) {
+  cat.spriteListener = scene_.onSprite(*cat.sprite, [this, index](const engine::SpriteEvent& e) {
     Cat* c = this->cat(index);
     if (c && e.phase == engine::SpritePhase::Ended) onSprite(*c, c->sequence());
   });
@@ -128,22 +129,23 @@ void CatLife::giveDustCloud(Cat& cat) {
   cloud->setPosition(0, 15);
   cloud->toFront();
   cloud->play();
-  cat.dirty = dirtyMood[cat.id] = cloud;
+  cat.dirty = cloud, dirtyMood[cat.id] = cloud;
   syncMoodCounters();
 }
 
 void CatLife::giveFoodMark(Cat& cat) {
   if (cat.food) cat.food->removeSelf();
-  cat.food = foodMood[cat.id] = catsItemsModule::createMoods(*cat.object, "Food", "Images/moods/food.png", 20, 18, 20, -35);
+  cat.food = foodMood[cat.id] = engine::Ref<engine::DisplayObject>(
+      catsItemsModule::createMoods(*cat.object, "Food", "Images/moods/food.png", 20, 18, 20, -35));
   syncMoodCounters();
 }
 
 void CatLife::removeFoodMark(Cat& cat) { removeMark(cat.food, foodMood, cat.id); }
 
-void CatLife::removeMark(engine::DisplayObject*& mark, std::map<std::string, engine::DisplayObject*>& registry,
-                         const std::string& id) {
+void CatLife::removeMark(engine::Ref<engine::DisplayObject>& mark,
+                         std::map<std::string, engine::Ref<engine::DisplayObject>>& registry, const std::string& id) {
   if (mark) mark->removeSelf();
-  mark = nullptr;
+  mark.reset();
   registry.erase(id);
   syncMoodCounters();
 }
@@ -169,9 +171,9 @@ void CatLife::start(Cat& cat, bool bySequence) {
 
 void CatLife::giveBack() {
   for (Cat& cat : cats_) {
-    engine::Sprite* s = cat.sprite;
-    if (!s || !s->alive()) continue;
-    s->removeSpriteListener(cat.spriteListener);
+    engine::Sprite* s = cat.sprite.get();
+    if (!s) continue;
+    scene_.detach(cat.spriteListener);
     s->pause();
     s->isVisible = false;
     s->xScale = s->yScale = 1;
@@ -236,8 +238,8 @@ bool CatLife::tryMood(Cat& cat, std::string_view action) {
   if (action == "Hungry") return policy_.hunger && room_.hungry(cat);
   if (action == "Sick") {
     if (!isSick(cat) && sickMood.size() < moodCap && !cat.care.sickCatTimer) {
-      cat.sick = sickMood[cat.id] =
-          catsItemsModule::createMoods(*cat.object, "Sick", "Images/moods/sick.png", 20, 18, 0, -35);
+      cat.sick = sickMood[cat.id] = engine::Ref<engine::DisplayObject>(
+          catsItemsModule::createMoods(*cat.object, "Sick", "Images/moods/sick.png", 20, 18, 0, -35));
       syncMoodCounters();
     }
     return false;
@@ -248,7 +250,7 @@ bool CatLife::tryMood(Cat& cat, std::string_view action) {
       auto* heart = sprites::createSprites(*cat.object, "Images/moods/mood_sprite.png", 20, 16.6, 5, 100, 16.6,
                                            "HeartPopUp", {1, 2, 3, 4, 5}, 500, -20, -35);
       heart->setFrame(std::clamp(cat.petCount + 1, 1, 5));
-      cat.heart = heartMood[cat.id] = heart;
+      cat.heart = heart, heartMood[cat.id] = heart;
       syncMoodCounters();
     }
     // A sad cat sits sad again; one whose heart may not come draws anew (home) or sits
@@ -291,7 +293,7 @@ void CatLife::createCatTransition(Cat& cat, Point p, double time) {
   props.onComplete = [this, index](engine::DisplayObject*) {
     if (Cat* c = this->cat(index)) c->move = 0, arrived(*c);
   };
-  cat.move = scene_.transition(cat.object, std::move(props));
+  cat.move = scene_.transition(cat.object.get(), std::move(props));
 }
 
 void CatLife::moveStraight(Cat& cat, Point p, double time, std::function<void(Cat&)> then) {
@@ -305,7 +307,7 @@ void CatLife::moveStraight(Cat& cat, Point p, double time, std::function<void(Ca
     c->move = 0;
     if (then) then(*c);
   };
-  cat.move = scene_.transition(cat.object, std::move(props));
+  cat.move = scene_.transition(cat.object.get(), std::move(props));
 }
 
 void CatLife::cancelMove(Cat& cat) {
@@ -469,7 +471,7 @@ void CatLife::setCare(Cat& cat, globalData::CareFlag flag) {
 
 void CatLife::petSadCat(Cat& cat) {
   playSound("sounds/petting.wav");
-  if (cat.heart) static_cast<engine::Sprite*>(cat.heart)->setFrame(std::clamp(cat.petCount + 1, 1, 5));
+  if (cat.heart) static_cast<engine::Sprite*>(cat.heart.get())->setFrame(std::clamp(cat.petCount + 1, 1, 5));
   if (cat.petCount < 4) return playSeq(cat, "SitSad");
   cancelMove(cat);
   setCare(cat, globalData::CareFlag::sadCatTimer);
@@ -513,16 +515,16 @@ bool CatLife::onCatTouch(Cat& cat, const engine::TouchEvent& e) {
       cat.sprite->pause();
       cat.object->toFront();
       cancelMove(cat);
-      input.setFocus(cat.object, e.touchId);
+      input.setFocus(cat.object.get(), e.touchId);
       return true;
     case engine::TouchPhase::Moved:
-      if (input.focus(e.touchId) != cat.object || !dragMode_) return true;
+      if (input.focus(e.touchId) != cat.object.get() || !dragMode_) return true;
       room_.catDragged(cat);
       catsItemsModule::moveAreaOfCatItems(*cat.object, e.x, e.y);
       return true;
     case engine::TouchPhase::Ended:
     case engine::TouchPhase::Cancelled: {
-      if (input.focus(e.touchId) != cat.object) return true;
+      if (input.focus(e.touchId) != cat.object.get()) return true;
       const bool dragged = dragMode_;
       if (!room_.catReleased(cat, dragged)) {
         if (policy_.catDropLine && cat.object->y < *policy_.catDropLine * H_) {
@@ -608,7 +610,7 @@ void CatLife::setCharacteristics(engine::Group& layer) {
   tops.reserve(cats_.size());
   for (const Cat& c : cats_) tops.emplace_back(c.object->y - c.object->height() / 2, c.index);
   std::stable_sort(tops.begin(), tops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [top, index] : tops) layer.insert(cats_[size_t(index - 1)].object);
+  for (const auto& [top, index] : tops) layer.insert(cats_[size_t(index - 1)].object.get());
 }
 
 }  // namespace catLife

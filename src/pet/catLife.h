@@ -16,7 +16,8 @@
 // Lifetimes: the moves, the hold timer and the swing's timers are the scene's own (made
 // through its helpers) and end when it hides; the sprite listeners put on the lent sprites
 // are taken off again by giveBack(), which the room calls in its hide "will". Pointers to
-// the cat objects, their marks and the room's furniture are valid while the scene is built.
+// the room's furniture are valid while the scene is built; the cats and their marks are
+// kept as checked references.
 //
 // Mood counters (sadCount, sickCount, dirtyCount, hungryCount on the scene manager) are
 // written from the mood registries after every change, so each always equals the number
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "engine/display/DisplayObject.h"
+#include "engine/display/Ref.h"
 #include "pet/catsItemsModule.h"
 #include "state/globalData.h"
 
@@ -65,8 +67,8 @@ inline constexpr double runBeyond = 150;               // a targeted walk longer
 
 // One cat in the room.
 struct Cat {
-  engine::Group* object = nullptr;   // the cat object: name "Cat", id the cat id
-  engine::Sprite* sprite = nullptr;  // the lent shared sprite
+  engine::Ref<engine::Group> object;   // the cat object: name "Cat", id the cat id
+  engine::Ref<engine::Sprite> sprite;  // the lent shared sprite, until it is given back
   std::string id;
   int index = 0;
   int petCount = 0;
@@ -77,12 +79,9 @@ struct Cat {
   std::string afterWalkAnimation;
   globalData::CatRecord care;  // the four care flags as last read from the record
   int move = 0;                // the running move (a transition of the scene), 0 when none
-  int spriteListener = 0;
-  // The marks this room made on the cat (inside its object), nullptr when none.
-  engine::DisplayObject* heart = nullptr;
-  engine::DisplayObject* sick = nullptr;
-  engine::DisplayObject* food = nullptr;
-  engine::DisplayObject* dirty = nullptr;
+  int spriteListener = 0;  // the scene's handle of its listener on the lent sprite
+  // The marks this room made on the cat (inside its object), empty when none.
+  engine::Ref<engine::DisplayObject> heart, sick, food, dirty;
 
   catsItemsModule::Point place() const;
   std::string_view sequence() const;
@@ -205,8 +204,8 @@ class CatLife {
   std::optional<catsItemsModule::Point> scratchSpot(const Cat& cat) const;
   bool inLitterArea(const Cat& cat) const;
   bool inBedZone(const Cat& cat) const;
-  void removeMark(engine::DisplayObject*& mark, std::map<std::string, engine::DisplayObject*>& registry,
-                  const std::string& id);
+  void removeMark(engine::Ref<engine::DisplayObject>& mark,
+                  std::map<std::string, engine::Ref<engine::DisplayObject>>& registry, const std::string& id);
   void endSwing();
   void dropCat(Cat& cat);
 

@@ -29,7 +29,7 @@ int catIndexOf(const engine::DisplayObject& object) {
 }
 
 engine::Sprite* createCats(engine::Group& catObject, const std::string& catId, int catIndex) {
-  engine::Sprite* sprite = sprites::cat.at(catId);
+  engine::Sprite* sprite = sprites::cat.at(catId).get();
   catObject.insert(sprite);
   sprite->setPosition(0, 0);
   sprite->isVisible = true;

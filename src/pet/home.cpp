@@ -23,6 +23,7 @@
 #include "pet/toys_and_hat.h"
 #include "state/globals.h"
 #include "state/hooks.h"
+#include "state/names.h"
 #include "state/prop.h"
 #include "state/tables.h"
 
@@ -61,19 +62,26 @@ bool busyForDressing(std::string_view s) {
          s == "Wake_Up";
 }
 
-class HomeScene;
-// The home that is built, if any: the credit plate's hook has nothing to refresh otherwise.
-HomeScene* built = nullptr;
+void playMusic() {
+  if (!soundOn()) return;
+  engine::Audio& audio = engine::app().audio();
+  audio.stop(0);
+  audio.play(music, -1);
+}
+
+void pauseOrResume(const std::string& mode) {
+  if (mode == "pause") engine::app().audio().pause();
+  else if (mode == "resume") engine::app().audio().resume();
+}
 
 class HomeScene : public engine::Scene, public catLife::Room {
  public:
-  HomeScene() : life_(*this, catLife::homePolicy, *this) {}
-  ~HomeScene() override {
-    if (built == this) built = nullptr;
-  }
+  HomeScene() : engine::Scene(engine::SceneLife::perVisit), life_(*this, catLife::homePolicy, *this) {}
 
   void create(const engine::SceneParams&) override {
-    built = this;
+    musicHook_ = startHomeBackgroundAudio.bind(playMusic);
+    creditHook_ = changeAfterOverlay.bind([this] { refreshCredits(); });
+    audioHook_ = resumeAudio.bind(pauseOrResume);
     engine::Group& v = view();
     engine::newImage(v, background, W_ / 2, H_ / 2, W_, H_)->id = "BG";
     for (size_t k = 0; k < menuColumn.size(); ++k) {
@@ -111,23 +119,18 @@ class HomeScene : public engine::Scene, public catLife::Room {
       return;
     }
     createCats();
-    tapHandle_ = view().child(0)->addTapListener([this](const engine::TapEvent& e) { return life_.onObjectTap(e); });
+    onTap(*view().child(0), [this](const engine::TapEvent& e) { return life_.onObjectTap(e); });
     onFrame([this] { runTime(); });
     removeSplash();  // the splash drawn at start-up ends here
   }
 
   void hide(engine::ScenePhase phase) override {
-    if (phase == engine::ScenePhase::Will) {
-      cancelOwned();
-      life_.giveBack();
-      for (auto& [id, sprite] : sprites::cat)
-        if (sprite && sprite->isPlaying()) sprite->pause();
-      return;
-    }
-    app().scenes().removeScene(name());
+    if (phase != engine::ScenePhase::Will) return;
+    cancelOwned();
+    life_.giveBack();
+    for (auto& [id, sprite] : sprites::cat)
+      if (sprite && sprite->isPlaying()) sprite->pause();
   }
-
-  void refreshCredits() { credits_->setText(creditText()); }
 
   // --- catLife::Room: what home adds to the rule set (the bowl, the wool ball)
   bool hungry(Cat& cat) override {
@@ -181,13 +184,14 @@ class HomeScene : public engine::Scene, public catLife::Room {
     return g;
   }
 
+  void refreshCredits() { credits_->setText(creditText()); }
+
   // The music goes on when home is only rebuilt through its relay (after the settings or
   // store overlay or the cat page), but the level selection stopped all sound.
   void startMusicOnEntry() {
-    nlohmann::json& fields = app().scenes().fields();
-    const bool rebuilt = previous_ == "reloadHome";
-    if (rebuilt && fields.value("tempSceneName", "") != "levelSelection") return;
-    fields["tempSceneName"] = "home";
+    const bool rebuilt = previous_ == sceneName::reloadHome;
+    if (rebuilt && shared::tempSceneName.get() != sceneName::levelSelection) return;
+    shared::tempSceneName.set(sceneName::home);
     startHomeBackgroundAudio();
   }
 
@@ -202,8 +206,9 @@ class HomeScene : public engine::Scene, public catLife::Room {
     watchTouches(*litterLayer_);
     life_.furniture.litter = litterLayer_;
     createItems();
-    const std::string chosen = app().scenes().fields().value("selectCat", "");
-    const bool scatter = previous_ == "reloadHome" || previous_ == "levelSelection" || previous_ == "gamePlay";
+    const std::string chosen = shared::selectCat.get();
+    const bool scatter = previous_ == sceneName::reloadHome || previous_ == sceneName::levelSelection ||
+                         previous_ == sceneName::gamePlay;
     engine::Random& random = app().random();
     for (size_t n = 1; n <= prop::catCount; ++n) {
       const std::string id(prop::catId(n));
@@ -212,7 +217,7 @@ class HomeScene : public engine::Scene, public catLife::Room {
       if (scatter)
         cat.object->setPosition(random.range(30, int(std::trunc(W_ - 80))),
                                 random.range(int(std::lround(0.42 * H_)), int(std::trunc(H_ - 30))));
-      life_.start(cat, previous_ == "gamePlay");
+      life_.start(cat, previous_ == sceneName::gamePlay);
       life_.crowding(cat);
     }
     ballLayer_->toFront();
@@ -606,30 +611,14 @@ class HomeScene : public engine::Scene, public catLife::Room {
   int bowlPortions_ = 0;
   bool bowlFilled_ = false, bowlMovable_ = true;
   std::set<int> eaters_;  // cats eating a portion, by cat index
-  int tapHandle_ = 0;
+  // Home answers its hooks while it is built.
+  HookBinding musicHook_, creditHook_, audioHook_;
 };
-
-void playMusic() {
-  if (!prop::game_data.value("soundOn", true)) return;
-  engine::Audio& audio = engine::app().audio();
-  audio.stop(0);
-  audio.play(music, -1);
-}
-
-void pauseOrResume(const std::string& mode) {
-  if (mode == "pause") engine::app().audio().pause();
-  else if (mode == "resume") engine::app().audio().resume();
-}
 
 }  // namespace
 
 void registerScene() {
-  engine::app().scenes().registerScene("home", [] { return std::make_unique<HomeScene>(); });
-  startHomeBackgroundAudio.fn = playMusic;
-  changeAfterOverlay.fn = [] {
-    if (built) built->refreshCredits();
-  };
-  resumeAudio.fn = pauseOrResume;
+  engine::app().scenes().registerScene(sceneName::home, [] { return std::make_unique<HomeScene>(); });
 }
 
 }  // namespace home

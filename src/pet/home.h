@@ -7,13 +7,13 @@
 // the menu column of six buttons (handled by the app-wide dispatch of createWidget) and the
 // credit plate showing totalCredit.
 //
-// Built afresh on each visit: it removes itself once it has hidden. It removes the loading
-// splash once it has shown. Its music (sounds/song1.mp3, without end) starts at each entry
-// except when it is rebuilt through its relay "reloadHome" from anything but the level
-// selection (tempSceneName "levelSelection").
+// Built afresh on each visit (SceneLife::perVisit). It removes the loading splash once it
+// has shown. Its music (sounds/song1.mp3, without end) starts at each entry except when it
+// is rebuilt through its relay "reloadHome" from anything but the level selection
+// (tempSceneName "levelSelection").
 //
-// It sets the hooks startHomeBackgroundAudio, changeAfterOverlay and resumeAudio
-// (app/hooks.h) when registered.
+// While it is built it answers the hooks startHomeBackgroundAudio, changeAfterOverlay and
+// resumeAudio (state/hooks.h).
 #include <array>
 #include <string_view>
 

@@ -217,7 +217,7 @@ TEST_P(OnePressOneRun, HoweverOftenPressed) {
   const int before = runs.builds;
 
   ASSERT_TRUE(h->press(r.id));
-  engine::Group* splash = splashGroup;
+  engine::Group* splash = splashGroup.get();
   ASSERT_NE(splash, nullptr);
   h->wait(200);
   ASSERT_TRUE(h->press(r.id));  // within the 500 ms: nothing more

@@ -314,7 +314,7 @@ TEST(Home, FourPetsCheerASadCatUpForTwentySeconds) {
   globalData::cats.at("cat4").petCount = 1;
   h->wait(bootMs - deferredMs);
   expectCountersMatchMarks(*h);
-  auto* heart = static_cast<engine::Sprite*>(heartMood.at("cat4"));
+  auto* heart = static_cast<engine::Sprite*>(heartMood.at("cat4").get());
   ASSERT_NE(heart, nullptr);
   EXPECT_EQ(heart->frame(), 2) << "the heart shows the pets given before";
   for (int pets = 2; pets <= 4 && heartMood.count("cat4"); ++pets) {
