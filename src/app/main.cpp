@@ -30,6 +30,7 @@
 #include "menus/legal.h"
 #include "menus/settings.h"
 #include "menus/storePage.h"
+#include "pet/bathroom.h"
 #include "pet/home.h"
 
 namespace main_ {
@@ -43,6 +44,7 @@ void registerScenes() {
   createWidget::setDispatch(routes::act);
   relayScenes::registerScenes();
   home::registerScene();
+  bathroom::registerScene();
   settings::registerScene();
   info::registerScene();
   legal::registerScene();

@@ -32,13 +32,13 @@ constexpr double motorTorque = 100, motorSpeed = 50;
 // refusals this long does not happen in practice.
 constexpr int maxDraws = 1000;
 
+}  // namespace
+
 bool soundOn() { return prop::game_data.value("soundOn", true); }
 
-void playSound(const char* file, int times = 1) {
-  if (soundOn()) engine::app().audio().play(file, times);
+void playSound(const char* file, int times) {
+  if (soundOn() && times > 0) engine::app().audio().play(file, times - 1);
 }
-
-}  // namespace
 
 void syncMoodCounters() {
   shared::sadCount.set(int(heartMood.size()));
@@ -141,6 +141,8 @@ void CatLife::giveFoodMark(Cat& cat) {
 }
 
 void CatLife::removeFoodMark(Cat& cat) { removeMark(cat.food, foodMood, cat.id); }
+void CatLife::removeSickMark(Cat& cat) { removeMark(cat.sick, sickMood, cat.id); }
+void CatLife::removeDustCloud(Cat& cat) { removeMark(cat.dirty, dirtyMood, cat.id); }
 
 void CatLife::removeMark(engine::Ref<engine::DisplayObject>& mark,
                          std::map<std::string, engine::Ref<engine::DisplayObject>>& registry, const std::string& id) {
@@ -423,6 +425,28 @@ void CatLife::onSprite(Cat& cat, std::string_view ended) {
 }
 
 // ------------------------------------------------------------------ the ball on a string
+
+void CatLife::makeBallOnAString(engine::Group& itemsLayer, engine::Group& ballLayer) {
+  auto* post = engine::newImage(ballLayer, "Images/toys sprites/shaft_ball/shaft.png", 10 + 20, 0.7 * H_, 40, 69.2);
+  post->id = "Shaft";
+  const double postTop = post->y - 69.2 / 2;
+  auto* anchor = engine::newRect(itemsLayer, post->x + 13, postTop + 10, 24, 40);
+  anchor->id = "shaft_rect";
+  anchor->isVisible = false;
+  const double pivotY = anchor->y + 20;
+  auto* ball = engine::newImage(ballLayer, "Images/toys sprites/shaft_ball/ball.png", anchor->x, pivotY, 16, 32.32);
+  ball->anchorY = 0;
+  ball->id = "shaft_ball";
+  engine::Physics& physics = scene_.app().physics();
+  engine::FixtureDef sensor;
+  sensor.isSensor = true;
+  physics.addBody(anchor, engine::BodyType::Static, {sensor});
+  engine::FixtureDef weight = sensor;
+  weight.density = 50, weight.friction = 1, weight.bounce = 1;
+  physics.addBody(ball, engine::BodyType::Static, {weight});
+  furniture.ball = ball;
+  furniture.anchor = anchor;
+}
 
 void CatLife::startPivotJoint() {
   engine::DisplayObject* ball = furniture.ball;

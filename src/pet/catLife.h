@@ -156,6 +156,10 @@ class CatLife {
   catsItemsModule::Point clampToFloor(const Cat& cat, catsItemsModule::Point p) const;
   void onSprite(Cat& cat, std::string_view endedSequence);
   void startPivotJoint();
+  // The ball on a string: its post (id "Shaft", centred at (30, 0.7 H)) and ball
+  // ("shaft_ball", hanging from its top edge) in ballLayer, the invisible anchor
+  // ("shaft_rect", its lower edge the pivot) in itemsLayer, each with a static sensor body.
+  void makeBallOnAString(engine::Group& itemsLayer, engine::Group& ballLayer);
 
   // --- moods
   bool isSad(const Cat& c) const;
@@ -166,6 +170,8 @@ class CatLife {
   void petSadCat(Cat& cat);
   void giveFoodMark(Cat& cat);
   void removeFoodMark(Cat& cat);
+  void removeSickMark(Cat& cat);
+  void removeDustCloud(Cat& cat);
 
   // --- touches
   // The touch handler of every cat object.
@@ -228,5 +234,9 @@ class CatLife {
 
 // Writes the four mood counters from the registries' sizes.
 void syncMoodCounters();
+
+// The rooms' sounds play only while soundOn of game_data is set; `times` in all.
+bool soundOn();
+void playSound(const char* file, int times = 1);
 
 }  // namespace catLife

@@ -44,10 +44,8 @@ constexpr engine::Color creditInk{0.36, 0.22, 0.1, 1};
 
 std::string creditText() { return std::to_string(prop::purchase.value("totalCredit", 0)); }
 
-bool soundOn() { return prop::game_data.value("soundOn", true); }
-void playSound(const char* file, int times = 1) {
-  if (soundOn()) engine::app().audio().play(file, times);
-}
+using catLife::playSound;
+using catLife::soundOn;
 
 const ItemRow& itemRow(std::string_view id) {
   return *std::find_if(itemTable.begin(), itemTable.end(), [&](const ItemRow& r) { return r.id == id; });
@@ -224,7 +222,6 @@ class HomeScene : public engine::Scene, public catLife::Room {
   }
 
   void createItems() {
-    engine::Physics& physics = app().physics();
     for (std::string_view item : prop::itemTbl) {
       if (!prop::purchase.value(std::string(item), true)) continue;
       if (item == "laser_tool") {
@@ -246,24 +243,7 @@ class HomeScene : public engine::Scene, public catLife::Room {
         woolBall_->id = "Wool_ball";
         watchTouches(*woolBall_);
       } else if (item == "shaft_ball") {
-        auto* post = engine::newImage(*ballLayer_, "Images/toys sprites/shaft_ball/shaft.png", 10 + 20, 0.7 * H_, 40, 69.2);
-        post->id = "Shaft";
-        const double postTop = post->y - 69.2 / 2;
-        auto* anchor = engine::newRect(*itemsLayer_, post->x + 13, postTop + 10, 24, 40);
-        anchor->id = "shaft_rect";
-        anchor->isVisible = false;
-        const double pivotY = anchor->y + 20;
-        auto* ball = engine::newImage(*ballLayer_, "Images/toys sprites/shaft_ball/ball.png", anchor->x, pivotY, 16, 32.32);
-        ball->anchorY = 0;
-        ball->id = "shaft_ball";
-        engine::FixtureDef sensor;
-        sensor.isSensor = true;
-        physics.addBody(anchor, engine::BodyType::Static, {sensor});
-        engine::FixtureDef weight = sensor;
-        weight.density = 50, weight.friction = 1, weight.bounce = 1;
-        physics.addBody(ball, engine::BodyType::Static, {weight});
-        life_.furniture.ball = ball;
-        life_.furniture.anchor = anchor;
+        life_.makeBallOnAString(*itemsLayer_, *ballLayer_);
       } else {
         makeShelfItem(item, itemsLayer_);
       }

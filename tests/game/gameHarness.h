@@ -21,6 +21,7 @@
 #include "app/Boot.h"
 #include "state/globals.h"
 #include "state/hooks.h"
+#include "state/prop.h"
 #include "engine/app/App.h"
 #include "engine/app/Log.h"
 #include "engine/audio/Audio.h"
@@ -55,6 +56,8 @@ class StandIn : public engine::Scene {
     for (size_t i = 0; i < ids_.size(); ++i)
       createWidget::newBtn(view(), 40, 40, "Images/test/button.png", "", ids_[i], 30, 30 + 45.0 * double(i));
     if (name() == "gameover") hook_ = setBtnTouch.bind([](bool on) { btnTouch = on; });
+    // Made once, the bathroom's help counts as shown.
+    if (name() == "bathroomHelp") prop::save_data["bathroomHelpFirst"] = true;
   }
   void show(engine::ScenePhase phase, const engine::SceneParams&) override {
     // The game scene removes the splash of a new run once its cat lands; here at once.
@@ -86,15 +89,20 @@ inline void registerStandIns(engine::SceneManager& scenes) {
 
 // The game on `platform`, saving into `saveDir` ("" a fresh folder), with a social page and
 // a store id to open. No advertising identifiers: see advertOptions().
-inline et::HarnessOptions options(const std::string& platform = "Android", const std::string& saveDir = "") {
+//
+// The bathroom's help, which opens by itself on the first visit of an install, counts as
+// seen unless `helpSeen` is false (held in memory only; the saved file is left as it is).
+inline et::HarnessOptions options(const std::string& platform = "Android", const std::string& saveDir = "",
+                                  bool helpSeen = true) {
   engine::log::setQuiet(true);
   btnTouch.reset();
   et::HarnessOptions o;
   o.device.platform = platform;
   o.saveDir = saveDir;
-  o.boot = [](engine::App& app) {
+  o.boot = [helpSeen](engine::App& app) {
     game::boot(app);
     registerStandIns(app.scenes());
+    if (helpSeen) prop::save_data["bathroomHelpFirst"] = true;
   };
   o.settings.set("social", {{"pageUrl", "https://example.org/catgame"}});
   o.settings.set("store", {{"appId", "123456789"}});

@@ -14,6 +14,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/input/Input.h"
 #include "gameHarness.h"
+#include "petHarness.h"
 #include "kit/sprites.h"
 #include "pet/catsItemsModule.h"
 #include "pet/home.h"
@@ -25,105 +26,8 @@
 namespace {
 
 using namespace gametest;
+using namespace pettest;
 using engine::TouchPhase;
-
-// --- reading home
-
-engine::Sprite& spriteOf(const std::string& cat) { return *sprites::cat.at(cat); }
-engine::Group& catObject(const std::string& cat) { return *spriteOf(cat).parent(); }
-std::string sequenceOf(const std::string& cat) { return spriteOf(cat).sequence(); }
-engine::Point placeOf(const std::string& cat) { return {catObject(cat).x, catObject(cat).y}; }
-
-int field(et::Harness& h, const char* name) { return h.app().scenes().fields().value(name, -1); }
-
-// Each counter equals the number of cats that carry its mark.
-void expectCountersMatchMarks(et::Harness& h) {
-  EXPECT_EQ(field(h, "sadCount"), int(heartMood.size()));
-  EXPECT_EQ(field(h, "sickCount"), int(sickMood.size()));
-  EXPECT_EQ(field(h, "hungryCount"), int(foodMood.size()));
-  EXPECT_EQ(field(h, "dirtyCount"), int(dirtyMood.size()));
-}
-
-bool within(const engine::DisplayObject& top, const engine::DisplayObject* o) {
-  for (; o; o = o->parent())
-    if (o == &top) return true;
-  return false;
-}
-
-// A point where a finger on `object` reaches it first (no cat in front), or nothing.
-std::optional<engine::Point> freePointOn(et::Harness& h, const engine::DisplayObject& object) {
-  const engine::Box b = object.contentBounds();
-  for (double fy = 0.5; fy < 1; fy += 0.2)
-    for (double fx : {0.5, 0.3, 0.7, 0.15, 0.85})
-      for (double sy : {1.0, -1.0}) {
-        const engine::Point p{b.x + b.w * fx, b.y + b.h * (sy > 0 ? fy : 1 - fy)};
-        const std::vector<engine::DisplayObject*> hits = h.app().input().hitList(p.x, p.y);
-        if (!hits.empty() && within(object, hits.front())) return p;
-      }
-  return std::nullopt;
-}
-
-// Waits (up to limitMs) until the object can be touched, then returns where.
-engine::Point reach(et::Harness& h, const engine::DisplayObject& object, double limitMs = 10000) {
-  for (double waited = 0; waited < limitMs; waited += engine::kFrameMs) {
-    if (auto p = freePointOn(h, object)) return *p;
-    h.frames(1);
-  }
-  ADD_FAILURE() << "no free point on " << object.id;
-  return {object.x, object.y};
-}
-
-bool waitFor(et::Harness& h, const std::function<bool()>& done, double limitMs) {
-  for (double waited = 0; waited < limitMs; waited += engine::kFrameMs) {
-    if (done()) return true;
-    h.frames(1);
-  }
-  return done();
-}
-
-// A tap on the cat (it stops and is petted, or cheered up when sad).
-void tapCat(et::Harness& h, const std::string& cat) {
-  const engine::Point p = reach(h, catObject(cat));
-  h.touch(TouchPhase::Began, p.x, p.y);
-  h.touch(TouchPhase::Ended, p.x, p.y);
-  h.frames(1);
-}
-
-// Every cat but `awake` shows "Sleep" without playing it, so a double tap passes them over
-// and their moves end in no arrival rule: a still room around one cat.
-void lullAllBut(const std::string& awake) {
-  for (auto& [id, sprite] : sprites::cat)
-    if (id != awake) sprite->setSequence("Sleep");
-}
-
-// A cat with no mood, standing still on "Pet" after a tap, in a room where the others
-// show "Sleep"; it stands at least `room` points from the floor's left and right edges.
-std::string stillCat(et::Harness& h) {
-  for (size_t n = 1; n <= prop::catCount; ++n) {
-    const std::string id(prop::catId(n));
-    if (heartMood.count(id) || sickMood.count(id) || foodMood.count(id)) continue;
-    lullAllBut(id);
-    tapCat(h, id);
-    if (sequenceOf(id) == "Pet") return id;
-  }
-  ADD_FAILURE() << "no cat without a mood";
-  return "cat1";
-}
-
-// A point `distance` from the cat on the open floor (no cat under it, and inside the band
-// where a move ends unclamped), or nothing.
-std::optional<engine::Point> openFloorAt(et::Harness& h, const std::string& cat, double distance) {
-  const engine::Point from = placeOf(cat);
-  const double half = catObject(cat).height() / 2;
-  for (int step = 0; step < 72; ++step) {
-    const double a = step * M_PI / 36;
-    const engine::Point p{from.x + distance * std::cos(a), from.y + distance * std::sin(a)};
-    if (p.x < 40 || p.x > W_ - 80 || p.y < 0.42 * H_ || p.y > H_ - half) continue;
-    const std::vector<engine::DisplayObject*> hits = h.app().input().hitList(p.x, p.y);
-    if (!hits.empty() && hits.front()->id == "BG") return p;
-  }
-  return std::nullopt;
-}
 
 // --- the toolkit and the wearables table
 
@@ -343,7 +247,7 @@ TEST(Home, APetOfAHappyCatPlaysTheSoundFiveTimes) {
   auto it = std::find_if(log.rbegin(), log.rend(), [](const engine::AudioLogEntry& e) { return e.action == "play"; });
   ASSERT_NE(it, log.rend());
   EXPECT_EQ(it->file, "sounds/petting.wav");
-  EXPECT_EQ(it->loops, 5);
+  EXPECT_EQ(it->loops, 4) << "once and four more times";
   EXPECT_EQ(globalData::cats.at(cat).petCount, 0) << "only a sad cat counts pets";
 }
 

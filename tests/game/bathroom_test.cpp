@@ -1,0 +1,416 @@
+// The bathroom with its twenty cats and its care tools, as a player meets it: the tests go
+// there from home, drop cats on the tub, rub the soap, hold the shower and drag pills.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/display/Shapes.h"
+#include "engine/display/Sprite.h"
+#include "engine/input/Input.h"
+#include "gameHarness.h"
+#include "kit/sprites.h"
+#include "pet/bathroom.h"
+#include "petHarness.h"
+#include "state/globalData.h"
+#include "state/globals.h"
+#include "state/names.h"
+#include "state/prop.h"
+#include "state/tables.h"
+
+namespace {
+
+using namespace gametest;
+using namespace pettest;
+using engine::TouchPhase;
+
+// The tub's outline and seat.
+double tubX() { return W_ / 2 + 50; }
+double tubTop() { return 0.36 * H_ + 20; }
+engine::Point seatPoint() { return {W_ / 2 + 50, 0.36 * H_ + 30}; }
+
+std::unique_ptr<et::Harness> inBathroom(et::HarnessOptions o = options()) {
+  auto h = atHome(std::move(o));
+  EXPECT_TRUE(h->press("Bathroom"));
+  h->wait(settleMs);
+  EXPECT_EQ(h->scene(), sceneName::bathroomScene);
+  return h;
+}
+
+// The cats named keep still: every other one shows "Sleep" without playing.
+void keepStill(const std::vector<std::string>& awake) {
+  for (auto& [id, sprite] : sprites::cat)
+    if (std::find(awake.begin(), awake.end(), id) == awake.end()) sprite->setSequence("Sleep");
+}
+
+// Holds the cat for the hold delay, drags it to (x, y) and lets go.
+// (A finger on the bubbles over the tub cat reaches the cat: start at `from` then.)
+void dragCat(et::Harness& h, const std::string& cat, double x, double y, std::optional<engine::Point> from = {}) {
+  const engine::Point p = from ? *from : reach(h, catObject(cat));
+  h.touch(TouchPhase::Began, p.x, p.y);
+  h.wait(550);
+  h.touch(TouchPhase::Moved, x, y);
+  h.frames(1);
+  h.touch(TouchPhase::Ended, x, y);
+  h.frames(1);
+}
+
+engine::DisplayObject& object(et::Harness& h, const std::string& id) {
+  engine::DisplayObject* o = h.find(id);
+  EXPECT_NE(o, nullptr) << id;
+  return *o;
+}
+
+int bubbles(et::Harness& h) { return int(h.findAll("Bubble").size()); }
+
+// A cat seated in the tub, the others asleep; returns the seated cat's object.
+engine::Group& seat(et::Harness& h, const std::string& cat) {
+  keepStill({cat});
+  dragCat(h, cat, tubX(), tubTop() + 30);
+  h.wait(300);
+  return catObject(cat);
+}
+
+// Rubs the soap `moves` times over the seated cat.
+void rub(et::Harness& h, const std::string& cat, int moves) {
+  const engine::Point s = reach(h, object(h, "Soap"));
+  h.touch(TouchPhase::Began, s.x, s.y);
+  h.frames(2);
+  const engine::Point c = placeOf(cat);
+  for (int k = 0; k < moves; ++k) {
+    h.touch(TouchPhase::Moved, c.x + (k % 2 ? 3 : -3), c.y);
+    h.frames(1);
+  }
+  h.touch(TouchPhase::Ended, c.x, c.y);
+  h.frames(1);
+}
+
+// Takes the shower and holds it over the seated cat (its group's point over the cat's head).
+void takeShowerOver(et::Harness& h, const std::string& cat) {
+  engine::DisplayObject& head = object(h, "ShowerHead");
+  const engine::Point p = centreOf(head);
+  h.touch(TouchPhase::Began, p.x, p.y);
+  h.frames(2);
+  const engine::Group& o = catObject(cat);
+  h.touch(TouchPhase::Moved, o.x + 40, o.y - o.height() / 2 + 5);
+  h.frames(1);
+}
+
+TEST(Bathroom, MenuColumnAndHelpButtonStandWhereTheyShould) {
+  auto h = inBathroom();
+  for (size_t k = 0; k < bathroom::menuColumn.size(); ++k) {
+    SCOPED_TRACE(std::string(bathroom::menuColumn[k].id));
+    const engine::Point p = centreOf(object(*h, std::string(bathroom::menuColumn[k].id)));
+    EXPECT_DOUBLE_EQ(p.x, W_ - 27.5);
+    EXPECT_DOUBLE_EQ(p.y, H_ / 2 - 132.5 + 50.0 * double(k));
+  }
+  const engine::Point help = centreOf(object(*h, "Help"));
+  EXPECT_DOUBLE_EQ(help.x, 17);
+  EXPECT_DOUBLE_EQ(help.y, 17);
+}
+
+TEST(Bathroom, EachButtonLeadsWhereItSays) {
+  struct Case {
+    const char* id;
+    const char* scene;
+    const char* overlay;
+  };
+  for (Case c : {Case{"Setting", "bathroomScene", "settings"},
+                 {"Ads", "bathroomScene", "adsPage"},
+                 {"Store", "bathroomScene", "storePage"},
+                 {"Home", "home", ""},
+                 {"Cat", "catPage", ""},
+                 {"Game", "levelSelection", ""},
+                 {"Help", "bathroomScene", "bathroomHelp"}}) {
+    SCOPED_TRACE(c.id);
+    auto h = inBathroom();
+    ASSERT_TRUE(h->press(c.id));
+    h->wait(settleMs);
+    EXPECT_EQ(h->scene(), c.scene);
+    EXPECT_EQ(h->overlay(), c.overlay);
+  }
+}
+
+TEST(Bathroom, TheHelpOpensByItselfOnTheFirstVisitOnly) {
+  auto h = inBathroom(options("Android", "", false));
+  EXPECT_EQ(h->overlay(), sceneName::bathroomHelp) << "over the built room";
+  for (auto& [id, sprite] : sprites::cat) EXPECT_TRUE(sprite->isVisible) << id;
+  ASSERT_TRUE(h->press("Exit"));
+  h->wait(settleMs);
+  EXPECT_EQ(h->overlay(), "");
+  ASSERT_TRUE(h->press("Home"));
+  h->wait(settleMs);
+  ASSERT_TRUE(h->press("Bathroom"));
+  h->wait(settleMs);
+  EXPECT_EQ(h->overlay(), "");
+  ASSERT_TRUE(h->press("Help"));
+  h->wait(settleMs);
+  EXPECT_EQ(h->overlay(), sceneName::bathroomHelp);
+}
+
+TEST(Bathroom, TwentyCatsStandInTheStartBandKeepTheirXAndGoBackWhenItHides) {
+  auto h = atHome();
+  std::map<std::string, double> xs;
+  for (auto& [id, sprite] : sprites::cat) xs[id] = globalData::cats.at(id).x;
+  ASSERT_TRUE(h->press("Bathroom"));
+  h->frames(1);
+  h->frames(1);
+  for (size_t n = 1; n <= prop::catCount; ++n) {
+    const std::string id(prop::catId(n));
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(spriteOf(id).isVisible);
+    EXPECT_EQ(catObject(id).name, "Cat");
+    EXPECT_GE(catObject(id).y, std::round(0.65 * H_) - 1e-9);
+  }
+  h->wait(3000);
+  for (size_t n = 1; n <= prop::catCount; ++n) {
+    const std::string id(prop::catId(n));
+    EXPECT_GE(catObject(id).y, 0.65 * H_ - 1e-9) << id << " walks on the bathroom's floor";
+  }
+  ASSERT_TRUE(h->press("Home"));
+  h->wait(settleMs);
+  EXPECT_EQ(h->scene(), "home");
+}
+
+TEST(Bathroom, DropLinesAndTheTubSeat) {
+  auto h = inBathroom();
+  keepStill({"cat1", "cat2", "cat3"});
+  // A cat let go high on the wall slides down to 0.55 H.
+  dragCat(*h, "cat1", 60, 0.5 * H_);
+  h->wait(300);
+  EXPECT_NEAR(catObject("cat1").y, 0.55 * H_, 1e-6);
+  // One dropped on the free tub sits on its seat, still.
+  dragCat(*h, "cat2", tubX(), tubTop() + 30);
+  h->wait(300);
+  EXPECT_NEAR(catObject("cat2").x, seatPoint().x, 1e-6);
+  EXPECT_NEAR(catObject("cat2").y, seatPoint().y, 1e-6);
+  EXPECT_EQ(sequenceOf("cat2"), "Sit");
+  EXPECT_FALSE(spriteOf("cat2").isPlaying());
+  h->wait(3000);
+  EXPECT_NEAR(catObject("cat2").y, seatPoint().y, 1e-6) << "the tub cat stays";
+  // One dropped on the taken tub does not take the seat.
+  dragCat(*h, "cat3", tubX() - 40, tubTop() + 30);
+  h->wait(300);
+  EXPECT_NE(catObject("cat3").y, seatPoint().y);
+  // The tub cat dragged out leaves the tub free and acts again.
+  dragCat(*h, "cat2", 100, 0.8 * H_);
+  h->wait(300);
+  EXPECT_TRUE(spriteOf("cat2").isPlaying());
+  // A double tap passes the tub cat over: seat cat1, tap right beside it.
+  dragCat(*h, "cat1", tubX(), tubTop() + 30);
+  h->wait(300);
+  EXPECT_NEAR(catObject("cat1").y, seatPoint().y, 1e-6);
+  keepStill({"cat1", "cat3"});
+  h->tap(tubX() + 80, H_ - 40, 2);
+  h->frames(2);
+  EXPECT_NEAR(catObject("cat1").y, seatPoint().y, 1e-6);
+  EXPECT_TRUE(sequenceOf("cat3").find("Walk") == 0 || sequenceOf("cat3").find("Run") == 0) << sequenceOf("cat3");
+}
+
+TEST(Bathroom, TheLitterBoxAndScratcherLandOffTheTubAndBelowTheirLine) {
+  struct Case {
+    const char* id;
+    double x, y, landsAt;
+  };
+  for (Case c : {Case{"Litter_Box", 0, 0.5, 0.6}, {"Litter_Box", 1, 0.5, 0.7}, {"scratcher", 0, 0.5, 0.6},
+                 {"scratcher", 1, 0.5, 0.7}, {"scratcher", 0, 0.8, 0.8}}) {
+    SCOPED_TRACE(std::string(c.id) + (c.x ? " on the tub" : " beside it"));
+    auto h = inBathroom();
+    keepStill({});
+    engine::DisplayObject& item = object(*h, c.id);
+    const engine::Point p = reach(*h, item);
+    const double x = c.x ? tubX() : 60;
+    h->touch(TouchPhase::Began, p.x, p.y);
+    h->frames(2);
+    h->touch(TouchPhase::Moved, x, c.y * H_);
+    h->frames(1);
+    h->touch(TouchPhase::Ended, x, c.y * H_);
+    h->wait(300);
+    EXPECT_NEAR(item.y, c.landsAt * H_, 1e-6);
+    EXPECT_NEAR(c.id == std::string("scratcher") ? fixScratcherY : fixLitterY, c.landsAt * H_, 1e-6);
+  }
+}
+
+TEST(Bathroom, AWashRaisesBubblesByRubsTicksThemAwayAndTheCatHopsOutAndSparkles) {
+  auto h = atHome();
+  shared::selectCat.set("cat6");
+  goTo(*h, sceneName::reloadHome);  // the game cat comes home dirty
+  ASSERT_EQ(dirtyMood.count("cat6"), 1u);
+  ASSERT_TRUE(h->press("Bathroom"));
+  h->wait(settleMs);
+  const int dirtyBefore = field(*h, "dirtyCount");
+  seat(*h, "cat6");
+  // Bubbles come at the 15th, 30th and 45th rub and no later.
+  rub(*h, "cat6", 14);
+  EXPECT_EQ(bubbles(*h), 0);
+  rub(*h, "cat6", 1);
+  EXPECT_EQ(bubbles(*h), 1);
+  rub(*h, "cat6", 15);
+  EXPECT_EQ(bubbles(*h), 2);
+  rub(*h, "cat6", 30);
+  EXPECT_EQ(bubbles(*h), 3);
+  // The shower held over the cat takes one bubble a second; the first tick takes the dust.
+  takeShowerOver(*h, "cat6");
+  h->wait(1000 + 20);
+  EXPECT_EQ(bubbles(*h), 2);
+  EXPECT_EQ(dirtyMood.count("cat6"), 0u);
+  EXPECT_EQ(field(*h, "dirtyCount"), dirtyBefore - 1);
+  EXPECT_TRUE(globalData::cats.at("cat6").dirtyCatTimer);
+  // Let go, the wash pauses with two ticks left.
+  h->touch(TouchPhase::Ended, 300, 100);
+  h->wait(2000);
+  EXPECT_EQ(bubbles(*h), 2);
+  takeShowerOver(*h, "cat6");
+  h->wait(2000 + 20);
+  EXPECT_EQ(bubbles(*h), 0);
+  EXPECT_EQ(shared::selectCat.get(), "") << "a finished wash ends the game cat's dust";
+  EXPECT_EQ(h->app().input().focus(0), nullptr) << "the shower went back";
+  // 1,000 ms later the cat hops out to 0.7 H in 200 ms, then sparkles three times.
+  h->wait(1000 + 200 + 40);
+  EXPECT_NEAR(catObject("cat6").y, 0.7 * H_, 1e-6);
+  ASSERT_NE(h->find("Shiny"), nullptr);
+  h->wait(1800 + 40);
+  EXPECT_EQ(h->find("Shiny"), nullptr);
+  EXPECT_TRUE(spriteOf("cat6").isPlaying()) << "it goes on with its life";
+  expectCountersMatchMarks(*h);
+}
+
+TEST(Bathroom, TheSoapIsUselessWithoutATubCatAndTheShowerWithoutBubbles) {
+  auto h = inBathroom();
+  keepStill({"cat2"});
+  engine::DisplayObject& soap = object(*h, "Soap");
+  const engine::Point rest{soap.x, soap.y};
+  h->touch(TouchPhase::Began, rest.x, rest.y);
+  h->frames(2);
+  h->touch(TouchPhase::Moved, 100, 100);
+  h->frames(1);
+  h->touch(TouchPhase::Ended, 100, 100);
+  h->frames(1);
+  EXPECT_EQ(soap.x, rest.x);
+  seat(*h, "cat2");
+  takeShowerOver(*h, "cat2");
+  h->wait(3000);
+  EXPECT_TRUE(globalData::cats.at("cat2").dirtyCatTimer == false) << "no bubble, no wash";
+  h->touch(TouchPhase::Ended, 300, 100);
+  h->frames(1);
+}
+
+TEST(Bathroom, DraggingTheTubCatOutAbandonsItsWash) {
+  auto h = inBathroom();
+  seat(*h, "cat3");
+  rub(*h, "cat3", 30);
+  ASSERT_EQ(bubbles(*h), 2);
+  h->wait(300);  // the soap is back on its place
+  dragCat(*h, "cat3", 80, 0.8 * H_, placeOf("cat3"));
+  EXPECT_EQ(bubbles(*h), 0);
+  // The next seat starts afresh.
+  std::string next;
+  for (size_t n = 1; n <= prop::catCount && next.empty(); ++n)
+    if (prop::catId(n) != "cat3" && freePointOn(*h, catObject(std::string(prop::catId(n)))))
+      next = std::string(prop::catId(n));
+  ASSERT_FALSE(next.empty());
+  seat(*h, next);
+  rub(*h, next, 15);
+  EXPECT_EQ(bubbles(*h), 1);
+}
+
+// A sick cat standing still where a pill can reach it.
+void pillOn(et::Harness& h, const std::string& cat) {
+  engine::DisplayObject* pill = nullptr;
+  for (engine::DisplayObject* p : h.findAll("Pill"))
+    if (p->parent() && p->parent()->id == "pillsLayer") pill = p;
+  ASSERT_NE(pill, nullptr);
+  const engine::Point from = centreOf(*pill);
+  h.touch(TouchPhase::Began, from.x, from.y);
+  h.frames(2);
+  const engine::Point to = placeOf(cat);
+  h.touch(TouchPhase::Moved, to.x, to.y);
+  h.frames(1);
+  h.touch(TouchPhase::Ended, to.x, to.y);
+  h.frames(1);
+}
+
+TEST(Bathroom, PillsCureSickCatsEachByItsOwnTimers) {
+  auto h = atHome();
+  sickMood["cat7"] = nullptr;
+  sickMood["cat8"] = nullptr;
+  ASSERT_TRUE(h->press("Bathroom"));
+  h->wait(settleMs);
+  ASSERT_TRUE(catObject("cat7").numChildren() > 1) << "the sick mark drawn again";
+  EXPECT_EQ(field(*h, "sickCount"), 2);
+  keepStill({"cat7", "cat8"});
+  dragCat(*h, "cat7", 100, 0.8 * H_);
+  dragCat(*h, "cat8", 300, 0.8 * H_);
+  h->wait(300);
+  spriteOf("cat7").pause(), spriteOf("cat8").pause();
+  pillOn(*h, "cat7");
+  EXPECT_EQ(sequenceOf("cat7"), "Eat");
+  h->wait(300);
+  pillOn(*h, "cat8");
+  EXPECT_EQ(sequenceOf("cat8"), "Eat");
+  EXPECT_EQ(h->findAll("Pill").size(), 3u) << "one on the box, two being eaten";
+  h->wait(800);
+  EXPECT_EQ(sickMood.count("cat7"), 0u);
+  EXPECT_EQ(sickMood.count("cat8"), 1u) << "its own second is not over";
+  h->wait(300);
+  EXPECT_EQ(sickMood.count("cat8"), 0u);
+  EXPECT_EQ(field(*h, "sickCount"), 0);
+  EXPECT_TRUE(globalData::cats.at("cat7").sickCatTimer);
+  EXPECT_EQ(h->findAll("Pill").size(), 1u);
+  const auto& log = h->app().audio().log();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const auto& e) { return e.file == "sounds/pill.m4a"; }), 2);
+}
+
+TEST(Bathroom, APillOnAHealthyCatFliesBackToTheBox) {
+  auto h = inBathroom();
+  keepStill({"cat9"});
+  dragCat(*h, "cat9", 200, 0.8 * H_);
+  h->wait(300);
+  pillOn(*h, "cat9");
+  EXPECT_NE(sequenceOf("cat9"), "Eat");
+  h->wait(520);
+  EXPECT_EQ(h->findAll("Pill").size(), 1u);
+}
+
+TEST(Bathroom, AHungryCatStaysHungryAndTheCountIsLeftAlone) {
+  auto h = atHome();
+  foodMood["cat10"] = nullptr;
+  ASSERT_TRUE(h->press("Bathroom"));
+  h->wait(settleMs);
+  const int hungry = field(*h, "hungryCount");
+  EXPECT_EQ(hungry, int(foodMood.size()));
+  h->wait(20000);
+  EXPECT_EQ(foodMood.count("cat10"), 1u);
+  EXPECT_EQ(field(*h, "hungryCount"), hungry) << "no cat gets hungry or is fed here";
+  expectCountersMatchMarks(*h);
+}
+
+TEST(Bathroom, LeavingCancelsTheWashAndPillsAndTheNextVisitStartsEmpty) {
+  auto h = atHome();
+  sickMood["cat11"] = nullptr;
+  ASSERT_TRUE(h->press("Bathroom"));
+  h->wait(settleMs);
+  keepStill({"cat11"});
+  dragCat(*h, "cat11", 200, 0.8 * H_);
+  h->wait(300);
+  spriteOf("cat11").pause();
+  pillOn(*h, "cat11");
+  ASSERT_TRUE(h->press("Home"));
+  h->wait(1500);
+  EXPECT_EQ(sickMood.count("cat11"), 1u) << "a pill not yet swallowed is lost";
+  expectCountersMatchMarks(*h);
+  ASSERT_TRUE(h->press("Bathroom"));
+  h->wait(settleMs);
+  EXPECT_EQ(h->findAll("Pill").size(), 1u);
+  EXPECT_EQ(bubbles(*h), 0);
+}
+
+TEST(Bathroom, ScreenshotsOfTheRoom) {
+  auto h = inBathroom();
+  h->wait(2000);
+  std::string error;
+  EXPECT_TRUE(h->shot(::testing::TempDir() + "bathroom.png", &error)) << error;
+}
+
+}  // namespace
