@@ -38,10 +38,12 @@ std::unique_ptr<et::Harness> inBathroom(et::HarnessOptions o = options()) {
   return h;
 }
 
-// The cats named keep still: every other one shows "Sleep" without playing.
-void keepStill(const std::vector<std::string>& awake) {
+// Every cat but those named keeps still: it shows "Sleep" without playing, and once the
+// walks under way have ended (within 12 s) it stands where it is.
+void keepStill(et::Harness& h, const std::vector<std::string>& awake) {
   for (auto& [id, sprite] : sprites::cat)
     if (std::find(awake.begin(), awake.end(), id) == awake.end()) sprite->setSequence("Sleep");
+  h.wait(12000);
 }
 
 // Holds the cat for the hold delay, drags it to (x, y) and lets go.
@@ -56,6 +58,31 @@ void dragCat(et::Harness& h, const std::string& cat, double x, double y, std::op
   h.frames(1);
 }
 
+// A spot on the bathroom floor where no other cat's box (as a pill finds it) reaches.
+engine::Point clearSpot(const std::string& cat) {
+  for (double y = H_ - 40; y >= 0.66 * H_; y -= 5)
+    for (double x = 60; x < W_ - 120; x += 10) {
+      bool clear = true;
+      for (auto& [id, sprite] : sprites::cat) {
+        const engine::Group& o = *sprite->parent();
+        if (id != cat && std::abs(o.x - x) < o.width() / 2 + 5 && y > o.y - o.height() / 2 - 5 &&
+            y < o.y + o.width() / 2 + 5)
+          clear = false;
+      }
+      if (clear) return {x, y};
+    }
+  ADD_FAILURE() << "no clear spot";
+  return {100, 0.8 * H_};
+}
+
+// The cat carried to a clear spot, where it sits (it was shown "Sit" before it was lifted,
+// so it does not walk off when it is let go).
+void placeStill(et::Harness& h, const std::string& cat) {
+  spriteOf(cat).setSequence("Sit");
+  const engine::Point spot = clearSpot(cat);
+  dragCat(h, cat, spot.x, spot.y);
+}
+
 engine::DisplayObject& object(et::Harness& h, const std::string& id) {
   engine::DisplayObject* o = h.find(id);
   EXPECT_NE(o, nullptr) << id;
@@ -66,7 +93,7 @@ int bubbles(et::Harness& h) { return int(h.findAll("Bubble").size()); }
 
 // A cat seated in the tub, the others asleep; returns the seated cat's object.
 engine::Group& seat(et::Harness& h, const std::string& cat) {
-  keepStill({cat});
+  keepStill(h, {cat});
   dragCat(h, cat, tubX(), tubTop() + 30);
   h.wait(300);
   return catObject(cat);
@@ -175,7 +202,7 @@ TEST(Bathroom, TwentyCatsStandInTheStartBandKeepTheirXAndGoBackWhenItHides) {
 
 TEST(Bathroom, DropLinesAndTheTubSeat) {
   auto h = inBathroom();
-  keepStill({"cat1", "cat2", "cat3"});
+  keepStill(*h, {"cat1", "cat2", "cat3"});
   // A cat let go high on the wall slides down to 0.55 H.
   dragCat(*h, "cat1", 60, 0.5 * H_);
   h->wait(300);
@@ -201,7 +228,7 @@ TEST(Bathroom, DropLinesAndTheTubSeat) {
   dragCat(*h, "cat1", tubX(), tubTop() + 30);
   h->wait(300);
   EXPECT_NEAR(catObject("cat1").y, seatPoint().y, 1e-6);
-  keepStill({"cat1", "cat3"});
+  keepStill(*h, {"cat1", "cat3"});
   h->tap(tubX() + 80, H_ - 40, 2);
   h->frames(2);
   EXPECT_NEAR(catObject("cat1").y, seatPoint().y, 1e-6);
@@ -217,7 +244,6 @@ TEST(Bathroom, TheLitterBoxAndScratcherLandOffTheTubAndBelowTheirLine) {
                  {"scratcher", 1, 0.5, 0.7}, {"scratcher", 0, 0.8, 0.8}}) {
     SCOPED_TRACE(std::string(c.id) + (c.x ? " on the tub" : " beside it"));
     auto h = inBathroom();
-    keepStill({});
     engine::DisplayObject& item = object(*h, c.id);
     const engine::Point p = reach(*h, item);
     const double x = c.x ? tubX() : 60;
@@ -278,7 +304,7 @@ TEST(Bathroom, AWashRaisesBubblesByRubsTicksThemAwayAndTheCatHopsOutAndSparkles)
 
 TEST(Bathroom, TheSoapIsUselessWithoutATubCatAndTheShowerWithoutBubbles) {
   auto h = inBathroom();
-  keepStill({"cat2"});
+  keepStill(*h, {"cat2"});
   engine::DisplayObject& soap = object(*h, "Soap");
   const engine::Point rest{soap.x, soap.y};
   h->touch(TouchPhase::Began, rest.x, rest.y);
@@ -339,11 +365,10 @@ TEST(Bathroom, PillsCureSickCatsEachByItsOwnTimers) {
   h->wait(settleMs);
   ASSERT_TRUE(catObject("cat7").numChildren() > 1) << "the sick mark drawn again";
   EXPECT_EQ(field(*h, "sickCount"), 2);
-  keepStill({"cat7", "cat8"});
-  dragCat(*h, "cat7", 100, 0.8 * H_);
-  dragCat(*h, "cat8", 300, 0.8 * H_);
+  keepStill(*h, {"cat7", "cat8"});
+  placeStill(*h, "cat7");
+  placeStill(*h, "cat8");
   h->wait(300);
-  spriteOf("cat7").pause(), spriteOf("cat8").pause();
   pillOn(*h, "cat7");
   EXPECT_EQ(sequenceOf("cat7"), "Eat");
   h->wait(300);
@@ -364,8 +389,8 @@ TEST(Bathroom, PillsCureSickCatsEachByItsOwnTimers) {
 
 TEST(Bathroom, APillOnAHealthyCatFliesBackToTheBox) {
   auto h = inBathroom();
-  keepStill({"cat9"});
-  dragCat(*h, "cat9", 200, 0.8 * H_);
+  keepStill(*h, {"cat9"});
+  placeStill(*h, "cat9");
   h->wait(300);
   pillOn(*h, "cat9");
   EXPECT_NE(sequenceOf("cat9"), "Eat");
@@ -391,10 +416,9 @@ TEST(Bathroom, LeavingCancelsTheWashAndPillsAndTheNextVisitStartsEmpty) {
   sickMood["cat11"] = nullptr;
   ASSERT_TRUE(h->press("Bathroom"));
   h->wait(settleMs);
-  keepStill({"cat11"});
-  dragCat(*h, "cat11", 200, 0.8 * H_);
+  keepStill(*h, {"cat11"});
+  placeStill(*h, "cat11");
   h->wait(300);
-  spriteOf("cat11").pause();
   pillOn(*h, "cat11");
   ASSERT_TRUE(h->press("Home"));
   h->wait(1500);
@@ -411,6 +435,54 @@ TEST(Bathroom, ScreenshotsOfTheRoom) {
   h->wait(2000);
   std::string error;
   EXPECT_TRUE(h->shot(::testing::TempDir() + "bathroom.png", &error)) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// Cures `cat` in the bathroom: by a pill, or by a wash of one bubble.
+void giveAPill(et::Harness& h, const std::string& cat) { pillOn(h, cat); }
+void washOneBubble(et::Harness& h, const std::string& cat) {
+  seat(h, cat);
+  rub(h, cat, 15);
+  takeShowerOver(h, cat);
+  h.wait(1100);
+  h.touch(TouchPhase::Ended, 300, 100);
+  h.frames(1);
+}
+
+TEST(Bathroom, ACuredCatStaysCuredForTheCooldownAndTheCountersFollow) {
+  struct Case {
+    const char* mood;
+    std::map<std::string, engine::Ref<engine::DisplayObject>>& registry;
+    bool globalData::CatRecord::*flag;
+    void (*cure)(et::Harness&, const std::string&);
+  };
+  const Case cases[] = {{"sick", sickMood, &globalData::CatRecord::sickCatTimer, giveAPill},
+                        {"dirty", dirtyMood, &globalData::CatRecord::dirtyCatTimer, washOneBubble}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mood);
+    auto h = atHome();
+    c.registry["cat12"] = nullptr;
+    ASSERT_TRUE(h->press("Bathroom"));
+    h->wait(settleMs);
+    keepStill(*h, {"cat12"});
+    placeStill(*h, "cat12");
+    h->wait(300);
+    const int before = int(c.registry.size());
+    c.cure(*h, "cat12");
+    h->wait(1000);
+    EXPECT_EQ(c.registry.count("cat12"), 0u);
+    EXPECT_EQ(int(c.registry.size()), before - 1);
+    EXPECT_TRUE(globalData::cats.at("cat12").*c.flag);
+    expectCountersMatchMarks(*h);
+    const bool back = waitFor(*h, [&] { return c.registry.count("cat12") != 0; }, globalData::careTimeMs - 2500);
+    EXPECT_FALSE(back) << "the mood stays away during the cooldown";
+    h->wait(2500);
+    EXPECT_FALSE(globalData::cats.at("cat12").*c.flag) << "the cooldown is over after 20,000 ms";
+    expectCountersMatchMarks(*h);
+  }
 }
 
 }  // namespace
