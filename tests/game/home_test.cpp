@@ -21,6 +21,7 @@
 #include "pet/toys_and_hat.h"
 #include "state/globalData.h"
 #include "state/globals.h"
+#include "state/names.h"
 #include "state/tables.h"
 
 namespace {
@@ -208,6 +209,106 @@ TEST(Home, TheBowlFillsByThreeTapsAndHungryCatsEmptyIt) {
   h->tap(reach(*h, bowl).x, reach(*h, bowl).y);
   EXPECT_TRUE(shows(1)) << "the empty bowl fills again";
   EXPECT_FALSE(globalData::cats.at(eaters.front()).fedCatTimer) << "the cooldown ended after 20,000 ms";
+}
+
+// Home built with `hungry` wearing food marks.
+std::unique_ptr<et::Harness> homeWithHungry(const std::vector<std::string>& hungry) {
+  auto h = launched();
+  h->wait(deferredMs + 100);
+  for (const std::string& cat : hungry) foodMood[cat] = nullptr;
+  h->wait(bootMs - deferredMs);
+  return h;
+}
+
+engine::Group& bowlOf(et::Harness& h) { return static_cast<engine::Group&>(*h.findAll("Food Bowl").front()); }
+
+TEST(Home, AnInterruptedMealLeavesTheBowlAsItsFoodIs) {
+  struct Case {
+    const char* by;
+    std::function<void(et::Harness&, const std::string&)> interrupt;
+  };
+  const Case cases[] = {
+      {"a tap on the eater", [](et::Harness& h, const std::string& cat) { tapCat(h, cat); }},
+      {"a double tap calling it",
+       [](et::Harness& h, const std::string& cat) {
+         const std::optional<engine::Point> p = openFloorAt(h, cat, 120);
+         ASSERT_TRUE(p);
+         h.tap(p->x, p->y, 2);
+         h.frames(1);
+       }},
+      {"the laser",
+       [](et::Harness& h, const std::string&) {
+         const engine::Point p = reach(h, *h.find("laser_tool"));
+         h.touch(TouchPhase::Began, p.x, p.y);
+         h.frames(2);
+         for (int k = 1; k <= 20; ++k) h.touch(TouchPhase::Moved, p.x + 5 * k, p.y + 2 * k), h.frames(1);
+         h.touch(TouchPhase::Ended, p.x + 100, p.y + 40);
+         h.frames(1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.by);
+    auto h = homeWithHungry({"cat3"});
+    engine::Group& bowl = bowlOf(*h);
+    const engine::Point b = reach(*h, bowl);
+    h->tap(b.x, b.y);  // one portion
+    std::string eater;
+    auto someoneEats = [&] {
+      for (auto& [id, sprite] : sprites::cat)
+        if (sprite->sequence() == "Eat") eater = id;
+      return !eater.empty();
+    };
+    ASSERT_TRUE(waitFor(*h, someoneEats, 60000));
+    EXPECT_TRUE(bowl.child(1)->isVisible) << "the portion being eaten shows";
+    lullAllBut(eater);
+    c.interrupt(*h, eater);
+    h->frames(2);
+    ASSERT_NE(sequenceOf(eater), "Eat");
+    EXPECT_FALSE(bowl.child(1)->isVisible) << "the bowl is empty";
+    EXPECT_FALSE(bowl.child(2)->isVisible);
+    // An empty bowl can be dragged and filled again.
+    const engine::Point from = reach(*h, bowl);
+    const double bowlX = bowl.x;
+    h->touch(TouchPhase::Began, from.x, from.y);
+    h->wait(600);
+    h->touch(TouchPhase::Moved, from.x + 30, from.y + 10);
+    h->touch(TouchPhase::Ended, from.x + 30, from.y + 10);
+    h->frames(1);
+    EXPECT_NE(bowl.x, bowlX) << "it moved";
+    expectCountersMatchMarks(*h);
+  }
+}
+
+TEST(Home, AHungryCatReachesABowlStandingAboveTheFloor) {
+  auto h = homeWithHungry({"cat5"});
+  lullAllBut("cat5");
+  engine::Group& bowl = bowlOf(*h);
+  // Up to the top of the drag band: the bowl spot, 40 points higher, is off the floor.
+  const engine::Point from = reach(*h, bowl);
+  h->touch(TouchPhase::Began, from.x, from.y);
+  h->wait(600);
+  h->touch(TouchPhase::Moved, W_ / 2, 0.45 * H_);
+  h->touch(TouchPhase::Ended, W_ / 2, 0.45 * H_);
+  h->frames(1);
+  ASSERT_LT(bowl.y - 40, 0.42 * H_);
+  const engine::Point tap = reach(*h, bowl);
+  h->tap(tap.x, tap.y);
+  EXPECT_TRUE(waitFor(*h, [] { return sequenceOf("cat5") == "Eat"; }, 30000)) << "it eats from the nearest place";
+  EXPECT_TRUE(waitFor(*h, [] { return foodMood.count("cat5") == 0; }, 5000));
+  expectCountersMatchMarks(*h);
+}
+
+TEST(Home, FoodMarksStandingAtEntryAreCountedAndNeverGoNegative) {
+  auto h = homeWithHungry({"cat1", "cat2", "cat3"});
+  expectCountersMatchMarks(*h);
+  EXPECT_GE(field(*h, "hungryCount"), 3);
+  for (int visit = 0; visit < 3; ++visit) {
+    goTo(*h, sceneName::bathroomScene);
+    expectCountersMatchMarks(*h);
+    goTo(*h, sceneName::home);
+    expectCountersMatchMarks(*h);
+    EXPECT_GE(field(*h, "hungryCount"), 0);
+  }
 }
 
 TEST(Home, FourPetsCheerASadCatUpForTwentySeconds) {
