@@ -486,3 +486,69 @@ TEST(Bathroom, ACuredCatStaysCuredForTheCooldownAndTheCountersFollow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The music and all-sound actions logged from `from` on, as "stopAll", "play <file>", ...
+std::vector<std::string> musicSince(et::Harness& h, size_t from) {
+  std::vector<std::string> out;
+  const auto& log = h.app().audio().log();
+  for (size_t i = from; i < log.size(); ++i) {
+    if (isSoundEffect(log[i])) continue;
+    out.push_back(log[i].action + (log[i].file.empty() ? "" : " " + log[i].file));
+  }
+  return out;
+}
+
+TEST(Rooms, WhatPlaysWhen) {
+  using Steps = std::vector<const char*>;
+  using Log = std::vector<std::string>;
+  const std::string song1 = "play sounds/song1.mp3", song2 = "play sounds/song2.mp3";
+  struct Case {
+    const char* what;
+    const char* from;  // the room the steps start in
+    Steps presses;
+    Log expected;   // what the steps log, in order
+    bool endsWith;  // only the end of the log is the rooms' (the level selection stops sound itself)
+    bool soundOn = true;
+  };
+  const Case cases[] = {
+      {"home to the bathroom", "home", {"Bathroom"}, {"stopAll", song2}, false},
+      {"the bathroom to home", "bathroomScene", {"Home"}, {"stopAll", song1}, false},
+      {"the settings over the bathroom, closed", "bathroomScene", {"Setting", "ExitFromSettings"}, {}, false},
+      {"the store over the bathroom, closed", "bathroomScene", {"Store", "ExitFromStore"}, {}, false},
+      {"the adverts over the bathroom, closed", "bathroomScene", {"Ads", "Exit"}, {}, false},
+      {"the help over the bathroom, closed", "bathroomScene", {"Help", "Exit"}, {}, false},
+      {"the cat page from the bathroom and back", "bathroomScene", {"Cat", "CatPageExit"}, {}, false},
+      {"the settings over home, closed", "home", {"Setting", "ExitFromSettings"}, {}, false},
+      {"the cat page from home and back", "home", {"Cat", "CatPageExit"}, {}, false},
+      {"the level selection from home and back", "home", {"Game", "levelSelPageExit"}, {"stopAll", song1}, true},
+      {"the level selection from the bathroom and back", "bathroomScene", {"Game", "levelSelPageExit"},
+       {"stopAll", song1}, true},
+      {"home to the bathroom with sound off", "home", {"Bathroom"}, {}, false, false},
+      {"the bathroom to home with sound off", "bathroomScene", {"Home"}, {}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto h = atHome();
+    if (std::string(c.from) == sceneName::bathroomScene) {
+      ASSERT_TRUE(h->press("Bathroom"));
+      h->wait(settleMs);
+    }
+    prop::game_data["soundOn"] = c.soundOn;
+    const size_t from = h->app().audio().log().size();
+    for (const char* id : c.presses) {
+      ASSERT_TRUE(h->press(id)) << id;
+      h->wait(settleMs);
+    }
+    const Log got = musicSince(*h, from);
+    if (c.endsWith) {
+      ASSERT_GE(got.size(), c.expected.size());
+      EXPECT_EQ(Log(got.end() - long(c.expected.size()), got.end()), c.expected);
+    } else {
+      EXPECT_EQ(got, c.expected);
+    }
+  }
+}
+
+}  // namespace
