@@ -175,8 +175,10 @@ class BathroomScene : public engine::Scene, public catLife::Room {
 
   bool passOver(const Cat& cat) override { return cat.index == tubCat_; }
 
-  bool sequenceEndedAfterSad(Cat& cat, std::string_view seq) override {
-    if (cat.index != tubCat_ || (seq != "Pet" && seq != "SitSad")) return false;
+  // The tub cat draws no actions while it sits: the end of a pet (or of any pose it was
+  // given meanwhile) brings it back to its still pose on the seat.
+  bool sequenceEndedAfterSad(Cat& cat, std::string_view) override {
+    if (cat.index != tubCat_) return false;
     seatPose(cat);
     return true;
   }
@@ -259,10 +261,13 @@ class BathroomScene : public engine::Scene, public catLife::Room {
     soapActive_ = true;
   }
 
-  // The still pose of the tub cat.
-  void seatPose(Cat& cat) {
-    cat.sprite->setSequence(life_.isSick(cat) ? "SitSad" : "Sit");
+  // The still pose of the tub cat, on its seat (a tap's pet may have cut the move there short).
+  // The pose is "SitSad" for a sick cat unless one is given.
+  void seatPose(Cat& cat, const char* pose = nullptr) {
+    cat.sprite->setSequence(pose ? pose : life_.isSick(cat) ? "SitSad" : "Sit");
     cat.sprite->pause();
+    life_.cancelMove(cat);
+    cat.object->setPosition(seat().x, seat().y);
   }
 
   Cat* tubCat() { return life_.cat(tubCat_); }
@@ -492,7 +497,8 @@ class BathroomScene : public engine::Scene, public catLife::Room {
     const int index = cat.index;
     onSprite(*s, [this, s, index](const engine::SpriteEvent& e) {
       if (e.phase != engine::SpritePhase::Ended) return;
-      if (Cat* c = life_.cat(index)) c->sprite->play();
+      Cat* c = life_.cat(index);
+      if (c && c->index != tubCat_) c->sprite->play();  // back on the seat meanwhile, it stays still
       s->removeSelf();
     });
     s->play();
@@ -566,8 +572,7 @@ class BathroomScene : public engine::Scene, public catLife::Room {
       Cat* c = life_.cat(index);
       if (!c) return;
       if (c->index != tubCat_) return c->sprite->play();
-      c->sprite->setSequence(life_.isSad(*c) ? "SitSad" : "Sit");
-      c->sprite->pause();
+      seatPose(*c, life_.isSad(*c) ? "SitSad" : "Sit");
     });
     pill.cureTimer = timer(pillCureMs, [this, index, s](const engine::TimerEvent&) {
       forget(s);

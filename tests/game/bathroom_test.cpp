@@ -235,6 +235,25 @@ TEST(Bathroom, DropLinesAndTheTubSeat) {
   EXPECT_TRUE(sequenceOf("cat3").find("Walk") == 0 || sequenceOf("cat3").find("Run") == 0) << sequenceOf("cat3");
 }
 
+TEST(Bathroom, ACatTappedOnTheFreeTubIsSeatedAndSitsStillAfterItsPet) {
+  auto h = inBathroom();
+  seat(*h, "cat1");
+  // cat2 let go low on the taken tub stays there; then cat1 leaves the tub.
+  dragCat(*h, "cat2", tubX() - 60, 0.6 * H_);
+  h->wait(300);
+  ASSERT_NEAR(catObject("cat2").y, 0.6 * H_, 1e-6);
+  const engine::Point spot = clearSpot("cat1");
+  dragCat(*h, "cat1", spot.x, spot.y);
+  spriteOf("cat2").setSequence("Sit");
+  tapCat(*h, "cat2");
+  EXPECT_EQ(sequenceOf("cat2"), "Pet");
+  h->wait(5000);
+  EXPECT_NEAR(catObject("cat2").x, seatPoint().x, 1e-6);
+  EXPECT_NEAR(catObject("cat2").y, seatPoint().y, 1e-6);
+  EXPECT_EQ(sequenceOf("cat2"), "Sit");
+  EXPECT_FALSE(spriteOf("cat2").isPlaying()) << "it sits still on its seat";
+}
+
 TEST(Bathroom, TheLitterBoxAndScratcherLandOffTheTubAndBelowTheirLine) {
   struct Case {
     const char* id;

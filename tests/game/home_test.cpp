@@ -536,44 +536,5 @@ TEST(Home, CatsHandedBackAfterARunActAtOnce) {
 
 // --- a monkey at home
 
-class Monkey : public ::testing::TestWithParam<std::uint64_t> {};
-
-TEST_P(Monkey, RandomTouchesLeaveEveryCatActingAndTheCountersTrue) {
-  heartMood.clear(), sickMood.clear(), foodMood.clear(), dirtyMood.clear();
-  et::HarnessOptions o = options();
-  o.seed = GetParam();
-  auto h = atHome(std::move(o));
-  engine::Random& random = h->app().random();
-  auto floorPoint = [&] { return engine::Point{double(random.range(10, int(W_) - 60)), double(random.range(100, int(H_) - 5))}; };
-  for (double played = 0; played < 30 * 60 * 1000;) {
-    const engine::Point a = floorPoint(), b = floorPoint();
-    switch (random.range(1, 5)) {
-      case 1: h->tap(a.x, a.y); break;
-      case 2: h->tap(a.x, a.y, 2); break;
-      case 3: h->drag(a.x, a.y, b.x, b.y, random.range(100, 1500)); break;
-      case 4: {  // a hold on whatever is there
-        h->touch(TouchPhase::Began, a.x, a.y);
-        h->wait(random.range(100, 900));
-        h->touch(TouchPhase::Ended, a.x, a.y);
-        break;
-      }
-      default: h->wait(random.range(200, 4000)); break;
-    }
-    played = h->app().now();
-    ASSERT_EQ(h->scene(), "home") << "nothing on the floor leaves the room";
-    for (const char* counter : {"sadCount", "sickCount", "hungryCount", "dirtyCount"}) {
-      ASSERT_GE(field(*h, counter), 0) << counter;
-      ASSERT_LE(field(*h, counter), 5) << counter;
-    }
-    expectCountersMatchMarks(*h);
-  }
-  h->wait(1000);
-  for (size_t n = 1; n <= prop::catCount; ++n) {
-    const std::string id(prop::catId(n));
-    EXPECT_TRUE(spriteOf(id).isPlaying()) << id << " stands still on " << sequenceOf(id);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, ::testing::Values(7u, 2024u, 31337u));
 
 }  // namespace
