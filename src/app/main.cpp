@@ -31,6 +31,8 @@
 #include "menus/settings.h"
 #include "menus/storePage.h"
 #include "pet/bathroom.h"
+#include "pet/bathroomHelp.h"
+#include "pet/catPage.h"
 #include "pet/home.h"
 
 namespace main_ {
@@ -45,6 +47,8 @@ void registerScenes() {
   relayScenes::registerScenes();
   home::registerScene();
   bathroom::registerScene();
+  catPage::registerScene();
+  bathroomHelp::registerScene();
   settings::registerScene();
   info::registerScene();
   legal::registerScene();

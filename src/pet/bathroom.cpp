@@ -17,6 +17,7 @@
 #include "engine/time/Timers.h"
 #include "kit/createWidget.h"
 #include "kit/sprites.h"
+#include "pet/bathroomHelp.h"
 #include "pet/catLife.h"
 #include "pet/catsItemsModule.h"
 #include "state/globals.h"
@@ -135,11 +136,7 @@ class BathroomScene : public engine::Scene, public catLife::Room {
     inUse_ = layer("showerInUse");
     sparkleLayer_ = layer("sparkleLayer");
     onFrame([this] { runTimeBathroom(); });
-    if (!prop::save_data.value("bathroomHelpFirst", false)) {
-      engine::SceneOptions o;
-      o.isModal = true;
-      app().scenes().showOverlay(sceneName::bathroomHelp, std::move(o));
-    }
+    bathroomHelp::showOnFirstVisit();
   }
 
   void hide(engine::ScenePhase phase) override {

@@ -50,7 +50,7 @@ engine::DisplayObject* createItems(engine::Group& group, double frameW, double f
   if (frameCount > 1)
     item = sprites::createItemsSprite(group, frameW, frameH, frameCount, sheetW, sheetH, fileBase, id, std::move(frames));
   else
-    item = engine::newImage(group, "Images/toys sprites/" + fileBase + ".png", 0, 0, frameW, frameH);
+    item = engine::newImage(group, sprites::itemFile(fileBase), 0, 0, frameW, frameH);
   item->setPosition(x, y);
   item->id = id;
   item->name = name;

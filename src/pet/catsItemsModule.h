@@ -1,5 +1,5 @@
 #pragma once
-// catsItemsModule: the shared kit of the two rooms. It makes the room objects that stand
+// catsItemsModule: the shared kit of the two rooms and the cat page. It makes the room objects that stand
 // for cats, items, mood marks, the bed, the food bowl and the litter box, and holds the
 // small pieces of cat logic that both rooms use: the weighted draw of a cat's next action,
 // random points on the floor, distances, nearest-first ordering and the clamps that keep a
@@ -63,9 +63,12 @@ int catIndexOf(const engine::DisplayObject& object);  // 0 for anything else
 // cat object at the cat's stored place (globalData). Returns the sprite.
 engine::Sprite* createCats(engine::Group& catObject, const std::string& catId, int catIndex);
 
-// A toy or wearable from "Images/toys sprites/<fileBase>.png": with more than one frame a
-// sprite whose one sequence (named by id) lists `frames`, not started; with one frame a
-// plain image. Placed at (x, y) in group, with id and name, visible.
+// A toy's or wearable's picture from "Images/toys sprites/<fileBase>.png", centred on (x, y)
+// at the top of `group`, visible, with `id` and `name`. With more than one frame it is a
+// sprite (sprites::createItemsSprite) of frameW x frameH frames on a sheetW x sheetH sheet,
+// whose one sequence, named by the id, lists `frames` over 1,000 ms without end; it is not
+// started, so it shows its first frame until a frame is chosen. With one frame it is a plain
+// image of frameW x frameH. Home's shelf and worn items, and the cat page's items.
 engine::DisplayObject* createItems(engine::Group& group, double frameW, double frameH, int frameCount,
                                    double sheetW, double sheetH, const std::string& fileBase,
                                    const std::string& id, std::vector<int> frames, double x, double y,

@@ -86,12 +86,17 @@ TEST(ArtTour, EveryScreenAndOverlayFindsEveryImageItLoads) {
     EXPECT_TRUE(h->shot(::testing::TempDir() + "tour_bathroom_sparkle.png", &error)) << error;
     h->touch(engine::TouchPhase::Ended, 300, 100);
     h->wait(2000);
+    if (h->app().scenes().isRegistered(sceneName::bathroomHelp)) {
+      ASSERT_TRUE(h->press("Help"));
+      h->wait(settleMs);
+      if (real(*h, sceneName::bathroomHelp)) look(*h, sceneName::bathroomHelp);
+      ASSERT_TRUE(h->press("Exit"));
+      h->wait(settleMs);
+    }
     for (const char* other : {sceneName::catPage, sceneName::levelSelection}) {
       goTo(*h, other);
       if (real(*h, other)) look(*h, other);
     }
-    showModal(*h, sceneName::bathroomHelp);
-    if (real(*h, sceneName::bathroomHelp)) look(*h, sceneName::bathroomHelp);
   }
   const std::string log = ::testing::internal::GetCapturedStderr();
   size_t at = log.find("missing image");

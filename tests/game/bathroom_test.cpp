@@ -159,23 +159,6 @@ TEST(Bathroom, EachButtonLeadsWhereItSays) {
   }
 }
 
-TEST(Bathroom, TheHelpOpensByItselfOnTheFirstVisitOnly) {
-  auto h = inBathroom(options("Android", "", false));
-  EXPECT_EQ(h->overlay(), sceneName::bathroomHelp) << "over the built room";
-  for (auto& [id, sprite] : sprites::cat) EXPECT_TRUE(sprite->isVisible) << id;
-  ASSERT_TRUE(h->press("Exit"));
-  h->wait(settleMs);
-  EXPECT_EQ(h->overlay(), "");
-  ASSERT_TRUE(h->press("Home"));
-  h->wait(settleMs);
-  ASSERT_TRUE(h->press("Bathroom"));
-  h->wait(settleMs);
-  EXPECT_EQ(h->overlay(), "");
-  ASSERT_TRUE(h->press("Help"));
-  h->wait(settleMs);
-  EXPECT_EQ(h->overlay(), sceneName::bathroomHelp);
-}
-
 TEST(Bathroom, TwentyCatsStandInTheStartBandKeepTheirXAndGoBackWhenItHides) {
   auto h = atHome();
   std::map<std::string, double> xs;

@@ -153,11 +153,12 @@ TEST(Home, TwentyCatsLiveThereAndGoBackWhenItHides) {
     EXPECT_TRUE(spriteOf(id).isVisible) << id;
     EXPECT_TRUE(spriteOf(id).isPlaying()) << id << " on " << sequenceOf(id);
   }
-  goTo(*h, "catPage");
+  goTo(*h, "levelSelection");
   for (auto& [id, sprite] : sprites::cat) {
     EXPECT_EQ(sprite->parent(), catGlobalGroup) << id;
     EXPECT_FALSE(sprite->isVisible) << id;
     EXPECT_FALSE(sprite->isPlaying()) << id;
+    EXPECT_DOUBLE_EQ(sprite->xScale, 1) << id;
   }
 }
 
