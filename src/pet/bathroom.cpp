@@ -83,7 +83,7 @@ class BathroomScene : public engine::Scene, public catLife::Room {
     const Piece& window = piece("Window");
     image(v, window, tubX(), window.h * H_ / 2);
     const Piece& mat = piece("FloorMat");
-    engine::Image* matImage = image(v, mat, tubX(), tubBottom() + mat.h * H_ / 2);
+    image(v, mat, tubX(), tubBottom() + mat.h * H_ / 2);
 
     for (size_t k = 0; k < menuColumn.size(); ++k) {
       const MenuButton& b = menuColumn[k];
@@ -109,7 +109,6 @@ class BathroomScene : public engine::Scene, public catLife::Room {
 
     const Piece& tub = piece("Tub");
     image(v, tub, tubX(), tubTop() + tub.h * H_ / 2);
-    (void)matImage;
 
     soapLayer_ = layer("soapLayer");
     soapRest_ = {tubX() + tubHalfWidth() - 20 - 0.012 * W_, tubTop() + 0.08 * H_};
@@ -432,7 +431,7 @@ class BathroomScene : public engine::Scene, public catLife::Room {
       bubbles_.pop_back();
     }
     if (!cat) return;
-    if (cat->dirty || life_.isDirty(*cat)) life_.removeDustCloud(*cat);
+    if (life_.isDirty(*cat)) life_.removeDustCloud(*cat);
     life_.setCare(*cat, globalData::CareFlag::dirtyCatTimer);
     if (bubbles_.empty()) washEnd(*cat);
   }

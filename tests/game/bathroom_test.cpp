@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -550,6 +551,40 @@ TEST(Rooms, WhatPlaysWhen) {
     } else {
       EXPECT_EQ(got, c.expected);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Left alone, the cats of each room fall into the moods the room allows, never more than
+// five cats in one mood; in the bathroom no cat turns hungry.
+TEST(Rooms, MoodsAriseOnTheirOwnUpToFiveCatsEach) {
+  struct Case {
+    const char* room;
+    bool hunger;
+  };
+  for (Case c : {Case{"home", true}, {"bathroomScene", false}}) {
+    SCOPED_TRACE(c.room);
+    auto h = atHome();
+    if (std::string(c.room) != "home") goTo(*h, c.room);
+    const size_t hungryAtStart = foodMood.size();
+    std::set<std::string> sad, sick, dirty, hungry;
+    for (int second = 0; second < 20 * 60; ++second) {
+      h->wait(1000);
+      for (auto* registry : {&heartMood, &sickMood, &dirtyMood, &foodMood}) ASSERT_LE(registry->size(), 5u);
+      for (auto& [id, mark] : heartMood) sad.insert(id);
+      for (auto& [id, mark] : sickMood) sick.insert(id);
+      for (auto& [id, mark] : dirtyMood) dirty.insert(id);
+      for (auto& [id, mark] : foodMood) hungry.insert(id);
+      if (!c.hunger) ASSERT_LE(foodMood.size(), hungryAtStart) << "nothing makes a cat hungry here";
+      expectCountersMatchMarks(*h);
+    }
+    EXPECT_FALSE(sad.empty());
+    EXPECT_FALSE(sick.empty());
+    EXPECT_FALSE(dirty.empty());
+    if (c.hunger) EXPECT_FALSE(hungry.empty());
   }
 }
 
