@@ -570,9 +570,8 @@ class BathroomScene : public engine::Scene, public catLife::Room {
       if (c->index != tubCat_) return c->sprite->play();
       seatPose(*c, life_.isSad(*c) ? "SitSad" : "Sit");
     });
-    pill.cureTimer = timer(pillCureMs, [this, index, s](const engine::TimerEvent&) {
-      forget(s);
-      s->removeSelf();
+    pill.cureTimer = timer(pillCureMs, [this, index, swallowed = engine::Ref<engine::Sprite>(s)](const engine::TimerEvent&) {
+      if (engine::Sprite* p = swallowed.get()) forget(p), p->removeSelf();
       Cat* c = life_.cat(index);
       if (c && c->sick) life_.removeSickMark(*c);
     });

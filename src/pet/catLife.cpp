@@ -510,10 +510,10 @@ void CatLife::petSadCat(Cat& cat) {
 void CatLife::beginHold(engine::DisplayObject& object, double delayMs) {
   catsItemsModule::timer_cancel(holdTimer_);
   object.alpha = 1;
-  engine::DisplayObject* held = &object;
+  const engine::Ref<engine::DisplayObject> held(&object);
   holdTimer_ = scene_.timer(delayMs, [this, held](const engine::TimerEvent&) {
     holdTimer_ = 0;
-    if (!held->alive()) return;
+    if (!held) return;
     held->alpha = 0.5;
     dragMode_ = true;
   });

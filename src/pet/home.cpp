@@ -463,10 +463,10 @@ class HomeScene : public engine::Scene, public catLife::Room {
     changeCatItemPos(cat, seq);
     slotFlag(cat, slot) = true;
     const int index = cat.index;
-    engine::DisplayObject* worn = &item;
+    const engine::Ref<engine::DisplayObject> worn(&item);
     timer(wornMs, [this, index, slot, worn](const engine::TimerEvent&) {
       Cat* c = life_.cat(index);
-      if (!c || !worn->alive()) return;
+      if (!c || !worn) return;
       flyBack(*worn, c);
       wornItems_.erase(c->id + slot);
       slotFlag(*c, slot) = false;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/display/Shapes.h"
+#include "engine/display/Ref.h"
 #include "engine/display/Sprite.h"
 #include "engine/input/Input.h"
 #include "gameHarness.h"
@@ -444,10 +445,11 @@ TEST(Home, AWearableDroppedOnACatSitsByTheTableFollowsTheRunAndGoesBackAfterFift
   expectPlacedFor(run);
   EXPECT_EQ(static_cast<engine::Sprite*>(worn)->frame(), run == "Run" ? 2 : 3);
 
+  const engine::Ref<engine::DisplayObject> wornRef(worn);
   h->wait(home::wornMs - (h->app().now() - wornAt) - 100);
-  EXPECT_TRUE(worn->alive()) << "still worn just before 15,000 ms";
+  EXPECT_TRUE(wornRef) << "still worn just before 15,000 ms";
   h->wait(home::flyBackMs + 300);
-  EXPECT_FALSE(worn->alive()) << "flown back and gone";
+  EXPECT_FALSE(wornRef) << "flown back and gone";
   EXPECT_EQ(h->findAll("witchhat").size(), 1u);
 }
 
