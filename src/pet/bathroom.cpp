@@ -74,7 +74,7 @@ class BathroomScene : public engine::Scene, public catLife::Room {
     engine::Group& v = view();
     background_ = engine::newImage(v, background, W_ / 2, H_ / 2, W_, H_);
     background_->id = "BG";
-    onTap(*background_, [this](const engine::TapEvent& e) { return life_.onObjectTap(e); });
+    onTap(*background_, [this](const engine::TapEvent& e) { return onObjectTapBathroom(e); });
 
     const Piece& box = piece("FirstAid");
     firstAid_ = image(v, box, 10 + box.w * H_ / 2, 25 + box.h * H_ / 2);
@@ -234,6 +234,15 @@ class BathroomScene : public engine::Scene, public catLife::Room {
   void runTimeBathroom() {
     life_.syncRecords();
     ballLayer_->toFront();
+    setCharacteristicsBathroom();
+    fixLitterX = litterLayer_->x, fixLitterY = litterLayer_->y;
+    if (scratcher_) fixScratcherX = scratcher_->x, fixScratcherY = scratcher_->y;
+    inUse_->setPosition(shower_->x, shower_->y);
+  }
+
+  // The depth order: the cats by their top edges, then above them the ball, the bubbles, the
+  // shower in use, the soap and the sparkles, and the ball once more on top.
+  void setCharacteristicsBathroom() {
     life_.setCharacteristics(*catsLayer_);
     catsLayer_->toFront();
     ballLayer_->toFront();
@@ -242,10 +251,10 @@ class BathroomScene : public engine::Scene, public catLife::Room {
     soap_->toFront();
     sparkleLayer_->toFront();
     ballLayer_->toFront();
-    fixLitterX = litterLayer_->x, fixLitterY = litterLayer_->y;
-    if (scratcher_) fixScratcherX = scratcher_->x, fixScratcherY = scratcher_->y;
-    inUse_->setPosition(shower_->x, shower_->y);
   }
+
+  // A double tap on the floor calls a cat (the rule set's), the tub cat passed over.
+  bool onObjectTapBathroom(const engine::TapEvent& e) { return life_.onObjectTap(e); }
 
   // ---------------------------------------------------------------- the tub
 
