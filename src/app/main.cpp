@@ -4,7 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "account/connectionMenu.h"
 #include "account/connectionPage.h"
+#include "account/createAccount.h"
+#include "account/login.h"
 #include "account/serverInterface.h"
 #include "app/routes.h"
 #include "state/globalData.h"
@@ -35,6 +38,7 @@
 #include "menus/legal.h"
 #include "menus/settings.h"
 #include "menus/storePage.h"
+#include "pet/bathroom.h"
 #include "pet/bathroomHelp.h"
 #include "pet/catPage.h"
 #include "pet/home.h"
@@ -50,6 +54,7 @@ void registerScenes() {
   createWidget::setDispatch(routes::act);
   relayScenes::registerScenes();
   home::registerScene();
+  bathroom::registerScene();
   catPage::registerScene();
   bathroomHelp::registerScene();
   settings::registerScene();
@@ -60,6 +65,10 @@ void registerScenes() {
   connectionPage::registerScene();
   gamePlay::registerScene();
   levels::registerLevels();
+  // Nothing leads to the e-mail account screens; they are there for whoever opens them.
+  connectionMenu::registerScene();
+  login::registerScene();
+  createAccount::registerScene();
 }
 
 // The modules in their load order. Only the saved tables and the per-cat records have
