@@ -99,6 +99,7 @@ void Painter::paint(const Stage& stage, const Letterbox& view) {
   viewScale_ = view.scale;
   clipStack_.clear();
   SDL_RenderSetClipRect(&renderer_, nullptr);
+  SDL_GetRendererOutputSize(&renderer_, &output_.w, &output_.h);
   SDL_SetRenderDrawColor(&renderer_, 0, 0, 0, 255);
   SDL_RenderClear(&renderer_);
   SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
@@ -218,6 +219,20 @@ void Painter::drawLabel(const std::string& text, double size, const Box& box, co
 
 // ---------------------------------------------------------------- triangles
 
+bool Painter::mayShow(const SDL_FPoint* points, int count, size_t stride) const {
+  const SDL_Rect& area = clipStack_.empty() ? output_ : clipStack_.back();
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  const auto* at = reinterpret_cast<const unsigned char*>(points);
+  for (int i = 0; i < count; ++i, at += stride) {
+    const auto* p = reinterpret_cast<const SDL_FPoint*>(at);
+    x0 = std::min(x0, p->x), x1 = std::max(x1, p->x);
+    y0 = std::min(y0, p->y), y1 = std::max(y1, p->y);
+  }
+  // A pixel is drawn where its centre lies inside a triangle; a margin of a pixel keeps
+  // anything that might touch the area.
+  return x1 >= area.x - 1 && y1 >= area.y - 1 && x0 <= area.x + area.w + 1 && y0 <= area.y + area.h + 1;
+}
+
 void Painter::fillShape(const std::vector<Point>& outline, const Affine& t, Color c, double alpha) {
   if (outline.size() < 3 || c.a <= 0) return;
   const SDL_Color colour = sdlColor(c, alpha);
@@ -228,6 +243,7 @@ void Painter::fillShape(const std::vector<Point>& outline, const Affine& t, Colo
     vertices_.push_back({{float(q.x), float(q.y)}, colour, {0, 0}});
   }
   // The shapes are convex: a fan from the first point.
+  if (!mayShow(&vertices_[0].position, int(vertices_.size()), sizeof(SDL_Vertex))) return;
   for (int i = 1; i + 1 < int(outline.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
   SDL_RenderGeometry(&renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
                      int(indices_.size()));
@@ -245,6 +261,7 @@ void Painter::strokeShape(const std::vector<Point>& outer, const std::vector<Poi
       const Point q = t.apply(p);
       vertices_.push_back({{float(q.x), float(q.y)}, colour, {0, 0}});
     }
+  if (!mayShow(&vertices_[0].position, int(vertices_.size()), sizeof(SDL_Vertex))) return;
   for (int i = 0; i < n; ++i) {
     const int j = (i + 1) % n;
     indices_.insert(indices_.end(), {i, j, n + j, i, n + j, n + i});
@@ -263,6 +280,7 @@ void Painter::drawTextured(SDL_Texture* texture, const Quad& quad, const Affine&
     const Point q = t.apply(corners[i]);
     v[i] = {{float(q.x), float(q.y)}, colour, uv[i]};
   }
+  if (!mayShow(&v[0].position, 4, sizeof(SDL_Vertex))) return;
   static const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(&renderer_, texture, v, 4, kQuadIndices, 6);
 }

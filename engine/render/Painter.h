@@ -96,6 +96,10 @@ class Painter {
   std::unordered_map<std::string, CachedTexture> imageCache_;
   std::unordered_map<std::string, CachedTexture> textCache_;
   std::vector<SDL_Rect> clipStack_;
+  SDL_Rect output_{0, 0, 0, 0};  // the render target's pixels
+  // Whether pixels within the bounds of these points can show: inside the clip box, or the
+  // target where nothing clips. What lies wholly outside is not drawn at all.
+  bool mayShow(const SDL_FPoint* points, int count, size_t stride) const;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<Point> outer_, inner_;

@@ -378,6 +378,25 @@ TEST(RenderDraw, TransformsAlphaVisibilityAndClipping) {
          redRect(*g, -40, 10, 200, 20);  // content 10..210 wide, cut to 50..150
        },
        {{52, 70, kRed}, {148, 70, kRed}, {45, 70, kBlack}, {155, 70, kBlack}}},
+      {"what reaches onto the screen from beyond its edges shows where it reaches",
+       [](App& app) {
+         Rectangle* r = newRect(app.stage(), 240, 160, 3000, 3000);  // every corner off screen
+         r->fill = Color::rgb(0, 0, 255);
+         r->rotation = 45;
+         redRect(app.stage(), -100, 0, 110, 20);   // content -100..10: its last 10 points show
+         redRect(app.stage(), 0, 300, 20, 200);    // runs off the bottom
+         redRect(app.stage(), 1000, 100, 50, 50);  // wholly off screen
+       },
+       {{5, 10, kRed}, {12, 10, kBlue}, {240, 160, kBlue}, {10, 310, kRed}}},
+      {"a clipping group's child outside its box leaves nothing",
+       [](App& app) {
+         Group* g = newGroup(app.stage());
+         g->clips = true;
+         g->clipBox = {0, 0, 100, 100};
+         redRect(*g, 0, 0, 50, 50);
+         redRect(*g, 150, 0, 50, 50);
+       },
+       {{25, 25, kRed}, {175, 25, kBlack}}},
       {"later children draw over earlier ones",
        [](App& app) {
          redRect(app.stage(), 0, 0, 50, 50);
