@@ -18,6 +18,9 @@
 #include "engine/native/Native.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Timers.h"
+#include "game/gameover.h"
+#include "game/levelSelection.h"
+#include "kit/createWidget.h"
 #include "kit/relayScenes.h"
 #include "kit/spinner.h"
 #include "kit/splash.h"
@@ -53,6 +56,7 @@ void forgetEarlierLaunch() {
   warning_panel::textGroup = nullptr;
   warning_panel::button1 = nullptr;
   exitAlert = 0;
+  createWidget::forgetRun();
 }
 
 void registerScenes() {
@@ -63,6 +67,8 @@ void registerScenes() {
   legal::registerScene();
   storePage::registerScene();
   adsPage::registerScene();
+  levelSelection::registerScene();
+  gameover::registerScene();
 }
 
 // The modules in their load order. Only the saved tables and the per-cat records have

@@ -68,15 +68,20 @@ void toLevelSelection() {
   go("levelSelection", "fromRight", 0);
 }
 
+// "Restart" and "Next" are buttons of the results overlay, which owns the run they ask for.
+void askForRun(std::function<void()> go) {
+  if (engine::Scene* results = scenes().overlay()) startRun(*results, std::move(go));
+}
+
 void restartRun() {
-  startRun([] {
+  askForRun([] {
     scenes().hideOverlay();
     go("reloadScene");
   });
 }
 
 void nextRun() {
-  startRun([] {
+  askForRun([] {
     scenes().hideOverlay();
     const int level = fields().value("selectLevel", 1);
     fields()["selectLevel"] = std::min(level + 1, int(prop::levelCount));
@@ -201,13 +206,38 @@ void dispatch(const std::string& id) {
   if (route != routes.end()) route->action();
 }
 
-bool startRun(std::function<void()> leave) {
+namespace {
+
+// The run on its way: who asked for it, the owner's timer and the splash drawn for it.
+struct PendingRun {
+  const engine::Scene* owner = nullptr;
+  int timer = 0;
+  engine::Group* splash = nullptr;
+};
+PendingRun pendingRun;
+
+}  // namespace
+
+bool startRun(engine::Scene& owner, std::function<void()> leave) {
   if (splashGroup) return false;
   splashScreen();
-  // Not tied to a scene: the results overlay that asked for the run hides in the callback.
-  engine::app().timers().performWithDelay(runDelayMs,
-                                          [leave = std::move(leave)](const engine::TimerEvent&) { leave(); });
+  // The owner's timer ends with the owner; the callback forgets the run before it leaves,
+  // so the owner hiding on the way to the game (the results overlay) calls nothing off.
+  const int timer = owner.timer(runDelayMs, [leave = std::move(leave)](const engine::TimerEvent&) {
+    pendingRun = {};
+    leave();
+  });
+  pendingRun = {&owner, timer, splashGroup};
   return true;
 }
+
+void callOffRun(const engine::Scene& owner) {
+  if (pendingRun.owner != &owner) return;
+  engine::app().timers().cancel(pendingRun.timer);
+  if (splashGroup == pendingRun.splash) removeSplash();
+  pendingRun = {};
+}
+
+void forgetRun() { pendingRun = {}; }
 
 }  // namespace createWidget

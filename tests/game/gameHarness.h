@@ -44,9 +44,6 @@ inline constexpr double settleMs = 700;
 inline constexpr double adLoadMs = 500;
 inline constexpr double videoMs = 5000;
 
-// The latest flag the results overlay's setBtnTouch was called with while it was built.
-inline std::optional<bool> btnTouch;
-
 class StandIn : public engine::Scene {
  public:
   explicit StandIn(std::vector<std::string> ids = {}) : ids_(std::move(ids)) {}
@@ -54,7 +51,6 @@ class StandIn : public engine::Scene {
     params_ = params;
     for (size_t i = 0; i < ids_.size(); ++i)
       createWidget::newBtn(view(), 40, 40, "Images/test/button.png", "", ids_[i], 30, 30 + 45.0 * double(i));
-    if (name() == "gameover") setBtnTouch.fn = [](bool on) { btnTouch = on; };
   }
   void show(engine::ScenePhase phase, const engine::SceneParams&) override {
     // The game scene removes the splash of a new run once its cat lands; here at once.
@@ -62,9 +58,6 @@ class StandIn : public engine::Scene {
   }
   void hide(engine::ScenePhase phase) override {
     if (phase == engine::ScenePhase::Did) app().scenes().removeScene(name());
-  }
-  void destroy() override {
-    if (name() == "gameover") setBtnTouch.fn = nullptr;
   }
   engine::SceneParams params_;
 
@@ -93,7 +86,6 @@ inline void registerStandIns(engine::SceneManager& scenes) {
 // a store id to open. No advertising identifiers: see advertOptions().
 inline et::HarnessOptions options(const std::string& platform = "Android", const std::string& saveDir = "") {
   engine::log::setQuiet(true);
-  btnTouch.reset();
   et::HarnessOptions o;
   o.device.platform = platform;
   o.saveDir = saveDir;
@@ -139,9 +131,11 @@ inline void goTo(et::Harness& h, const std::string& scene) {
   h.wait(settleMs);
 }
 
-inline void showModal(et::Harness& h, const std::string& overlay) {
+inline void showModal(et::Harness& h, const std::string& overlay,
+                      engine::SceneParams params = engine::SceneParams::object()) {
   engine::SceneOptions o;
   o.isModal = true;
+  o.params = std::move(params);
   h.app().scenes().showOverlay(overlay, std::move(o));
   h.wait(settleMs);
 }

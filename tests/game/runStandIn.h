@@ -1,0 +1,88 @@
+#pragma once
+// A stand-in for the game scene, for the tests of the level selection and the results: a
+// run that does what the game scene promises its neighbours and nothing else. It reads
+// selectLevel and selectCat when it is built, sets totalLevelDistance as a level does,
+// borrows the chosen cat (visible, on "RunRightInfinite"), removes the loading splash as the
+// cat's first landing does, and, when the test has given it an outcome, shows "gameover"
+// 1,000 ms after it has shown, modal, with `screen` and `distance`. As it hides it gives
+// the cat back hidden at scale 1 on "Sit" into catGlobalGroup.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/Sprite.h"
+#include "gameHarness.h"
+#include "kit/sprites.h"
+
+namespace gametest {
+
+struct Runs {
+  struct Run {
+    int level;
+    std::string cat;
+  };
+  std::vector<Run> started;  // one per build, in order
+  double course = 3000;      // the totalLevelDistance each run sets
+  std::string screen;        // "" no results; "Welldone" or "GameOver"
+  double distance = 0;       // handed to the results
+
+  void install(engine::SceneManager& scenes);
+};
+
+class RunStandInScene : public engine::Scene {
+ public:
+  explicit RunStandInScene(Runs& runs) : runs_(runs) {}
+
+  void create(const engine::SceneParams&) override {
+    nlohmann::json& f = app().scenes().fields();
+    runs_.started.push_back({f.value("selectLevel", 1), f.value("selectCat", std::string())});
+  }
+
+  void show(engine::ScenePhase phase, const engine::SceneParams&) override {
+    nlohmann::json& f = app().scenes().fields();
+    if (phase == engine::ScenePhase::Will) {
+      auto it = sprites::cat.find(runs_.started.back().cat);
+      if (it != sprites::cat.end()) {
+        cat_ = it->second;
+        view().insert(cat_);
+        cat_->isVisible = true;
+        cat_->xScale = cat_->yScale = 0.5;
+        cat_->setSequence("RunRightInfinite");
+        cat_->setPosition(100, H_ / 2);
+      }
+      return;
+    }
+    f["totalLevelDistance"] = runs_.course;
+    removeSplash();
+    if (runs_.screen.empty()) return;
+    timer(1000, [this](const engine::TimerEvent&) {
+      engine::SceneOptions o;
+      o.isModal = true;
+      o.params = {{"screen", runs_.screen}, {"distance", runs_.distance}};
+      app().scenes().showOverlay("gameover", std::move(o));
+    });
+  }
+
+  void hide(engine::ScenePhase phase) override {
+    if (phase == engine::ScenePhase::Did) {
+      app().scenes().removeScene(name());
+      return;
+    }
+    if (!cat_) return;
+    cat_->setSequence("Sit");
+    cat_->isVisible = false;
+    cat_->xScale = cat_->yScale = 1;
+    cat_->setPosition(0, 0);
+    if (catGlobalGroup) catGlobalGroup->insert(cat_);
+  }
+
+ private:
+  Runs& runs_;
+  engine::Sprite* cat_ = nullptr;
+};
+
+inline void Runs::install(engine::SceneManager& scenes) {
+  scenes.registerScene("gamePlay", [this] { return std::make_unique<RunStandInScene>(*this); });
+}
+
+}  // namespace gametest
