@@ -18,7 +18,7 @@
 #include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"
 #include "engine/physics/Physics.h"
-#include "engine/testing/Launch.h"
+#include "engine/app/Launch.h"
 
 using namespace engine;
 
@@ -93,7 +93,7 @@ class EngineScene {
     c.headless = true;
     c.softwareRender = softwareRender;
     c.device = {.platform = "Android", .model = "Bench", .pixelWidth = 568, .pixelHeight = 320};
-    c.assetDir = testing::defaultAssetDir();
+    c.assetDir = defaultAssetDir();
     return c;
   }
 

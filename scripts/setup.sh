@@ -4,15 +4,20 @@
 #   CATGAME_PRESET   the CMake preset to use (default "default"; also "debug", "sanitize")
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-PRESET=${CATGAME_PRESET:-default}
-BUILD_DIR="$ROOT/build/$PRESET"
+
+# Makes `build` and the callers work on a preset and its build folder.
+use_preset() {
+  PRESET=$1
+  BUILD_DIR="$ROOT/build/$PRESET"
+}
+use_preset "${CATGAME_PRESET:-default}"
 
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev
   libcli11-dev libgtest-dev googletest libbenchmark-dev fonts-dejavu-core libsndfile1-dev
-  xdg-utils
+  xdg-utils libsodium-dev
 )
 
 say() { printf '==> %s\n' "$*"; }

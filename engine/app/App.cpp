@@ -1,16 +1,15 @@
 #include "engine/app/App.h"
 
-#include <SDL.h>
-
 #include <cassert>
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
+#include "engine/app/Launch.h"
 #include "engine/app/Log.h"
 #include "engine/audio/Audio.h"
 #include "engine/display/Sprite.h"
 #include "engine/input/Input.h"
+#include "engine/input/Window.h"
 #include "engine/native/Native.h"
 #include "engine/net/Http.h"
 #include "engine/physics/Physics.h"
@@ -26,10 +25,12 @@ namespace engine {
 namespace {
 App* currentApp = nullptr;
 
-std::string defaultSaveDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/catgame";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/catgame";
-  return ".catgame";
+// The config as the app keeps it; refuses a device no screen is.
+AppConfig checked(AppConfig config) {
+  if (std::string why = checkScreen(config.device.pixelWidth, config.device.pixelHeight); !why.empty())
+    throw std::invalid_argument("device: " + why);
+  if (config.saveDir.empty() && !config.name.empty()) config.saveDir = defaultSaveDir(config.name);
+  return config;
 }
 }  // namespace
 
@@ -40,12 +41,11 @@ App& App::current() {
 
 bool App::exists() { return currentApp != nullptr; }
 
-App::App(AppConfig config) : config_(std::move(config)), random_(config_.seed) {
+App::App(AppConfig config) : config_(checked(std::move(config))), random_(config_.seed) {
   previous_ = currentApp;
   currentApp = this;
   content_ = contentSizeFor(config_.device);
   contentScale_ = contentScaleFor(config_.device, content_);
-  if (config_.saveDir.empty()) config_.saveDir = defaultSaveDir();
   stage_ = std::make_unique<Stage>();
   systemLayer_ = stage_->make<Group>();
   systemLayer_->name = "systemLayer";
@@ -86,6 +86,12 @@ App::~App() {
   renderer_.reset();
   currentApp = previous_;
 }
+
+Point App::screenOrigin() const {
+  return Letterbox::fit(config_.device.pixelWidth, config_.device.pixelHeight, content_).toContent({0, 0});
+}
+
+std::string App::windowError() const { return config_.headless ? "" : renderer_->windowError(); }
 
 std::string App::assetPath(const std::string& relative) const {
   if (relative.empty() || relative.front() == '/') return relative;
@@ -140,21 +146,11 @@ void App::advance(double ms) {
 }
 
 int App::run() {
-  // Frame k is due at start + k * 1000/30 ms, counted exactly, so the window keeps 30 frames
-  // a second on average although one frame is not a whole number of milliseconds.
-  double start = double(SDL_GetTicks64());
-  long long paced = 0;
+  if (!windowError().empty()) return 1;
   while (!finished()) {
     if (window_ && !window_->pumpEvents()) break;
     step();
-    ++paced;
-    const double due = start + paced * kFrameMs;
-    const double nowTicks = double(SDL_GetTicks64());
-    if (due > nowTicks) {
-      SDL_Delay(Uint32(std::lround(due - nowTicks)));
-    } else if (nowTicks - due > 250) {
-      start = nowTicks, paced = 0;  // far behind (a debugger, a stall): do not race to catch up
-    }
+    if (window_) window_->pace();
   }
   return 0;
 }

@@ -47,17 +47,22 @@ class Renderer;
 class Window;
 
 struct AppConfig {
+  // The game's name: the window's title (unless settings give "window.title") and, when
+  // saveDir is empty, the folder under the user's data folder it saves in (see
+  // defaultSaveDir). Without a name and a saveDir nothing can be saved.
+  std::string name;
   bool headless = true;        // no window; null renderer and null audio unless asked
   bool softwareRender = false;  // headless but with the SDL software renderer (screenshots)
   std::uint64_t seed = 1;
   DeviceProfile device;
-  std::string saveDir;   // empty: the user's data folder
+  std::string saveDir;   // empty: the user's data folder for `name`
   std::string assetDir;  // where Images/, sounds/ and fonts.json are found
   Settings settings;
 };
 
 class App {
  public:
+  // Throws std::invalid_argument for a device no screen is (see checkScreen).
   explicit App(AppConfig config);
   ~App();
   App(const App&) = delete;
@@ -72,8 +77,13 @@ class App {
   // Steps frames until `ms` more milliseconds of clock have passed (at least one frame
   // when ms > 0).
   void advance(double ms);
-  // Runs frames paced at 30 per second until quit() (windowed play).
+  // Runs frames until quit(): in a window paced at 30 per second, headless as fast as they
+  // go. Gives 0, or 1 at once when a window was asked for and none could be opened (see
+  // windowError).
   int run();
+  // Why no window could be opened when one was asked for, naming the video driver SDL
+  // tried; "" with a window or headless.
+  std::string windowError() const;
   // Asks the app to end: "applicationExit" is queued and run() ends after the frame that
   // delivers it. Asking again changes nothing.
   void quit();
@@ -91,6 +101,9 @@ class App {
   const DeviceProfile& device() const { return config_.device; }
   ContentSize content() const { return content_; }
   double contentScale() const { return contentScale_; }
+  // Where the screen's top-left corner lies in content points: left of or above (0, 0)
+  // when the content area is letterboxed in a screen of another shape.
+  Point screenOrigin() const;
   const Settings& settings() const { return config_.settings; }
   Settings& settings() { return config_.settings; }
   const Clock& clock() const { return clock_; }

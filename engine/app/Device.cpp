@@ -4,6 +4,18 @@
 
 namespace engine {
 
+std::string checkScreen(int pixelWidth, int pixelHeight) {
+  const std::string size = std::to_string(pixelWidth) + " x " + std::to_string(pixelHeight) + " pixels";
+  const int longSide = std::max(pixelWidth, pixelHeight), shortSide = std::min(pixelWidth, pixelHeight);
+  if (shortSide < kMinScreenSide || longSide > kMaxScreenSide)
+    return "no screen is " + size + ": each side must be from " + std::to_string(kMinScreenSide) + " to " +
+           std::to_string(kMaxScreenSide) + " pixels";
+  if (longSide > kMaxScreenAspect * shortSide)
+    return "no screen is " + size + ": the long side must be at most " + std::to_string(kMaxScreenAspect) +
+           " times the short one";
+  return "";
+}
+
 ContentSize contentSizeFor(const DeviceProfile& device) {
   const std::string& m = device.model;
   double longSide = std::max(device.pixelWidth, device.pixelHeight);

@@ -11,6 +11,17 @@ struct DeviceProfile {
   int pixelHeight = 640;
 };
 
+// The screens a profile may describe: each side from kMinScreenSide to kMaxScreenSide
+// pixels, the long side at most kMaxScreenAspect times the short one (the widest monitors
+// are 32:9). Anything else is no screen, and its content area would run to millions of
+// points.
+inline constexpr int kMinScreenSide = 120;
+inline constexpr int kMaxScreenSide = 8192;
+inline constexpr int kMaxScreenAspect = 4;
+
+// Why a screen of `pixelWidth` x `pixelHeight` is refused, or "" when it is one of the above.
+std::string checkScreen(int pixelWidth, int pixelHeight);
+
 struct ContentSize {
   double width = 0, height = 0;
 };

@@ -17,4 +17,9 @@ void setQuiet(bool quiet);
 // named like a token or key, and long hexadecimal/UUID-like runs inside addresses.
 std::string redact(std::string_view text);
 
+// `text` with every byte that is not printable ASCII (and the backslash) written as \xNN,
+// so that no outside input reaches a console raw; quoted() puts it between single quotes.
+std::string printable(std::string_view text);
+std::string quoted(std::string_view text);
+
 }  // namespace engine::log

@@ -4,19 +4,23 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
+#include <new>
 #include <string_view>
 
 #include "engine/app/App.h"
 #include "engine/app/Log.h"
-#include "engine/input/Input.h"
 #include "engine/render/Painter.h"
+#include "engine/storage/WholeFile.h"
 
 namespace engine {
 
 Renderer::~Renderer() = default;
-Window::~Window() = default;
+
+const std::string& Renderer::windowError() const {
+  static const std::string none;
+  return none;
+}
 
 // ---------------------------------------------------------------- small rules
 
@@ -43,13 +47,6 @@ std::string imageVariant(const std::string& path, double contentScale,
   return path;
 }
 
-std::string keyNameFor(int sdlKeyCode) {
-  if (sdlKeyCode == SDLK_ESCAPE || sdlKeyCode == SDLK_AC_BACK) return "back";
-  std::string name = SDL_GetKeyName(SDL_Keycode(sdlKeyCode));
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return name;
-}
-
 namespace {
 
 // ---------------------------------------------------------------- shared parts
@@ -71,10 +68,42 @@ struct RendererDeleter {
 };
 using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 
+struct RWopsDeleter {
+  void operator()(SDL_RWops* rw) const { SDL_FreeRW(rw); }
+};
+
+// An SDL stream that appends whatever is written to it to `out`.
+std::unique_ptr<SDL_RWops, RWopsDeleter> collectingRWops(std::string& out) {
+  std::unique_ptr<SDL_RWops, RWopsDeleter> rw(SDL_AllocRW());
+  if (!rw) throw std::bad_alloc();
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  static constexpr auto bytes = [](SDL_RWops* self) -> std::string& {
+    return *static_cast<std::string*>(self->hidden.unknown.data1);
+  };
+  rw->size = [](SDL_RWops* self) { return Sint64(bytes(self).size()); };
+  // Only appends: the position is always the end.
+  rw->seek = [](SDL_RWops* self, Sint64, int whence) {
+    return whence == RW_SEEK_END || whence == RW_SEEK_CUR ? Sint64(bytes(self).size()) : Sint64(-1);
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) { return size_t(0); };
+  rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) {
+    bytes(self).append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops*) { return 0; };
+  return rw;
+}
+
 // An offscreen surface of the content size with SDL's software renderer on it.
 class Canvas {
  public:
   explicit Canvas(ContentSize content) {
+    if (!(content.width <= kMaxCanvasSide && content.height <= kMaxCanvasSide)) {
+      error_ = "cannot make an offscreen canvas of " + std::to_string(std::lround(content.width)) + " x " +
+               std::to_string(std::lround(content.height)) + " points: larger than any screen's content area";
+      return;
+    }
     const int w = std::max(1, int(std::lround(content.width))), h = std::max(1, int(std::lround(content.height)));
     surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
@@ -89,11 +118,14 @@ class Canvas {
       if (error) *error = error_;
       return false;
     }
-    if (IMG_SavePNG(surface_.get(), path.c_str()) != 0) {
-      if (error) *error = "cannot write the screenshot " + path + ": " + IMG_GetError();
+    // Encoded in memory first: SDL_image does not report every failed write, and a full
+    // disk must not pass for a screenshot.
+    std::string png;
+    if (IMG_SavePNG_RW(surface_.get(), collectingRWops(png).get(), 0) != 0) {
+      if (error) *error = "cannot encode the screenshot " + path + ": " + IMG_GetError();
       return false;
     }
-    return true;
+    return writeWholeFile(path, png, error);
   }
 
  private:
@@ -141,8 +173,13 @@ class BaseRenderer : public Renderer {
 
 class NullRenderer final : public BaseRenderer {
  public:
-  using BaseRenderer::BaseRenderer;
+  explicit NullRenderer(App& app, std::string windowError = "")
+      : BaseRenderer(app), windowError_(std::move(windowError)) {}
   void render(Stage&) override {}
+  const std::string& windowError() const override { return windowError_; }
+
+ private:
+  std::string windowError_;  // why this stands in for a window that was asked for
 };
 
 // Headless with pixels: the software renderer on a surface of the content size, every frame.
@@ -172,22 +209,30 @@ class WindowRenderer final : public BaseRenderer {
  public:
   explicit WindowRenderer(App& app) : BaseRenderer(app) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error_ = std::string("no video: ") + SDL_GetError();
+      error_ = std::string("no window can be opened: ") + SDL_GetError() + " (" + driversTried() + ")";
       return;
     }
     videoStarted_ = true;
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    // SDL falls back on its own to drivers that show nothing; asked for by name they are
+    // what the caller wants (the tests' dummy driver).
+    if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && (driver == "offscreen" || driver == "dummy")) {
+      error_ = "no window can be opened: no display was found, and SDL's video driver '" + driver +
+               "' shows nothing";
+      return;
+    }
     const auto [w, h] = initialSize(app.device());
-    const std::string title = app.settings().str("window.title", "catgame");
+    const std::string title = app.settings().str("window.title", app.config().name);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
-      error_ = std::string("cannot open a window: ") + SDL_GetError();
+      error_ = "no window can be opened: " + std::string(SDL_GetError()) + " (video driver '" + driver + "')";
       return;
     }
     renderer_.reset(SDL_CreateRenderer(window_, -1, 0));
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE));  // no GPU
     if (!renderer_) {
-      error_ = std::string("cannot draw into the window: ") + SDL_GetError();
+      error_ = "cannot draw into the window: " + std::string(SDL_GetError()) + " (video driver '" + driver + "')";
       return;
     }
     painter_ = std::make_unique<Painter>(*renderer_, fonts_, images_);
@@ -201,8 +246,8 @@ class WindowRenderer final : public BaseRenderer {
   }
 
   bool ok() const { return painter_ != nullptr; }
-  const std::string& error() const { return error_; }
-  SDL_Window* window() const { return window_; }
+  const std::string& windowError() const override { return error_; }
+  SDL_Window* sdlWindow() const override { return window_; }
 
   void render(Stage& stage) override {
     if (!painter_) return;
@@ -213,6 +258,15 @@ class WindowRenderer final : public BaseRenderer {
   }
 
  private:
+  // The video drivers SDL tried when none started: the one asked for, else every one built in.
+  static std::string driversTried() {
+    if (const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER)) return "video driver '" + std::string(asked) + "'";
+    std::string all;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+      all += (all.empty() ? "'" : ", '") + std::string(SDL_GetVideoDriver(i)) + "'";
+    return "SDL tried the video drivers " + all;
+  }
+
   // The device's pixel size, shrunk to fit the desktop when it is larger.
   static std::pair<int, int> initialSize(const DeviceProfile& device) {
     double w = std::max(device.pixelWidth, device.pixelHeight), h = std::min(device.pixelWidth, device.pixelHeight);
@@ -232,93 +286,6 @@ class WindowRenderer final : public BaseRenderer {
   std::string error_;
 };
 
-// ---------------------------------------------------------------- window events
-
-class SdlWindow final : public Window {
- public:
-  SdlWindow(App& app, SDL_Window* window) : app_(app), window_(window) {}
-
-  bool pumpEvents() override {
-    if (closed_) return false;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
-    return true;
-  }
-
- private:
-  void handle(const SDL_Event& e) {
-    Input& input = app_.input();
-    switch (e.type) {
-      case SDL_QUIT: return close();
-      case SDL_WINDOWEVENT: return windowEvent(e.window);
-      case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button != SDL_BUTTON_LEFT) return;
-        pressed_ = true;
-        return touch(TouchPhase::Began, e.button.x, e.button.y);
-      case SDL_MOUSEMOTION:
-        if (pressed_) touch(TouchPhase::Moved, e.motion.x, e.motion.y);
-        return;
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT || !pressed_) return;
-        pressed_ = false;
-        return touch(TouchPhase::Ended, e.button.x, e.button.y);
-      case SDL_KEYDOWN:
-        if (!e.key.repeat) input.queueKey(keyNameFor(e.key.keysym.sym), KeyPhase::Down);
-        return;
-      case SDL_KEYUP: input.queueKey(keyNameFor(e.key.keysym.sym), KeyPhase::Up); return;
-      default: return;
-    }
-  }
-
-  void windowEvent(const SDL_WindowEvent& w) {
-    switch (w.event) {
-      case SDL_WINDOWEVENT_CLOSE: return close();
-      case SDL_WINDOWEVENT_MINIMIZED:
-      case SDL_WINDOWEVENT_FOCUS_LOST: return suspend(true);
-      case SDL_WINDOWEVENT_RESTORED:
-      case SDL_WINDOWEVENT_FOCUS_GAINED: return suspend(false);
-      default: return;
-    }
-  }
-
-  // Minimising also takes the focus: the game hears of each change once.
-  void suspend(bool away) {
-    if (away == suspended_) return;
-    suspended_ = away;
-    if (away && pressed_) {  // the finger cannot be lifted in a window we left
-      pressed_ = false;
-      app_.input().queueTouch(TouchPhase::Cancelled, lastTouch_.x, lastTouch_.y);
-    }
-    app_.input().queueAppEvent(away ? "applicationSuspend" : "applicationResume");
-  }
-
-  // The exit event is delivered in a frame like every other event: quit() queues it and the
-  // frame that follows (the app's last) dispatches it.
-  void close() {
-    if (closed_) return;
-    closed_ = true;
-    app_.quit();
-  }
-
-  void touch(TouchPhase phase, int windowX, int windowY) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    lastTouch_ = Letterbox::fit(w, h, app_.content()).toContent({double(windowX), double(windowY)});
-    app_.input().queueTouch(phase, lastTouch_.x, lastTouch_.y);
-  }
-
-  App& app_;
-  SDL_Window* window_;
-  bool pressed_ = false, suspended_ = false, closed_ = false;
-  Point lastTouch_;
-};
-
-// When no window opened, a windowed run ends at once rather than running unseen.
-class NoWindow final : public Window {
- public:
-  bool pumpEvents() override { return false; }
-};
-
 }  // namespace
 
 std::unique_ptr<Renderer> makeRenderer(App& app) {
@@ -327,16 +294,9 @@ std::unique_ptr<Renderer> makeRenderer(App& app) {
   if (config.headless) return std::make_unique<OffscreenRenderer>(app);
   auto window = std::make_unique<WindowRenderer>(app);
   if (window->ok()) return window;
-  log::warn("render", window->error());
+  std::string error = window->windowError();
   window.reset();  // it hands the text measurer back before the next one takes it
-  return std::make_unique<NullRenderer>(app);
-}
-
-std::unique_ptr<Window> makeWindow(App& app) {
-  if (app.config().headless) return nullptr;
-  auto* renderer = dynamic_cast<WindowRenderer*>(&app.renderer());
-  if (!renderer) return std::make_unique<NoWindow>();
-  return std::make_unique<SdlWindow>(app, renderer->window());
+  return std::make_unique<NullRenderer>(app, std::move(error));
 }
 
 }  // namespace engine

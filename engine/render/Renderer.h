@@ -7,10 +7,14 @@
 //                               content size, drawn every frame;
 //   otherwise                   a resizable SDL window, the content area scaled to fit it
 //                               whole and centred (letterbox). Whatever lies outside the
-//                               content area shows in the bars, as on the phone.
+//                               content area shows in the bars, as on the phone. When no
+//                               window can be opened (no display, or SDL fell back on its
+//                               own to a driver that shows nothing), the null renderer
+//                               with windowError() saying why and naming the driver.
 // Every backend installs the same text measurer (the mapped font files through SDL_ttf),
 // so text metrics are identical with or without a window, and every backend takes a
-// screenshot by drawing the current stage offscreen at content scale 1.
+// screenshot by drawing the current stage offscreen at content scale 1, and never makes a
+// canvas wider or higher than kMaxCanvasSide points.
 //
 // Images are resolved with App::assetPath; the "@2x" variant of a file is used from a
 // content scale of 1.5 and "@4x" from 3, when the file exists (else the next smaller one).
@@ -23,10 +27,16 @@
 #include "engine/app/Device.h"
 #include "engine/display/Geometry.h"
 
+struct SDL_Window;
+
 namespace engine {
 
 class App;
 class Stage;
+
+// Larger than the content area of any screen (see checkScreen): a canvas beyond it is
+// refused, not allocated.
+inline constexpr int kMaxCanvasSide = 2048;
 
 class Renderer {
  public:
@@ -36,25 +46,13 @@ class Renderer {
   // Writes a PNG of the content area (content width x height, rounded, at content scale 1)
   // showing the stage as it is now. On failure gives false and a message.
   virtual bool screenshot(const std::string& pngPath, std::string* error) = 0;
+  // The window drawn into, or nullptr for the offscreen backends.
+  virtual SDL_Window* sdlWindow() const { return nullptr; }
+  // Why no window could be opened when one was asked for, or "".
+  virtual const std::string& windowError() const;
 };
 
 std::unique_ptr<Renderer> makeRenderer(App& app);
-
-class Window {
- public:
-  virtual ~Window();
-  // Turns pending window events into input: the left mouse button is the finger, Esc and
-  // the Android back key are key "back", other keys their SDL name in lower case;
-  // minimising or losing focus is "applicationSuspend", coming back "applicationResume"
-  // (once per change). Closing the window queues "applicationExit" and asks the app to
-  // quit, so the frame that follows, the last, delivers it like any event; once closed,
-  // gives false.
-  virtual bool pumpEvents() = 0;
-};
-
-// A window when the app is not headless, else nullptr. When no window could be opened the
-// window gives false at once, so a windowed run ends instead of running unseen.
-std::unique_ptr<Window> makeWindow(App& app);
 
 // The fit of a content area into a pixel area: scaled whole, centred.
 struct Letterbox {
@@ -71,9 +69,5 @@ struct Letterbox {
 // whose file exists ("a/b@2x.png" for "a/b.png"), else the file itself.
 std::string imageVariant(const std::string& path, double contentScale,
                          const std::function<bool(const std::string&)>& exists);
-
-// The key name the game sees for an SDL key code: "back" for Esc and the Android back key,
-// otherwise SDL's name in lower case ("space", "a", "left").
-std::string keyNameFor(int sdlKeyCode);
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/app/Log.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Json.h"
+#include "engine/storage/WholeFile.h"
 
 namespace engine {
 namespace {
@@ -49,21 +50,6 @@ class Fd {
   int fd_;
 };
 
-bool writeAll(int fd, const std::string& text) {
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= size_t(n);
-  }
-  return true;
-}
-
 // Makes the rename itself durable. Some file systems refuse fsync on a folder; the rename
 // has then still happened, so that is no failure.
 void syncDir(const std::string& dir) {
@@ -74,6 +60,11 @@ void syncDir(const std::string& dir) {
 bool exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool isFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool isTable(const nlohmann::json& value) { return value.is_object() || value.is_array(); }
@@ -135,30 +126,54 @@ bool TableStore::ensureDir(std::string* error) const {
   for (const auto& part : std::filesystem::path(dir_)) {
     partial /= part;
     const std::string p = partial.string();
-    if (::mkdir(p.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    // A folder that exists may refuse a mkdir for want of write access to its parent.
+    if (::mkdir(p.c_str(), 0700) == 0 || errno == EEXIST || isFolder(p)) continue;
+    if (errno == ENAMETOOLONG) {
+      setError(error, "the save folder " + dir_.substr(0, 60) + "... is a path too long for the system (" +
+                          std::to_string(dir_.size()) + " characters)");
+      return false;
+    }
     setError(error, "cannot create the save folder " + p + ": " + errnoText(errno));
     return false;
   }
-  struct stat st;
-  if (::stat(dir_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (!isFolder(dir_)) {
     setError(error, "the save folder " + dir_ + " is not a folder");
     return false;
   }
   return true;
 }
 
+int TableStore::createTemp(const std::string& name, mode_t mode, std::string& temp) {
+  // The temporary name starts with '.', which no table name may, so it never hides a table.
+  int fd = -1;
+  for (int attempt = 0; attempt < 5 && fd < 0; ++attempt) {
+    temp = dir_ + "/." + name + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++tempCounter_);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  return fd;
+}
+
+bool TableStore::checkFolder(std::string* error) {
+  if (std::string why; !ensureDir(&why)) {
+    setError(error, why);
+    return false;
+  }
+  std::string temp;
+  Fd fd(createTemp("folder-check", 0600, temp));
+  if (fd.get() < 0) {
+    setError(error, "cannot write in the save folder " + dir_ + ": " + errnoText(errno));
+    return false;
+  }
+  ::unlink(temp.c_str());
+  return true;
+}
+
 bool TableStore::writeAtomically(const std::string& name, const std::string& text, bool privateFile,
                                  std::string* error) {
   const std::string target = dir_ + "/" + name;  // a table name, or the pending record
-  const mode_t mode = privateFile ? 0600 : 0644;
-  // The temporary name starts with '.', which no table name may, so it never hides a table.
   std::string temp;
-  int fdNumber = -1;
-  for (int attempt = 0; attempt < 5 && fdNumber < 0; ++attempt) {
-    temp = dir_ + "/." + name + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++tempCounter_);
-    fdNumber = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-    if (fdNumber < 0 && errno != EEXIST) break;
-  }
+  const int fdNumber = createTemp(name, privateFile ? 0600 : 0644, temp);
   if (fdNumber < 0) {
     setError(error, "cannot save " + name + ": cannot create a file in " + dir_ + ": " + errnoText(errno));
     return false;

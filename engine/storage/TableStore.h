@@ -24,6 +24,8 @@
 //
 // The folder is created on the first save, private to the user (mode 0700), with any
 // missing parent folders; an existing folder's mode is left as it is.
+#include <sys/types.h>
+
 #include <optional>
 #include <set>
 #include <string>
@@ -102,6 +104,11 @@ class TableStore {
   // refused for the rest of this store's life, so the damaged file is never written over.
   std::string keepAside(const std::string& name);
 
+  // Whether tables can be saved: makes the folder as the first save would, then creates and
+  // removes a temporary file in it. On failure gives false and *error saying why (the
+  // folder is a file, lies under one, is too long a path, cannot be written).
+  bool checkFolder(std::string* error = nullptr);
+
   // The file's path in the folder, or "" for a refused name.
   std::string pathOf(const std::string& name) const;
 
@@ -110,6 +117,9 @@ class TableStore {
 
  private:
   bool ensureDir(std::string* error) const;
+  // Creates a new temporary file for `name` in the folder; gives its descriptor (or -1 with
+  // errno set) and its path in `temp`.
+  int createTemp(const std::string& name, mode_t mode, std::string& temp);
   bool writeAtomically(const std::string& name, const std::string& text, bool privateFile,
                        std::string* error);
   bool writeTable(const TableWrite& write, std::string* error);

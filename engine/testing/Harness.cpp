@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -18,7 +17,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/TableStore.h"
-#include "engine/testing/Launch.h"
+#include "engine/storage/WholeFile.h"
+#include "engine/app/Launch.h"
 #include "engine/widget/Widgets.h"
 
 namespace engine::testing {
@@ -34,7 +34,7 @@ std::string makeTempSaveDir() {
   std::error_code ec;
   fs::path base = fs::temp_directory_path(ec);
   if (ec) base = "/tmp";
-  std::string pattern = (base / "catgame-harness-XXXXXX").string();
+  std::string pattern = (base / "harness-saves-XXXXXX").string();
   // mkdtemp makes the folder private to the user (0700).
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary save folder in " + base.string());
   return pattern;
@@ -297,14 +297,7 @@ nlohmann::json Harness::dump() const {
 }
 
 bool Harness::writeDump(const std::string& path, std::string* error) const {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << dump().dump(2) << '\n';
-  out.close();
-  if (!out) {
-    if (error) *error = "cannot write the dump " + path;
-    return false;
-  }
-  return true;
+  return writeWholeFile(path, dump().dump(2) + '\n', error);
 }
 
 DisplayObject* Harness::find(const std::string& idOrName) const {

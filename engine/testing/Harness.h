@@ -45,7 +45,7 @@ struct HarnessOptions {
 class Harness {
  public:
   // Throws std::runtime_error when the config file cannot be read or a save folder cannot
-  // be made.
+  // be made, and std::invalid_argument for a device no screen is (see checkScreen).
   explicit Harness(HarnessOptions options = {});
   Harness(const Harness&) = delete;
   Harness& operator=(const Harness&) = delete;

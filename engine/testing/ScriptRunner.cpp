@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/app/Log.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/TableStore.h"
@@ -20,7 +21,7 @@ struct CommandError {
 
 [[noreturn]] void fail(std::string message) { throw CommandError{std::move(message)}; }
 
-std::string inQuotes(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string inQuotes(std::string_view s) { return log::quoted(s); }
 
 std::string_view trim(std::string_view s) {
   size_t b = s.find_first_not_of(" \t\r");
@@ -42,6 +43,15 @@ class Args {
     return w;
   }
 
+  // A duration from 0 to kMaxScriptMs.
+  double milliseconds() {
+    std::string_view w = rest_.substr(0, rest_.find_first_of(" \t"));
+    const double ms = number("milliseconds");
+    if (ms < 0 || ms > kMaxScriptMs)
+      fail("milliseconds must be from 0 to " + std::to_string(int(kMaxScriptMs)) + ", not " + inQuotes(w));
+    return ms;
+  }
+
   double number(const char* what) {
     std::string_view w = word(what);
     double value = 0;
@@ -51,12 +61,13 @@ class Args {
     return value;
   }
 
-  int whole(const char* what, int least) {
+  int whole(const char* what, int least, int most) {
     std::string_view w = word(what);
     int value = 0;
     auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
-    if (ec != std::errc() || end != w.data() + w.size() || value < least)
-      fail(std::string(what) + " must be a whole number from " + std::to_string(least) + ", not " + inQuotes(w));
+    if (ec != std::errc() || end != w.data() + w.size() || value < least || value > most)
+      fail(std::string(what) + " must be a whole number from " + std::to_string(least) + " to " +
+           std::to_string(most) + ", not " + inQuotes(w));
     return value;
   }
 
@@ -161,21 +172,20 @@ const std::map<std::string_view, Command>& commands() {
   static const std::map<std::string_view, Command> table = {
       {"wait",
        [](Harness& h, Args& a) {
-         double ms = a.number("milliseconds");
-         if (ms < 0) fail("milliseconds must not be negative");
+         double ms = a.milliseconds();
          a.end();
          h.wait(ms);
        }},
       {"frames",
        [](Harness& h, Args& a) {
-         int n = a.whole("frame count", 0);
+         int n = a.whole("frame count", 0, kMaxScriptFrames);
          a.end();
          h.frames(n);
        }},
       {"tap",
        [](Harness& h, Args& a) {
          double x = a.number("x"), y = a.number("y");
-         int count = a.more() ? a.whole("tap count", 1) : 1;
+         int count = a.more() ? a.whole("tap count", 1, kMaxTaps) : 1;
          a.end();
          h.tap(x, y, count);
        }},
@@ -189,8 +199,7 @@ const std::map<std::string_view, Command>& commands() {
       {"drag",
        [](Harness& h, Args& a) {
          double x1 = a.number("x1"), y1 = a.number("y1"), x2 = a.number("x2"), y2 = a.number("y2");
-         double ms = a.number("milliseconds");
-         if (ms < 0) fail("milliseconds must not be negative");
+         double ms = a.milliseconds();
          a.end();
          h.drag(x1, y1, x2, y2, ms);
        }},

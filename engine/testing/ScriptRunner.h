@@ -24,12 +24,25 @@
 // last word), so they may hold spaces. Relative file names are
 // taken from the working folder.
 //
+// Counts and durations have upper bounds, so that no line can keep a run going for hours:
+//   wait MS, drag ... MS    at most kMaxScriptMs (ten minutes of game time)
+//   frames N                at most kMaxScriptFrames (the same ten minutes)
+//   tap ... COUNT           at most kMaxTaps
+// A larger value is refused like any bad argument.
+//
 // The run stops at the first command that fails (a failed expect, an unknown command, bad
-// arguments, a press with no such button, a shot or dump that cannot be written).
+// arguments, a press with no such button, a shot or dump that cannot be written). Text
+// from the script in a message is quoted, with bytes that are not printable escaped.
 #include <string>
 #include <string_view>
 
+#include "engine/app/Clock.h"
+
 namespace engine::testing {
+
+inline constexpr double kMaxScriptMs = 10 * 60 * 1000;
+inline constexpr int kMaxScriptFrames = int(kMaxScriptMs / kFrameMs);
+inline constexpr int kMaxTaps = 100;
 
 class Harness;
 

@@ -8,6 +8,9 @@ class App;
 
 namespace game {
 
+// The game's name: its window's title and the name of its save folder.
+inline constexpr const char* name = "catgame";
+
 void boot(engine::App& app);
 
 }  // namespace game

@@ -6,7 +6,6 @@
 #include "engine/display/Events.h"
 #include "engine/display/Sprite.h"
 #include "engine/input/Input.h"
-#include "engine/render/Renderer.h"
 #include "engine/time/Easing.h"
 #include "engine/time/Transitions.h"
 #include "kit/sprites.h"
@@ -22,9 +21,7 @@ double rightSlot() { return W_ * 1.5 + pageGap; }
 
 // The screen's top edge in content points: above 0 when the letterbox leaves a band there.
 double screenTop() {
-  const engine::App& app = engine::App::current();
-  const engine::DeviceProfile& device = app.device();
-  return engine::Letterbox::fit(device.pixelWidth, device.pixelHeight, app.content()).toContent({0, 0}).y;
+  return engine::App::current().screenOrigin().y;
 }
 
 // Six frames of W_/2 x W_ * 0.13, two across and three down; the one sequence lists the

@@ -18,7 +18,7 @@
 #include "engine/app/App.h"
 #include "engine/app/Log.h"
 #include "engine/audio/Audio.h"
-#include "engine/testing/Launch.h"
+#include "engine/app/Launch.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -104,7 +104,7 @@ bool looksLikeMp3(const fs::path& path) {
 }  // namespace
 
 TEST(Assets, EveryPictureIsThereInItsDeclaredShape) {
-  const fs::path folder = engine::testing::defaultAssetDir();
+  const fs::path folder = engine::defaultAssetDir();
   const std::vector<json> rows = recipeRows("images");
   ASSERT_FALSE(rows.empty());
   for (const json& row : rows) {
@@ -119,7 +119,7 @@ TEST(Assets, EveryPictureIsThereInItsDeclaredShape) {
 // cat lands on a piece's picture must be where its body's top is, at the surface height of
 // each step (the underside, for pieces that hang or a ledge that things hang from).
 TEST(Assets, PlatformPiecesShowTheirSurfacesAtTheirHeights) {
-  const fs::path folder = engine::testing::defaultAssetDir();
+  const fs::path folder = engine::defaultAssetDir();
   int checked = 0;
   for (const json& row : recipeRows("images")) {
     if (row.value("paint", "") != "piece") continue;
@@ -161,7 +161,7 @@ TEST(Assets, PlatformPiecesShowTheirSurfacesAtTheirHeights) {
 
 TEST(Assets, EverySoundPlaysThroughTheSdlBackendInItsOwnFormat) {
   engine::log::setQuiet(true);
-  const fs::path folder = engine::testing::defaultAssetDir();
+  const fs::path folder = engine::defaultAssetDir();
   engine::AppConfig config;
   config.assetDir = folder.string();
   engine::App app(std::move(config));

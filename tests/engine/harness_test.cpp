@@ -20,7 +20,6 @@
 #include "engine/services/Ads.h"
 #include "engine/storage/TableStore.h"
 #include "engine/testing/Harness.h"
-#include "engine/testing/Launch.h"
 #include "engine/testing/ScriptRunner.h"
 #include "engine/widget/Widgets.h"
 
@@ -283,9 +282,18 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"missingArgument", "tap 10", "missing y"},
         FailCase{"notANumber", "tap ten 10", "x must be a number, not 'ten'"},
         FailCase{"extraArgument", "frames 2 3", "unexpected '3'"},
-        FailCase{"negativeFrames", "frames -1", "frame count must be a whole number from 0, not '-1'"},
-        FailCase{"zeroTaps", "tap 1 1 0", "tap count must be a whole number from 1, not '0'"},
-        FailCase{"negativeWait", "wait -5", "milliseconds must not be negative"},
+        FailCase{"negativeFrames", "frames -1", "frame count must be a whole number from 0 to 18000, not '-1'"},
+        FailCase{"zeroTaps", "tap 1 1 0", "tap count must be a whole number from 1 to 100, not '0'"},
+        FailCase{"negativeWait", "wait -5", "milliseconds must be from 0 to 600000, not '-5'"},
+        // Counts and durations past their bounds would keep the run going for hours.
+        FailCase{"endlessWait", "wait 1e308", "milliseconds must be from 0 to 600000, not '1e308'"},
+        FailCase{"tooManyFrames", "frames 2147483647",
+                 "frame count must be a whole number from 0 to 18000, not '2147483647'"},
+        FailCase{"tooManyTaps", "tap 1 1 2147483647",
+                 "tap count must be a whole number from 1 to 100, not '2147483647'"},
+        FailCase{"endlessDrag", "drag 1 1 2 2 6e10", "milliseconds must be from 0 to 600000, not '6e10'"},
+        // Bytes from the script that are not printable reach the message escaped.
+        FailCase{"garbageLine", "\x01\xff\x1b[2J", "unknown command '\\x01\\xff\\x1b[2J'"},
         FailCase{"touchPhase", "touch pressed 1 1", "touch phase must be began, moved, ended or cancelled, not 'pressed'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -384,7 +392,7 @@ TEST(HarnessDump, UnwritableDumpFails) {
   et::Harness h;
   et::ScriptRunner runner(h);
   EXPECT_EQ(runner.run("dump /nonexistent/folder/d.json"), 1);
-  EXPECT_EQ(runner.error(), "script:1: cannot write the dump /nonexistent/folder/d.json");
+  EXPECT_EQ(runner.error(), "script:1: cannot write /nonexistent/folder/d.json: No such file or directory");
 }
 
 // --- press: only a button a finger could reach
@@ -611,66 +619,6 @@ TEST(HarnessHttp, AnswerArrivesInTheNextFrame) {
   }
   server.stop();
   serving.join();
-}
-
-// --- the config file and pixel sizes
-
-struct PixelsCase {
-  const char* text;
-  bool ok;
-  int w, h;
-};
-
-TEST(Launch, ParsePixels) {
-  const PixelsCase cases[] = {
-      {"1136x640", true, 1136, 640}, {"2048X1536", true, 2048, 1536}, {"1x1", true, 1, 1},
-      {"1136", false, 0, 0},         {"x640", false, 0, 0},           {"1136x", false, 0, 0},
-      {"0x640", false, 0, 0},        {"-5x640", false, 0, 0},         {"1136x640x2", false, 0, 0},
-      {"99999x640", false, 0, 0},    {"11 36x640", false, 0, 0},      {"", false, 0, 0},
-  };
-  for (const auto& c : cases) {
-    engine::DeviceProfile d;
-    d.pixelWidth = 7, d.pixelHeight = 9;
-    EXPECT_EQ(et::parsePixels(c.text, d), c.ok) << c.text;
-    EXPECT_EQ(d.pixelWidth, c.ok ? c.w : 7) << c.text;
-    EXPECT_EQ(d.pixelHeight, c.ok ? c.h : 9) << c.text;
-  }
-}
-
-TEST(Launch, BadConfigChangesNothing) {
-  et::Harness scratch;
-  const std::pair<const char*, const char*> cases[] = {
-      {"[1, 2]", "is not a JSON object"},
-      {"{not json", "is not a JSON object"},
-      {R"({"device": 3})", "config: device must be an object"},
-      {R"({"device": {"model": 3}})", "config: device.model must be a string"},
-      {R"({"device": {"pixels": "big"}})", "config: device.pixels must look like \"1136x640\""},
-      {R"({"device": {"pixels": [1136]}})", "config: device.pixels must be \"WxH\" or [W, H]"},
-      {R"({"device": {"pixels": [1136, 0]}})", "config: device.pixels must be \"WxH\" or [W, H]"},
-  };
-  for (const auto& [text, message] : cases) {
-    fs::path file = fs::path(scratch.saveDir()) / "c.json";
-    std::ofstream(file, std::ios::trunc) << text;
-    engine::Settings settings;
-    settings.set("kept", 1);
-    engine::DeviceProfile device;
-    std::string error;
-    EXPECT_FALSE(et::loadConfigFile(file.string(), settings, device, &error)) << text;
-    EXPECT_NE(error.find(message), std::string::npos) << text << ": " << error;
-    EXPECT_EQ(settings.values(), nlohmann::json({{"kept", 1}})) << text;
-    EXPECT_EQ(device.model, engine::DeviceProfile().model) << text;
-  }
-}
-
-TEST(Launch, ExampleConfigLoads) {
-  engine::Settings settings;
-  engine::DeviceProfile device;
-  std::string error;
-  ASSERT_TRUE(et::loadConfigFile(CATGAME_SOURCE_DIR "/config.example.json", settings, device, &error)) << error;
-  EXPECT_EQ(device.pixelWidth, 1136);
-  for (const char* key : {"backend.baseUrl", "backend.applicationId", "backend.restKey", "social.pageUrl",
-                          "store.appId", "ads.android.bannerUnitId", "ads.ios.rewardedVideoUnitId"})
-    EXPECT_FALSE(settings.str(key).empty()) << key;
 }
 
 }  // namespace

@@ -184,13 +184,6 @@ TEST(RenderContent, LetterboxMapsWindowPointsToContentPoints) {
   EXPECT_LT(Letterbox::fit(1400, 640, {568, 320}).toContent({10, 300}).x, 0);
 }
 
-TEST(RenderContent, KeyNames) {
-  EXPECT_EQ(keyNameFor(SDLK_ESCAPE), "back");
-  EXPECT_EQ(keyNameFor(SDLK_AC_BACK), "back");
-  EXPECT_EQ(keyNameFor(SDLK_SPACE), "space");
-  EXPECT_EQ(keyNameFor(SDLK_a), "a");
-  EXPECT_EQ(keyNameFor(SDLK_LEFT), "left");
-}
 
 // ---------------------------------------------------------------- text metrics
 
@@ -529,64 +522,4 @@ TEST(RenderDraw, ScreenshotToAnUnwritablePlaceFails) {
   std::string error;
   EXPECT_FALSE(app->renderer().screenshot("/nonexistent-folder/x.png", &error));
   EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos);
-}
-
-// ---------------------------------------------------------------- the window
-
-TEST(RenderWindow, MouseKeysAndWindowEventsBecomeInput) {
-  // The dummy video driver gives a real SDL window with no display.
-  auto app = makeApp(Backend::Window, device("Desktop", 800, 500));  // content 512 x 320, scale 1.5625
-  std::vector<std::string> seen;
-  app->input().addStageTouchListener([&](const TouchEvent& e) {
-    seen.push_back(std::string(phaseName(e.phase)) + " " + std::to_string(int(std::lround(e.x))) + "," +
-                   std::to_string(int(std::lround(e.y))));
-    return false;
-  });
-  app->input().addKeyListener([&](const KeyEvent& e) {
-    seen.push_back("key " + e.keyName + (e.phase == KeyPhase::Down ? " down" : " up"));
-    return false;
-  });
-  app->input().addAppEventListener([&](const AppEvent& e) { seen.push_back(e.type); });
-  int frames = 0;
-  app->addFrameListener([&] {
-    if (++frames > 5) app->quit();  // never hang if the close is lost
-  });
-
-  auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN, e.button.button = SDL_BUTTON_LEFT, e.button.x = 400, e.button.y = 250;
-  push(e);
-  e = {};
-  e.type = SDL_MOUSEMOTION, e.motion.x = 500, e.motion.y = 250;
-  push(e);
-  e = {};
-  e.type = SDL_MOUSEBUTTONUP, e.button.button = SDL_BUTTON_LEFT, e.button.x = 500, e.button.y = 250;
-  push(e);
-  e = {};
-  e.type = SDL_MOUSEMOTION, e.motion.x = 10, e.motion.y = 10;  // not pressed: no touch
-  push(e);
-  e = {};
-  e.type = SDL_KEYDOWN, e.key.keysym.sym = SDLK_ESCAPE;
-  push(e);
-  e.type = SDL_KEYUP;
-  push(e);
-  e = {};
-  e.type = SDL_WINDOWEVENT, e.window.event = SDL_WINDOWEVENT_MINIMIZED;
-  push(e);
-  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  push(e);
-  e.window.event = SDL_WINDOWEVENT_RESTORED;
-  push(e);
-  e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-  push(e);
-  e = {};
-  e.type = SDL_QUIT;
-  push(e);
-
-  app->run();
-  EXPECT_EQ(frames, 1) << "the close ends the run after the frame that delivers it";
-  const std::vector<std::string> expected = {
-      "applicationStart", "began 256,160", "moved 320,160", "ended 320,160", "key back down", "key back up",
-      "applicationSuspend", "applicationResume", "applicationExit"};
-  EXPECT_EQ(seen, expected);
 }

@@ -204,6 +204,62 @@ TEST_F(StoreTest, FailedSaveReportsAndKeepsTheOldFile) {
   }
 }
 
+// The launch check of the save folder: each folder no save could go to is named with the
+// reason, and checking leaves nothing behind in a good one.
+TEST_F(StoreTest, FolderCheckSaysWhyNothingCanBeSaved) {
+  std::ofstream(root / "plain") << "x";
+  struct Case {
+    const char* what;
+    std::string dir;
+    const char* reason;  // "" : the folder can be used
+  };
+  const Case cases[] = {
+      {"a fresh folder, made by the check", (root / "fresh" / "saves").string(), ""},
+      {"a regular file", (root / "plain").string(), "is not a folder"},
+      {"a folder under a regular file", (root / "plain" / "saves").string(), "Not a directory"},
+      {"a device", "/dev/null", "/dev/null is not a folder"},
+      {"a name longer than the system takes", (root / std::string(300, 'n')).string(),
+       "is a path too long for the system"},
+      {"a path longer than the system takes", root.string() + "/" + [] {
+         std::string deep;
+         for (int i = 0; i < 100; ++i) deep += std::string(50, 'd') + "/";
+         return deep;
+       }(),
+       "is a path too long for the system"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TableStore store(c.dir);
+    std::string error;
+    EXPECT_EQ(store.checkFolder(&error), !*c.reason);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    if (!*c.reason) {
+      EXPECT_TRUE(fs::is_empty(c.dir));
+    }
+  }
+}
+
+TEST_F(StoreTest, FolderCheckFindsAFolderWithoutWriteAccess) {
+  fs::create_directories(store->dir());
+  // Readable and searchable by all (the group too: seteuid keeps root's group), writable by none.
+  const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(store->dir(), readOnly);
+  fs::permissions(root, readOnly | fs::perms::owner_write);
+  // Root ignores permission bits, so as root the check runs as an ordinary user.
+  if (geteuid() == 0) {
+    ASSERT_EQ(seteuid(65534), 0);
+  }
+  std::string error;
+  const bool usable = store->checkFolder(&error);
+  if (getuid() == 0) {
+    ASSERT_EQ(seteuid(0), 0);
+  }
+  EXPECT_FALSE(usable);
+  EXPECT_NE(error.find("cannot write in the save folder " + store->dir() + ": Permission denied"), std::string::npos)
+      << error;
+}
+
 TEST_F(StoreTest, BadNamesAreRefused) {
   fs::create_directories(root / "saves");
   std::ofstream(root / "outside.json") << "{}";

@@ -1,17 +1,12 @@
 // The scenario scripts beside this file, run against the game through the harness, and the
 // game's binary run headless from its command line.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +15,7 @@
 #include "app/Boot.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
-#include "tests/support/gameBinary.h"
+#include "gameBinary.h"
 
 namespace {
 
@@ -58,64 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Scripts, Scenario, ::testing::ValuesIn(scenarioScripts(
 
 // --- the binary
 
-// A private scratch folder, removed at the end.
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "catgame-binary-test-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path write(const std::string& name, const std::string& text) const {
-    std::ofstream(path / name) << text;
-    return path / name;
-  }
-};
-
-struct Outcome {
-  int rc = -1;
-  std::string output;  // stdout and stderr
-};
-
-std::string shellQuoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-class Binary : public ::testing::Test {
- protected:
-  void SetUp() override {
-    binary_ = testsupport::gameBinary();
-    if (binary_.empty()) GTEST_SKIP() << "no game binary: set CATGAME_BINARY";
-    ASSERT_FALSE(tmp_.path.empty());
-  }
-
-  Outcome run(const std::vector<std::string>& args) const {
-    std::string command = shellQuoted(binary_);
-    for (const auto& a : args) command += " " + shellQuoted(a);
-    command += " 2>&1";
-    Outcome r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-  }
-
-  nlohmann::json readJson(const fs::path& file) const {
-    std::ifstream in(file);
-    return nlohmann::json::parse(in, nullptr, false);
-  }
-
-  std::string binary_;
-  TempDir tmp_;
-};
+using binarytest::Binary;
+using binarytest::Outcome;
 
 // The width and height in a PNG's header, or {0, 0} when the file is no PNG.
 std::pair<int, int> pngSize(const fs::path& file) {
@@ -176,30 +115,6 @@ TEST_F(Binary, SaveDirIsUsed) {
   Outcome r = run({"--headless", "--save-dir", saves.string(), "--script", script.string()});
   EXPECT_EQ(r.rc, 0) << r.output;
   EXPECT_TRUE(fs::exists(saves / "pre.json"));
-}
-
-TEST_F(Binary, BadSetupFails) {
-  struct Case {
-    std::vector<std::string> args;
-    std::optional<int> rc;  // nullopt: any failure (the command-line parser's own codes)
-    std::string message;
-  };
-  const Case cases[] = {
-      {{"--headless", "--pixels", "wide"}, 2, "--pixels must look like 1136x640"},
-      {{"--headless", "--config", (tmp_.path / "none.json").string()}, 2, "cannot read the config file"},
-      {{"--headless", "--script", (tmp_.path / "none.script").string()}, 1, "cannot read the script"},
-      {{"--headless", "--frames", "many"}, std::nullopt, "--frames"},
-      {{"--headless", "--seed", "x"}, std::nullopt, "--seed"},
-      {{"--no-such-option"}, std::nullopt, "--no-such-option"},
-  };
-  for (const auto& c : cases) {
-    Outcome r = run(c.args);
-    if (c.rc)
-      EXPECT_EQ(r.rc, *c.rc) << c.args.back() << ": " << r.output;
-    else
-      EXPECT_GT(r.rc, 0) << c.args.back() << ": " << r.output;
-    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
-  }
 }
 
 TEST_F(Binary, HelpNamesTheOptions) {

@@ -1,0 +1,219 @@
+// Progress records in data_tbl: made, read, changed and looked up only with a session and
+// only by their owner; stamped by the server; strict about what a body or a lookup holds.
+#include "tests/backend/backend_fixture.h"
+
+namespace backend_test {
+namespace {
+
+// Two players, Ann with a record and Bob without one yet.
+class Records : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ann = backend.socialPlayer("Ann Example", "ann@example.org");
+    bob = backend.socialPlayer("Bob Example", "bob@example.org");
+    annToken = ann["user-token"];
+    bobToken = bob["user-token"];
+    const Answer made = backend.post("/data/data_tbl", fullRecord(12345678, 300, 80), annToken);
+    ASSERT_EQ(made.status, 200);
+    annRecord = made.body;
+    annId = annRecord["objectId"];
+  }
+
+  std::string record(const std::string& id) { return "/data/data_tbl/" + id; }
+
+  LocalBackend backend;
+  json ann, bob, annRecord;
+  std::string annToken, bobToken, annId;
+};
+
+TEST_F(Records, ACreatedRecordIsStampedAndReadBackWhole) {
+  EXPECT_TRUE(annRecord["objectId"].is_string());
+  EXPECT_EQ(annRecord["ownerId"], ann["objectId"]);
+  EXPECT_TRUE(annRecord["created"].is_number_integer());
+  json expected = fullRecord(12345678, 300, 80);
+  for (const auto& [name, value] : expected.items()) EXPECT_EQ(annRecord[name], value) << name;
+
+  const Answer read = backend.get(record(annId), annToken);
+  ASSERT_EQ(read.status, 200);
+  EXPECT_EQ(read.body, annRecord);
+}
+
+TEST_F(Records, AnUpdateChangesOnlyTheFieldsItSendsAndAnswersTheRecord) {
+  const Answer updated = backend.put(record(annId), {{"totalCredit", 325}, {"level03", 95}, {"cat2", true}}, annToken);
+  ASSERT_EQ(updated.status, 200);
+  EXPECT_EQ(updated.body["totalCredit"], 325);
+  EXPECT_EQ(updated.body["level03"], 95);
+  EXPECT_EQ(updated.body["level04"], 80);
+  EXPECT_EQ(updated.body["code"], 12345678);
+  EXPECT_EQ(updated.body["ownerId"], ann["objectId"]);
+  EXPECT_EQ(updated.body["created"], annRecord["created"]);
+  EXPECT_TRUE(updated.body["updated"].is_number_integer());
+  EXPECT_EQ(backend.get(record(annId), annToken).body, updated.body);
+
+  // A fraction of a percent and a balance written as a float that is whole.
+  const Answer fraction = backend.put(record(annId), json::parse(R"({"level05": 42.5, "totalCredit": 326.0})"), annToken);
+  ASSERT_EQ(fraction.status, 200);
+  EXPECT_EQ(fraction.body["level05"], 42.5);
+  EXPECT_EQ(fraction.body["totalCredit"], 326);
+}
+
+TEST_F(Records, EveryRecordAddressNeedsAValidSession) {
+  const std::string loggedOut = backend.socialPlayer("Cy", "cy@example.org")["user-token"];
+  ASSERT_EQ(backend.get("/users/logout", loggedOut).status, 200);
+  const auto before = backend.counts();
+  for (const std::string& token : {std::string(), std::string("0"), std::string(64, 'f'), loggedOut}) {
+    SCOPED_TRACE("token " + token);
+    const Answer answers[] = {
+        backend.post("/data/data_tbl", fullRecord(23456789, 0, 0), token),
+        backend.get(record(annId), token),
+        backend.put(record(annId), {{"totalCredit", 1}}, token),
+        backend.get("/data/data_tbl?props=code", token),
+        backend.get("/data/data_tbl?props=objectId,ownerId", token),
+    };
+    for (const Answer& answer : answers) {
+      EXPECT_EQ(answer.status, 401);
+      EXPECT_EQ(answer.body["code"], token.empty() ? 2001 : 2002);
+    }
+  }
+  EXPECT_EQ(backend.counts(), before);
+  EXPECT_EQ(backend.get(record(annId), annToken).body, annRecord);
+}
+
+TEST_F(Records, OnePlayerNeverReadsFindsOrChangesAnothersRecord) {
+  EXPECT_EQ(backend.get(record(annId), bobToken).status, 404);
+  EXPECT_EQ(backend.put(record(annId), {{"totalCredit", 0}, {"level01", 0}}, bobToken).status, 404);
+  EXPECT_EQ(backend.get(record("no-such-record"), annToken).status, 404);
+  EXPECT_EQ(backend.put(record("no-such-record"), {{"totalCredit", 0}}, annToken).status, 404);
+
+  // Bob's lookups list only Bob's records, whatever they ask for.
+  const std::string lookups[] = {
+      "/data/data_tbl",
+      "/data/data_tbl?props=objectId,ownerId,created",
+      "/data/data_tbl?props=code,objectId",
+      "/data/data_tbl?props=code,totalCredit",
+      "/data/data_tbl?where=ownerId%20%3D%20'" + ann["objectId"].get<std::string>() + "'",
+      "/data/data_tbl?props=code&where=totalCredit%20%3D%20300",
+      "/data/data_tbl?props=code&where=objectId%20%3D%20'" + annId + "'",
+  };
+  for (const std::string& lookup : lookups) {
+    const Answer answer = backend.get(lookup, bobToken);
+    EXPECT_EQ(answer.status, 200) << lookup;
+    EXPECT_EQ(answer.body, json::array()) << lookup;
+  }
+  // Friend codes alone are listed for every record, so a new code can avoid them.
+  EXPECT_EQ(backend.get("/data/data_tbl?props=code", bobToken).body, (json{{{"code", 12345678}}}));
+  EXPECT_EQ(backend.get("/data/data_tbl?props=code&where=code%20%3D%2012345678", bobToken).body,
+            (json{{{"code", 12345678}}}));
+
+  EXPECT_EQ(backend.get(record(annId), annToken).body, annRecord);
+}
+
+TEST_F(Records, TheGamesLookupFindsTheOwnRecordByOwner) {
+  std::string props;
+  const json fields = fullRecord(1, 1, 1);
+  for (const auto& [name, value] : fields.items()) props += name + ",";
+  props += "objectId,ownerId,created";
+  const Answer mine = backend.get("/data/data_tbl?props=" + props, annToken);
+  ASSERT_EQ(mine.status, 200);
+  ASSERT_EQ(mine.body.size(), 1u);
+  EXPECT_EQ(mine.body[0], annRecord);
+
+  const Answer own = backend.get("/data/data_tbl?props=objectId%20,%20ownerId&where=code%20%3D%2012345678%20AND%20cat1%20%3D%20true", annToken);
+  EXPECT_EQ(own.body, (json{{{"objectId", annId}, {"ownerId", ann["objectId"]}}}));
+  EXPECT_EQ(backend.get("/data/data_tbl?props=objectId&where=cat1%20%3D%20false", annToken).body, json::array());
+}
+
+TEST_F(Records, OneRecordPerPlayerAndOneFriendCodePerRecord) {
+  const auto before = backend.counts();
+  EXPECT_EQ(backend.post("/data/data_tbl", fullRecord(23456789, 0, 0), annToken).status, 409);
+  EXPECT_EQ(backend.post("/data/data_tbl", fullRecord(12345678, 0, 0), bobToken).body["code"], 4003);
+  EXPECT_EQ(backend.counts(), before);
+
+  const Answer bobs = backend.post("/data/data_tbl", fullRecord(23456789, 0, 0), bobToken);
+  ASSERT_EQ(bobs.status, 200);
+  EXPECT_EQ(backend.put(record(bobs.body["objectId"]), {{"code", 12345678}}, bobToken).status, 409);
+  EXPECT_EQ(backend.put(record(annId), {{"code", 12345678}}, annToken).status, 200);  // its own code
+  EXPECT_EQ(backend.get("/data/data_tbl?props=code", bobToken).body, (json{{{"code", 12345678}}, {{"code", 23456789}}}));
+}
+
+TEST_F(Records, BodiesWithUnknownServerOwnedOrMistypedFieldsChangeNothing) {
+  const auto before = backend.counts();
+  const std::string bodies[] = {
+      R"({"cat1": 1})",
+      R"({"cat1": "true"})",
+      R"({"totalCredit": "300"})",
+      R"({"totalCredit": 10.5})",
+      R"({"totalCredit": 1e300})",
+      R"({"level03": 101})",
+      R"({"level03": -1})",
+      R"({"level03": null})",
+      R"({"code": 12345670})",
+      R"({"code": 1234567})",
+      R"({"code": "12345678"})",
+      R"({"objectId": "mine"})",
+      R"({"ownerId": "someone"})",
+      R"({"created": 0})",
+      R"({"cat21": true})",
+      R"({"totalCredit": 5, "password": "x"})",
+      R"({"cat1": {"nested": true}})",
+      R"(["totalCredit", 5])",
+      R"({"totalCredit": 5)",
+  };
+  for (const std::string& body : bodies) {
+    SCOPED_TRACE(body);
+    const Answer update = backend.send("PUT", LocalBackend::address(record(annId)), body, annToken);
+    EXPECT_EQ(update.status, 400);
+    EXPECT_TRUE(update.body["message"].is_string());
+    const Answer create = backend.send("POST", LocalBackend::address("/data/data_tbl"), body, bobToken);
+    EXPECT_EQ(create.status, 400);
+  }
+  EXPECT_EQ(backend.counts(), before);
+  EXPECT_EQ(backend.get(record(annId), annToken).body, annRecord);
+}
+
+TEST_F(Records, LookupsAreReadStrictlyAndNeverBecomeSql) {
+  const std::string bad[] = {
+      "props=",
+      "props=code,",
+      "props=secret",
+      "props=code%3B%20DROP%20TABLE%20data_tbl",
+      "props=code&props=objectId",
+      "where=",
+      "where=1%20%3D%201",
+      "where=code%20%3D%2012345678%20OR%201%20%3D%201",
+      "where=code%20%3D%2012345678%3B%20DROP%20TABLE%20users",
+      "where=ownerId%20%3D%20'x'%20OR%20'1'%20%3D%20'1'",
+      "where=ownerId%20%3D%20'unclosed",
+      "where=ownerId%20LIKE%20'%25'",
+      "where=code%20%3D%20'12345678'",
+      "where=cat1%20%3D%201",
+      "where=level01%20%3D%20abc",
+      "where=code%20%3D%2012345678%20AND",
+      "pageSize=0",
+      "pageSize=ten",
+      "offset=1",
+      "sortBy=created",
+  };
+  for (const std::string& query : bad) {
+    const Answer answer = backend.get("/data/data_tbl?" + query, annToken);
+    EXPECT_EQ(answer.status, 400) << query;
+    EXPECT_TRUE(answer.body["message"].is_string()) << query;
+  }
+  // A quote inside a text is a quote, not the end of the text.
+  EXPECT_EQ(backend.get("/data/data_tbl?where=ownerId%20%3D%20'x''%20OR%20''1''%20%3D%20''1'", annToken).body,
+            json::array());
+  EXPECT_EQ(backend.get(record(annId), annToken).body, annRecord);
+  EXPECT_EQ(backend.counts()["data_tbl"], 1);
+}
+
+TEST_F(Records, LookupsPage) {
+  for (const auto& [name, token] : {std::pair{"Cy", "cy@example.org"}, {"Di", "di@example.org"}}) {
+    const std::string t = backend.socialPlayer(name, token)["user-token"];
+    ASSERT_EQ(backend.post("/data/data_tbl", {{"code", std::string(name) == "Cy" ? 22222222 : 33333333}}, t).status, 200);
+  }
+  EXPECT_EQ(backend.get("/data/data_tbl?props=code&pageSize=2", bobToken).body.size(), 2u);
+  EXPECT_EQ(backend.get("/data/data_tbl?props=code&pageSize=2&offset=2", bobToken).body, (json{{{"code", 33333333}}}));
+}
+
+}  // namespace
+}  // namespace backend_test
