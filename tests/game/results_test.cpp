@@ -77,7 +77,7 @@ struct Saved {
   double distance;
   json distances, distancesPerc;  // entry of the level afterwards
   int credits;
-  std::vector<std::string> complete, unlocked;  // level ids afterwards (besides level01)
+  std::vector<std::string> complete = {}, unlocked = {};  // level ids afterwards (besides level01)
 };
 
 void PrintTo(const Saved& s, std::ostream* os) { *os << s.what; }
