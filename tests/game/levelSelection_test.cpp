@@ -203,6 +203,22 @@ TEST_F(LevelSelection, CardsShowLocksAndCheckMarksAsSaved) {
   EXPECT_EQ(runs.started[0].level, 4);
 }
 
+// Cats without a shared sprite are skipped over; the bar goes on with the next ones in
+// their own slots.
+TEST_F(LevelSelection, CatsWithoutASpriteAreSkippedNotTheRestOfTheBar) {
+  sprites::cat.erase("cat1");
+  sprites::cat.at("cat2") = nullptr;
+  enter();
+  EXPECT_EQ(h->findAll("cat1").size(), 0u);
+  EXPECT_EQ(h->findAll("cat2").size(), 0u);
+  EXPECT_EQ(h->findAll("cat20").size(), 1u);
+  EXPECT_EQ(framePlace().x, slot(3).x) << "cat3 is chosen, in its own slot";
+  tap(slot(7));
+  EXPECT_EQ(framePlace().x, slot(7).x);
+  ASSERT_EQ(cardCats().size(), 1u);
+  EXPECT_EQ(sprites::index(*cardCats()[0]), 7);
+}
+
 // One tap of a card makes one run, after 500 ms under one splash.
 TEST_F(LevelSelection, ATapStartsOneRunOfThatLevelWithThatCat) {
   enter();
