@@ -87,7 +87,7 @@ class GameOverOverlay : public engine::Scene {
     const int level = fields.value("selectLevel", 1);
     const Result result = resultOf(finished, distance, fields.value("totalLevelDistance", 0.0));
     saveRun(level, finished, distance, result);
-    show(finished, level, result);
+    showResult(finished, level, result);
     infoGroup_ = createInfo();
     infoGroup_->isVisible = false;
   }
@@ -108,7 +108,7 @@ class GameOverOverlay : public engine::Scene {
   }
 
  private:
-  void show(bool finished, int level, const Result& result) {
+  void showResult(bool finished, int level, const Result& result) {
     engine::Group& v = view();
     overlayParts::veil(v, 0.5, overlayParts::black);
 
