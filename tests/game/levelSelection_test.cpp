@@ -106,13 +106,23 @@ TEST(LevelSelectionRule, SadOrSick) {
   heartMood.clear(), sickMood.clear(), foodMood.clear(), dirtyMood.clear();
 }
 
-TEST_F(LevelSelection, EnteringStopsTheSoundAndForgetsTheCat) {
+TEST_F(LevelSelection, EnteringStopsTheSoundAndForgetsTheCatLeavingRestartsHomesMusic) {
   fields()["selectCat"] = "cat3";
   const size_t from = h->app().audio().log().size();
   enter();
   const std::vector<std::string> actions = audioActionsSince(*h, from);
   EXPECT_NE(std::find(actions.begin(), actions.end(), "stopAll"), actions.end());
   EXPECT_FALSE(fields().contains("selectCat"));
+
+  // Home is built afresh and starts its music again.
+  const size_t leaving = h->app().audio().log().size();
+  ASSERT_TRUE(h->press("levelSelPageExit"));
+  h->wait(settleMs);
+  EXPECT_EQ(h->scene(), "home");
+  const auto& log = h->app().audio().log();
+  ASSERT_GT(log.size(), leaving);
+  EXPECT_EQ(log.back().action, "play");
+  EXPECT_EQ(log.back().file, "sounds/song1.mp3");
 }
 
 // Sad, sick and sad-walking cats are refused: shadowed, sad, marked, and their taps ignored;
