@@ -41,7 +41,34 @@ const char* phaseName(SpritePhase phase) {
 
 const char* phaseName(CollisionPhase phase) { return phase == CollisionPhase::Began ? "began" : "ended"; }
 
-DisplayObject::~DisplayObject() = default;
+DisplayObject::~DisplayObject() { emptyRefs(); }
+
+void DisplayObject::emptyRefs() {
+  while (refs_) refs_->detach();
+}
+
+namespace detail {
+
+void RefLink::attach(DisplayObject* object) {
+  if (object == object_) return;
+  detach();
+  if (!object || !object->alive()) return;
+  object_ = object;
+  next_ = object->refs_;
+  if (next_) next_->prev_ = this;
+  object->refs_ = this;
+}
+
+void RefLink::detach() {
+  if (!object_) return;
+  if (prev_) prev_->next_ = next_;
+  else object_->refs_ = next_;
+  if (next_) next_->prev_ = prev_;
+  object_ = nullptr;
+  prev_ = next_ = nullptr;
+}
+
+}  // namespace detail
 
 Stage* DisplayObject::stage() const {
   const DisplayObject* o = this;
@@ -52,6 +79,7 @@ Stage* DisplayObject::stage() const {
 
 void DisplayObject::markRemoved() {
   alive_ = false;
+  emptyRefs();
   if (kind_ == Kind::Group) {
     for (auto& c : static_cast<Group*>(this)->children_) c->markRemoved();
   }
@@ -261,16 +289,24 @@ Stage::~Stage() {
 }
 
 int Stage::addRemovalObserver(RemovalObserver fn) {
-  observers_.emplace_back(nextObserver_, std::move(fn));
+  observers_.push_back(std::make_unique<Observer>(Observer{nextObserver_, std::move(fn)}));
   return nextObserver_++;
 }
 
 void Stage::removeRemovalObserver(int handle) {
-  std::erase_if(observers_, [&](auto& o) { return o.first == handle; });
+  for (auto& o : observers_)
+    if (o->handle == handle) o->removed = true;
+  if (notifying_ == 0) std::erase_if(observers_, [](const auto& o) { return o->removed; });
 }
 
 void Stage::notifyRemoved(DisplayObject& object) {
-  for (auto& [h, fn] : observers_) fn(object);
+  ++notifying_;
+  const size_t count = observers_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Observer& o = *observers_[i];  // index again each time: the vector may have grown
+    if (!o.removed) o.fn(object);
+  }
+  if (--notifying_ == 0) std::erase_if(observers_, [](const auto& o) { return o->removed; });
 }
 
 void Stage::retire(std::unique_ptr<DisplayObject> object) {

@@ -4,8 +4,9 @@
 // Ownership: a group owns its children (std::unique_ptr). Creation functions put the new
 // object into a parent group and hand back a plain pointer that stays valid until the
 // object is removed. removeSelf() takes the object out of the tree at once (it is no longer
-// drawn, hit or updated; observers such as transitions and physics drop it) and frees it at
-// the end of the frame, so pointers held by code still running in this frame stay valid.
+// drawn, hit or updated; observers such as transitions and physics drop it, every Ref to it
+// is emptied) and frees it at the end of the frame, so pointers held by code still running
+// in this frame stay valid. What is kept past the frame is kept as a Ref (Ref.h).
 //
 // Geometry: an object's x, y is where its anchor point lies in its parent's coordinates.
 // The object turns (rotation, degrees clockwise on screen) and scales about that point.
@@ -19,11 +20,14 @@
 
 #include "engine/display/Events.h"
 #include "engine/display/Geometry.h"
+#include "engine/display/Ref.h"
 
 namespace engine {
 
 class Group;
 class Stage;
+class Physics;
+struct PhysicsBody;  // defined by engine/physics
 
 enum class Kind { Group, Image, Rect, RoundedRect, Circle, Text, Sprite, Line };
 const char* kindName(Kind kind);
@@ -127,14 +131,13 @@ class DisplayObject {
   void dispatchSprite(const SpriteEvent& e);
   void dispatchCollision(const CollisionEvent& e);
 
-  // The physics service keeps its body handle here (nullptr when the object has none).
-  void* physicsBody = nullptr;
-
  protected:
   double width_ = 0, height_ = 0;
 
  private:
   friend class Group;
+  friend class detail::RefLink;
+  friend class Physics;
   template <class Fn>
   struct Slot {
     int handle;
@@ -163,7 +166,10 @@ class DisplayObject {
   Slots<TapListener> tap_;
   Slots<SpriteListener> sprite_;
   Slots<CollisionListener> collision_;
+  detail::RefLink* refs_ = nullptr;  // the Refs watching this object
+  PhysicsBody* physicsBody_ = nullptr;  // the physics service's body of this object, if any
   void markRemoved();
+  void emptyRefs();
 };
 
 class Group : public DisplayObject {
@@ -223,6 +229,8 @@ class Stage : public Group {
  public:
   Stage() = default;
   ~Stage() override;
+  // Observers may add and remove observers while they run, as listeners may: one removed
+  // during a notification is not called again, one added hears the next removal.
   int addRemovalObserver(RemovalObserver fn);
   void removeRemovalObserver(int handle);
   // Frees what was removed this frame (the frame loop calls it last).
@@ -233,8 +241,15 @@ class Stage : public Group {
 
  private:
   std::vector<std::unique_ptr<DisplayObject>> graveyard_;
-  std::vector<std::pair<int, RemovalObserver>> observers_;
+  struct Observer {
+    int handle;
+    RemovalObserver fn;
+    bool removed = false;
+  };
+  // On the heap, so that an observer added during a notification moves none being called.
+  std::vector<std::unique_ptr<Observer>> observers_;
   int nextObserver_ = 1;
+  int notifying_ = 0;
 };
 
 }  // namespace engine

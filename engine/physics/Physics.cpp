@@ -16,19 +16,27 @@ namespace {
 constexpr float kStep = 1.0f / kFramesPerSecond;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
+constexpr int kToiPositionIterations = 20;  // Box2D's own, in the continuous step's sub-steps
 constexpr double kDegPerRad = 180.0 / M_PI;
 // Points closer than Box2D's slop are one point to it; so they are to the outline check.
 constexpr double kSlopPoints = b2_linearSlop * kPointsPerUnit;
 
-// In one step a body travels at most b2_maxTranslation, plus position correction of up to
-// b2_maxLinearCorrection per iteration, and Box2D pairs fixtures by boxes fattened by
-// b2_aabbExtension. A static body whose box stays this far from every dynamic body's box
-// cannot meet it before the next step, so it need not be in the world at all.
-constexpr float kNearMargin = b2_maxTranslation + kPositionIterations * b2_maxLinearCorrection +
-                              2 * b2_aabbExtension + 2 * b2_polygonRadius;
-// It leaves the world only beyond twice that, so a body hovering at the edge does not go in
-// and out every frame.
-constexpr float kFarMargin = 2 * kNearMargin;
+// The reach of a dynamic body: how far its fixtures may get in one step, so that a static body
+// beyond it can be kept out of the world without changing a contact. In one step Box2D
+//  - moves the centre of mass by at most b2_maxTranslation as it integrates velocities, and
+//    once more in the continuous step's sub-step after a time of impact;
+//  - corrects positions by up to b2_maxLinearCorrection an iteration, kPositionIterations
+//    times in the step and kToiPositionIterations times in the continuous step, which
+//    pushes a body that is embedded in another out of it;
+//  - turns a body by up to a quarter turn a (sub-)step: a body that can turn is counted as
+//    the box about its centre of mass that holds it at any angle;
+//  - pulls the bodies of a pivot joint together by as much as its anchors are apart, which
+//    has no limit (an axle moved away drags its wheel after it); see jointPull().
+constexpr float kTravel =
+    2 * b2_maxTranslation + (kPositionIterations + kToiPositionIterations) * b2_maxLinearCorrection;
+// A static body that has come within reach leaves the world only once it is this much
+// farther, so a body hovering at the edge does not go in and out every frame.
+constexpr float kLeaveMargin = b2_maxTranslation + 2 * b2_aabbExtension;
 
 b2BodyType toBox2D(BodyType type) {
   switch (type) {
@@ -146,6 +154,23 @@ bool near(const b2AABB& box, const std::vector<b2AABB>& others, float margin) {
   return false;
 }
 
+b2AABB grown(b2AABB box, float by) {
+  box.lowerBound -= b2Vec2(by, by);
+  box.upperBound += b2Vec2(by, by);
+  return box;
+}
+
+// Everything a pivot joint may add to the travel of a body it holds. Its correction moves
+// the two bodies by no more than the anchors are apart at that moment: apart now, plus what
+// each anchor can move in the step, the body's travel and its arm turning round (twice the
+// arm). Corrections pass along a chain of joints, so a body on any joint takes the sum over
+// all of them.
+float jointPull(b2Joint& j) {
+  const b2Vec2 a = j.GetAnchorA(), b = j.GetAnchorB();
+  const float arms = (a - j.GetBodyA()->GetWorldCenter()).Length() + (b - j.GetBodyB()->GetWorldCenter()).Length();
+  return (a - b).Length() + 2 * arms + 2 * kTravel;
+}
+
 }  // namespace
 
 // Bodies of objects in one group share the group's transform; bodies are usually made in
@@ -172,7 +197,8 @@ struct Physics::ParentCache {
   }
 };
 
-struct Physics::Body {
+// A body as the service keeps it; the display object that carries it points here.
+struct PhysicsBody {
   DisplayObject* object = nullptr;
   BodyType type = BodyType::Static;
   BodyOptions options;
@@ -195,6 +221,20 @@ struct Physics::Body {
 
   // A static body without joints only matters near dynamic bodies.
   bool mayBeKeptOut() const { return type == BodyType::Static && joints == 0; }
+
+  // Where a dynamic body's fixtures may be by the end of the next step (see kTravel), given
+  // what the world's joints may pull.
+  b2AABB reach(float pull) const {
+    const float travel = kTravel + (joints > 0 ? pull : 0);
+    if (body->IsFixedRotation()) return grown(worldBounds, travel);
+    // At any angle the fixtures stay within the farthest corner of their box from the centre
+    // of mass.
+    const b2Vec2 c = body->GetLocalCenter();
+    const b2Vec2 corner(std::max(c.x - localBounds.lowerBound.x, localBounds.upperBound.x - c.x),
+                        std::max(c.y - localBounds.lowerBound.y, localBounds.upperBound.y - c.y));
+    const b2Vec2 at = body->GetWorldCenter();
+    return grown({at, at}, corner.Length() + travel);
+  }
 
   void recordBox2D() {
     lastPosition = body->GetPosition();
@@ -297,7 +337,7 @@ Point Physics::gravity() const {
 // ---------------------------------------------------------------- bodies
 
 Physics::Body* Physics::bodyOf(const DisplayObject* obj) const {
-  return obj ? static_cast<Body*>(obj->physicsBody) : nullptr;
+  return obj ? obj->physicsBody_ : nullptr;
 }
 
 bool Physics::addBody(DisplayObject* obj, BodyType type, const std::vector<FixtureDef>& fixtures,
@@ -311,7 +351,7 @@ bool Physics::addBody(DisplayObject* obj, BodyType type, const std::vector<Fixtu
   };
   if (!obj) return fail("no object");
   if (!obj->alive() || !obj->parent() || obj->stage() != &app_.stage()) return fail("the object is not on the stage");
-  if (obj->physicsBody) return fail("the object has a body already");
+  if (obj->physicsBody_) return fail("the object has a body already");
 
   auto body = std::make_unique<Body>();
   body->object = obj;
@@ -326,7 +366,7 @@ bool Physics::addBody(DisplayObject* obj, BodyType type, const std::vector<Fixtu
     body->fixtures.push_back(prepared);
   }
 
-  obj->physicsBody = body.get();
+  obj->physicsBody_ = body.get();
   bodies_.push_back(std::move(body));
   if (dispatching_)
     defer([this, obj] {
@@ -347,7 +387,7 @@ void Physics::make(Body& b) {
   b.show(cache.place(*b.object));
   b.made = true;
   // A new static body waits outside; the next step brings it in if it is near.
-  if (!b.mayBeKeptOut()) enterWorld(b);
+  if (!keepFarBodiesOut_ || !b.mayBeKeptOut()) enterWorld(b);
 }
 
 void Physics::enterWorld(Body& b) {
@@ -392,7 +432,7 @@ void Physics::destroyBody(Body& b) {
   for (size_t i = joints_.size(); i-- > 0;)
     if (joints_[i]->a == &b || joints_[i]->b == &b) destroyJoint(joints_[i]->handle);
   if (b.body) world_->DestroyBody(b.body);  // touching contacts end here, with events
-  b.object->physicsBody = nullptr;
+  b.object->physicsBody_ = nullptr;
   auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](auto& p) { return p.get() == &b; });
   bodies_.erase(it);
 }
@@ -461,6 +501,11 @@ void Physics::applyLinearImpulse(DisplayObject* obj, double ix, double iy, doubl
 bool Physics::isAwake(const DisplayObject* obj) const {
   Body* b = bodyOf(obj);
   return b && b->body && b->body->IsAwake();
+}
+
+bool Physics::inWorld(const DisplayObject* obj) const {
+  Body* b = bodyOf(obj);
+  return b && b->body;
 }
 
 int Physics::bodiesInWorld() const {
@@ -585,18 +630,18 @@ void Physics::syncFromDisplay() {
 }
 
 void Physics::keepFarStaticBodiesOut() {
-  std::vector<b2AABB>& dynamic = dynamicBounds_;
-  dynamic.clear();
-  for (auto& b : bodies_) {
-    if (!b->body || b->type != BodyType::Dynamic) continue;
-    for (const b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) dynamic.push_back(f->GetAABB(0));
-  }
+  float pull = 0;
+  for (b2Joint* j = world_->GetJointList(); j; j = j->GetNext()) pull += jointPull(*j);
+  std::vector<b2AABB>& reaches = reaches_;
+  reaches.clear();
+  for (auto& b : bodies_)
+    if (b->body && b->type == BodyType::Dynamic) reaches.push_back(b->reach(pull));
   for (auto& owned : bodies_) {
     Body& b = *owned;
     if (!b.made || !b.mayBeKeptOut()) continue;
     if (!b.body) {
-      if (near(b.worldBounds, dynamic, kNearMargin)) enterWorld(b);
-    } else if (!near(b.worldBounds, dynamic, kFarMargin) && touchesNothing(b)) {
+      if (near(b.worldBounds, reaches, b2_linearSlop)) enterWorld(b);  // the slop for rounding
+    } else if (keepFarBodiesOut_ && !near(b.worldBounds, reaches, kLeaveMargin) && touchesNothing(b)) {
       leaveWorld(b);
     }
   }
@@ -668,7 +713,7 @@ void Physics::onObjectRemoved(DisplayObject& obj) {
   // it too, though it has no body any more (destroyed or retyped after the step), and
   // inside a dispatch the body goes later: the stage may free it before any of them is out.
   removeBody(&obj);
-  if (!obj.physicsBody && !namedByEvents(obj)) return;
+  if (!obj.physicsBody_ && !namedByEvents(obj)) return;
   removed_.push_back(&obj);
   if (!watch_) {
     auto watch = std::make_unique<CollectWatch>(*this);

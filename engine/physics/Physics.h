@@ -30,10 +30,12 @@
 //
 // Far static bodies. Static and kinematic bodies never touch each other, so a static body
 // far from every dynamic body cannot take part in any contact. Such a body (unless a joint
-// holds it) is kept out of Box2D's world, its broad phase included, and goes in when a
-// dynamic body comes within a margin wider than anything can travel in one step; the
-// contacts reported are the same as with every body in the world. Scrolling hundreds of far
-// static bodies therefore costs only their bookkeeping.
+// holds it) is kept out of Box2D's world, its broad phase included, and goes in before a
+// step that could bring a dynamic body to it: each dynamic body's reach is bounded by what
+// Box2D can do to it in one step, travel, position correction, the continuous step's
+// push-out, turning and the pull of pivot joints. The contacts reported are the same as with
+// every body in the world. Scrolling hundreds of far static bodies therefore costs only
+// their bookkeeping.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -131,9 +133,13 @@ class Physics {
   int bodyCount() const { return int(bodies_.size()); }
   // Bodies now in Box2D's world (far static bodies are kept out).
   int bodiesInWorld() const;
+  bool inWorld(const DisplayObject* obj) const;
+  // Off: every body stays in Box2D's world, the reference the far-body rule is checked
+  // against. Set before any body is made.
+  void keepFarBodiesOut(bool on) { keepFarBodiesOut_ = on; }
 
  private:
-  struct Body;
+  using Body = PhysicsBody;
   struct Joint;
   struct PendingEvent;
   class ContactGatherer;
@@ -164,8 +170,9 @@ class Physics {
   std::unique_ptr<ContactGatherer> gatherer_;
   std::unique_ptr<b2World> world_;
   bool running_ = false;
+  bool keepFarBodiesOut_ = true;
   std::vector<std::unique_ptr<Body>> bodies_;
-  std::vector<b2AABB> dynamicBounds_;  // scratch for keepFarStaticBodiesOut
+  std::vector<b2AABB> reaches_;  // scratch for keepFarStaticBodiesOut: where dynamic bodies may get
   std::vector<std::unique_ptr<Joint>> joints_;
   int nextJoint_ = 1;
   std::vector<PendingEvent> events_;

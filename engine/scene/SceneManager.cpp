@@ -20,28 +20,29 @@ constexpr Motion motion(double x0, double y0, double a0, double x1, double y1, d
 }
 constexpr Motion kStill{};
 
+// One row per SceneEffect, in its order.
 constexpr std::array kEffects{
-    Effect{"fade", motion(0, 0, 1, 0, 0, 0, 0, 0.5), motion(0, 0, 0, 0, 0, 1, 0.5, 1)},
-    Effect{"crossFade", motion(0, 0, 1, 0, 0, 0), motion(0, 0, 0, 0, 0, 1)},
-    Effect{"fromRight", kStill, motion(1, 0, 1, 0, 0, 1)},
-    Effect{"fromLeft", kStill, motion(-1, 0, 1, 0, 0, 1)},
-    Effect{"fromTop", kStill, motion(0, -1, 1, 0, 0, 1)},
-    Effect{"fromBottom", kStill, motion(0, 1, 1, 0, 0, 1)},
-    Effect{"slideLeft", motion(0, 0, 1, -1, 0, 1), motion(1, 0, 1, 0, 0, 1)},
-    Effect{"slideRight", motion(0, 0, 1, 1, 0, 1), motion(-1, 0, 1, 0, 0, 1)},
-    Effect{"slideUp", motion(0, 0, 1, 0, -1, 1), motion(0, 1, 1, 0, 0, 1)},
-    Effect{"slideDown", motion(0, 0, 1, 0, 1, 1), motion(0, -1, 1, 0, 0, 1)},
+    Effect{SceneEffect::none, "", kStill, kStill},
+    Effect{SceneEffect::fade, "fade", motion(0, 0, 1, 0, 0, 0, 0, 0.5), motion(0, 0, 0, 0, 0, 1, 0.5, 1)},
+    Effect{SceneEffect::crossFade, "crossFade", motion(0, 0, 1, 0, 0, 0), motion(0, 0, 0, 0, 0, 1)},
+    Effect{SceneEffect::fromRight, "fromRight", kStill, motion(1, 0, 1, 0, 0, 1)},
+    Effect{SceneEffect::fromLeft, "fromLeft", kStill, motion(-1, 0, 1, 0, 0, 1)},
+    Effect{SceneEffect::fromTop, "fromTop", kStill, motion(0, -1, 1, 0, 0, 1)},
+    Effect{SceneEffect::fromBottom, "fromBottom", kStill, motion(0, 1, 1, 0, 0, 1)},
+    Effect{SceneEffect::slideLeft, "slideLeft", motion(0, 0, 1, -1, 0, 1), motion(1, 0, 1, 0, 0, 1)},
+    Effect{SceneEffect::slideRight, "slideRight", motion(0, 0, 1, 1, 0, 1), motion(-1, 0, 1, 0, 0, 1)},
+    Effect{SceneEffect::slideUp, "slideUp", motion(0, 0, 1, 0, -1, 1), motion(0, 1, 1, 0, 0, 1)},
+    Effect{SceneEffect::slideDown, "slideDown", motion(0, 0, 1, 0, 1, 1), motion(0, -1, 1, 0, 0, 1)},
 };
 
-constexpr Effect kNoEffect{"", kStill, kStill};
-
-const Effect& effectNamed(const std::string& name) {
-  if (name.empty()) return kNoEffect;
-  for (const Effect& e : kEffects)
-    if (name == e.name) return e;
-  log::warn("scene", "unknown effect \"" + name + "\", changing without one");
-  return kNoEffect;
+constexpr bool inEnumOrder() {
+  for (size_t i = 0; i < kEffects.size(); ++i)
+    if (size_t(kEffects[i].effect) != i) return false;
+  return true;
 }
+static_assert(inEnumOrder(), "kEffects lists every SceneEffect in its order");
+
+const Effect& effectOf(SceneEffect effect) { return kEffects[size_t(effect)]; }
 
 // A motion that is the only one of its change takes the whole of the effect's time.
 Motion alone(Motion m) {
@@ -61,9 +62,20 @@ constexpr int kMaxRequestsPerFrame = 64;
 
 const char* phaseName(ScenePhase phase) { return phase == ScenePhase::Will ? "will" : "did"; }
 
+const char* effectName(SceneEffect effect) { return effectOf(effect).name; }
+
+std::optional<SceneEffect> effectNamed(std::string_view name) {
+  for (const Effect& e : kEffects)
+    if (name == e.name) return e.effect;
+  return std::nullopt;
+}
+
 // ---------------------------------------------------------------- Scene
 
-Scene::~Scene() = default;
+Scene::~Scene() {
+  // The manager cancels the rest; listeners on objects outside the view go here at the latest.
+  for (Attached& a : attached_) remove(a);
+}
 
 int Scene::timer(double ms, Timers::Callback fn, int iterations) {
   return app_->timers().performWithDelay(ms, std::move(fn), iterations, this);
@@ -85,7 +97,49 @@ void Scene::removeFrame(int handle) {
   std::erase(frameListeners_, handle);
 }
 
+int Scene::attach(DisplayObject& target, ListenerKind kind, int objectHandle) {
+  attached_.push_back({nextAttached_, &target, kind, objectHandle});
+  return nextAttached_++;
+}
+
+int Scene::onTouch(DisplayObject& target, DisplayObject::TouchListener fn) {
+  return attach(target, ListenerKind::touch, target.addTouchListener(std::move(fn)));
+}
+
+int Scene::onTap(DisplayObject& target, DisplayObject::TapListener fn) {
+  return attach(target, ListenerKind::tap, target.addTapListener(std::move(fn)));
+}
+
+int Scene::onSprite(DisplayObject& target, DisplayObject::SpriteListener fn) {
+  return attach(target, ListenerKind::sprite, target.addSpriteListener(std::move(fn)));
+}
+
+int Scene::onCollision(DisplayObject& target, DisplayObject::CollisionListener fn) {
+  return attach(target, ListenerKind::collision, target.addCollisionListener(std::move(fn)));
+}
+
+void Scene::remove(Attached& a) {
+  DisplayObject* target = a.target.get();
+  if (!target) return;  // removed already, and its listeners with it
+  switch (a.kind) {
+    case ListenerKind::touch: target->removeTouchListener(a.objectHandle); break;
+    case ListenerKind::tap: target->removeTapListener(a.objectHandle); break;
+    case ListenerKind::sprite: target->removeSpriteListener(a.objectHandle); break;
+    case ListenerKind::collision: target->removeCollisionListener(a.objectHandle); break;
+  }
+}
+
+void Scene::detach(int handle) {
+  std::erase_if(attached_, [handle](Attached& a) {
+    if (a.handle != handle) return false;
+    remove(a);
+    return true;
+  });
+}
+
 void Scene::cancelOwned() {
+  for (Attached& a : attached_) remove(a);
+  attached_.clear();
   if (!app_) return;
   app_->timers().cancelOwnedBy(this);
   app_->transitions().cancelOwnedBy(this);
@@ -123,7 +177,7 @@ void SceneManager::showOverlay(const std::string& name, SceneOptions options) {
   pending_.push_back({Request::Kind::ShowOverlay, name, std::move(options)});
 }
 
-void SceneManager::hideOverlay(const std::string& effect, double time) {
+void SceneManager::hideOverlay(SceneEffect effect, double time) {
   SceneOptions options;
   options.effect = effect;
   options.time = time;
@@ -177,7 +231,7 @@ void SceneManager::changeScene(const std::string& name, const SceneOptions& opti
     log::warn("scene", "no scene named \"" + name + "\"");
     return;
   }
-  if (overlay_) closeOverlay("", 0);
+  if (overlay_) closeOverlay(SceneEffect::none, 0);
   Scene* next = build(name, options.params);
   if (!next) return;
   Scene* old = current_;
@@ -212,7 +266,7 @@ void SceneManager::openOverlay(const std::string& name, const SceneOptions& opti
 std::unique_ptr<SceneManager::Change> SceneManager::changeTo(Change::Kind kind, Scene* leaving,
                                                              Scene& entering,
                                                              const SceneOptions& options) const {
-  const Effect& effect = effectNamed(options.effect);
+  const Effect& effect = effectOf(options.effect);
   auto change = std::make_unique<Change>();
   change->kind = kind;
   change->leaving = leaving;
@@ -235,14 +289,14 @@ void SceneManager::enter(std::unique_ptr<Change> change) {
   begin(std::move(change));
 }
 
-void SceneManager::closeOverlay(const std::string& effectName, double time) {
+void SceneManager::closeOverlay(SceneEffect which, double time) {
   if (!overlay_) return;
   Scene* old = overlay_;
   old->hide(ScenePhase::Will);
   overlay_ = nullptr;
   dropBlocker(modalBlocker_);
 
-  const Effect& effect = effectNamed(effectName);
+  const Effect& effect = effectOf(which);
   auto change = std::make_unique<Change>();
   change->kind = Change::Kind::HideOverlay;
   change->leaving = old;
@@ -256,9 +310,10 @@ void SceneManager::closeOverlay(const std::string& effectName, double time) {
 void SceneManager::destroyScene(const std::string& name) {
   Scene* scene = find(name);
   if (!scene) return;
-  if (scene == overlay_) closeOverlay("", 0);
+  destroying_ = scene;  // hiding on the way out asks for no second removal
+  if (scene == overlay_) closeOverlay(SceneEffect::none, 0);
   if (scene == current_) {
-    if (overlay_) closeOverlay("", 0);
+    if (overlay_) closeOverlay(SceneEffect::none, 0);
     scene->hide(ScenePhase::Will);
     current_ = nullptr;
     previous_ = name;
@@ -269,6 +324,7 @@ void SceneManager::destroyScene(const std::string& name) {
   scene->destroy();
   scene->cancelOwned();  // whatever destroy() itself started
   scene->view_->removeSelf();
+  destroying_ = nullptr;
   scenes_.erase(name);
 }
 
@@ -302,6 +358,7 @@ void SceneManager::finish() {
     putAway(*old);
     old->hide(ScenePhase::Did);
     old->cancelOwned();
+    if (old->life() == SceneLife::perVisit && old != destroying_) removeScene(old->name());
   }
   if (c->entering) c->entering->show(ScenePhase::Did, c->params);
 }

@@ -6,7 +6,8 @@
 // a view (a group in the scene layer) and calls create(params) once. Each time it comes on
 // screen it gets show(Will) and show(Did), each time it leaves hide(Will) and hide(Did).
 // It stays built, hidden, until removeScene destroys it (destroy(), then its view and the
-// object go); the next visit builds it afresh.
+// object go); the next visit builds it afresh. A scene made with SceneLife::perVisit is
+// removed so by itself once it has hidden: every visit builds it afresh.
 //
 // A scene change, in this order: the new scene's create (when it is not built), the old
 // scene's hide(Will), the new scene's show(Will), the effect, the old scene's hide(Did),
@@ -23,8 +24,10 @@
 // and remove itself from its own hide(Did): no scene is destroyed while one of its methods
 // runs.
 //
-// Every scene's timers, transitions and frame functions made through its helpers end when
-// it has hidden (after hide(Did)) or is destroyed.
+// A scene owns what it starts through its helpers: its timers, transitions, frame functions
+// and the listeners it attaches to any object (its own or not: a lent sprite, the stage).
+// All of them end when it has hidden (after hide(Did)) or is destroyed, so a kept scene
+// starts them again in its show(Will).
 //
 // The views live in the group "scenes", at the bottom of the stage: everything made on the
 // stage itself (the loading splash, the shared spinner) lies above every scene, and the
@@ -33,7 +36,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -53,10 +58,14 @@ using SceneParams = nlohmann::json;  // an object
 enum class ScenePhase { Will, Did };
 const char* phaseName(ScenePhase phase);
 
+// kept: built once, it stays built (hidden when off screen) until removeScene.
+// perVisit: removed once it has hidden, so each visit builds it afresh.
+enum class SceneLife { kept, perVisit };
+
 // A screen; derive and override what the screen needs.
 class Scene {
  public:
-  Scene() = default;
+  explicit Scene(SceneLife life = SceneLife::kept) : life_(life) {}
   virtual ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -80,23 +89,64 @@ class Scene {
   // A per-frame function (frame stage 5); the handle stops it earlier.
   int onFrame(std::function<void()> fn);
   void removeFrame(int handle);
-  // Ends every timer, transition and frame function the scene made through its helpers.
+  // A listener on any object, the scene's own or one lent to it (a shared cat sprite, the
+  // stage). The scene's handle stops it earlier with detach(); an object removed first
+  // takes its listeners with it.
+  int onTouch(DisplayObject& target, DisplayObject::TouchListener fn);
+  int onTap(DisplayObject& target, DisplayObject::TapListener fn);
+  int onSprite(DisplayObject& target, DisplayObject::SpriteListener fn);
+  int onCollision(DisplayObject& target, DisplayObject::CollisionListener fn);
+  void detach(int handle);
+  // Ends every timer, transition, frame function and attached listener the scene made
+  // through its helpers.
   void cancelOwned();
+
+  SceneLife life() const { return life_; }
 
  private:
   friend class SceneManager;
+  enum class ListenerKind { touch, tap, sprite, collision };
+  struct Attached {
+    int handle;
+    Ref<DisplayObject> target;
+    ListenerKind kind;
+    int objectHandle;  // the handle the object gave
+  };
+  int attach(DisplayObject& target, ListenerKind kind, int objectHandle);
+  static void remove(Attached& a);
+
+  SceneLife life_;
   App* app_ = nullptr;
   std::string name_;
   Group* view_ = nullptr;
   std::vector<int> frameListeners_;
+  std::vector<Attached> attached_;
+  int nextAttached_ = 1;
 };
 
+// How views move when scenes change: "fade" (the old view fades out, then the new one in),
+// "crossFade" (both at once), "fromRight", "fromLeft", "fromTop", "fromBottom" (the new view
+// slides in over the old), "slideLeft", "slideRight", "slideUp", "slideDown" (both move).
+enum class SceneEffect {
+  none,
+  fade,
+  crossFade,
+  fromRight,
+  fromLeft,
+  fromTop,
+  fromBottom,
+  slideLeft,
+  slideRight,
+  slideUp,
+  slideDown,
+};
+// The effect's name as above ("" for none).
+const char* effectName(SceneEffect effect);
+// For what reads names (scripts, settings): "" is none; an unknown name gives nothing.
+std::optional<SceneEffect> effectNamed(std::string_view name);
+
 struct SceneOptions {
-  // "" (none), "fade" (the old view fades out, then the new one in), "crossFade" (both at
-  // once), "fromRight", "fromLeft", "fromTop", "fromBottom" (the new view slides in over
-  // the old), "slideLeft", "slideRight", "slideUp", "slideDown" (both move). An unknown
-  // effect is logged and played as none.
-  std::string effect;
+  SceneEffect effect = SceneEffect::none;
   double time = 0;  // ms; 0 changes at once
   SceneParams params = SceneParams::object();
   bool isModal = false;  // overlays only
@@ -121,7 +171,7 @@ class SceneManager {
   void showOverlay(const std::string& name, SceneOptions options = {});
   // The overlay leaves with the effect's leaving motion, or its entering one reversed
   // ("fromRight" slides it back out to the right).
-  void hideOverlay(const std::string& effect = "", double time = 0);
+  void hideOverlay(SceneEffect effect = SceneEffect::none, double time = 0);
   // Destroys a built scene; one on screen (current or overlay) is hidden first, leaving
   // no current scene or overlay. A name that is not built is ignored.
   void removeScene(const std::string& name);
@@ -156,6 +206,7 @@ class SceneManager {
     double from = 0, to = 1;            // the part of the effect's time it takes
   };
   struct Effect {
+    SceneEffect effect;
     const char* name;
     Motion leaving, entering;
   };
@@ -179,7 +230,7 @@ class SceneManager {
   void carryOut(Request& r);
   void changeScene(const std::string& name, const SceneOptions& options);
   void openOverlay(const std::string& name, const SceneOptions& options);
-  void closeOverlay(const std::string& effect, double time);
+  void closeOverlay(SceneEffect effect, double time);
   void destroyScene(const std::string& name);
   // A change that brings `entering` in, replacing `leaving` (nullptr: nothing leaves), with
   // the options' effect, time and parameters.
@@ -212,6 +263,7 @@ class SceneManager {
   Rectangle* modalBlocker_ = nullptr;   // under a modal overlay's view
   Rectangle* effectBlocker_ = nullptr;  // over both views while an effect plays
   bool processing_ = false;
+  Scene* destroying_ = nullptr;  // the scene destroyScene is taking down
 };
 
 }  // namespace engine

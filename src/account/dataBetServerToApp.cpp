@@ -1,8 +1,7 @@
 #include "account/dataBetServerToApp.h"
 
+#include "state/names.h"
 #include "state/prop.h"
-#include "engine/app/App.h"
-#include "engine/scene/SceneManager.h"
 
 namespace dataBetServerToApp {
 namespace {
@@ -34,7 +33,7 @@ void resetDataAfterLogout(std::string_view mode) {
   prop::saveTempTbl["diffCredit"] = 0;
   prop::save(prop::Table::saveTempTbl);
   // Signed out: the profile overlay must offer the connect button again.
-  engine::app().scenes().fields()["loginSuccess"] = false;
+  shared::loginSuccess.set(false);
 }
 
 }  // namespace dataBetServerToApp

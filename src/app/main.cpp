@@ -5,9 +5,10 @@
 #include <string>
 
 #include "account/serverInterface.h"
+#include "app/routes.h"
 #include "state/globalData.h"
 #include "state/globals.h"
-#include "state/hooks.h"
+#include "state/names.h"
 #include "state/prop.h"
 #include "state/tables.h"
 #include "engine/app/App.h"
@@ -25,7 +26,6 @@
 #include "kit/spinner.h"
 #include "kit/splash.h"
 #include "kit/sprites.h"
-#include "kit/warning_panel.h"
 #include "menus/adUnit.h"
 #include "menus/adsPage.h"
 #include "menus/info.h"
@@ -37,29 +37,12 @@
 namespace main_ {
 namespace {
 
-// The exit alert while it is open, 0 otherwise.
-int exitAlert = 0;
-
 engine::SceneManager& scenes() { return engine::app().scenes(); }
-nlohmann::json& fields() { return scenes().fields(); }
 
 // --- launch
 
-// Globals point into the display tree of the App that made them; a new App (each test's
-// harness) must not inherit them.
-void forgetEarlierLaunch() {
-  splashGroup = nullptr;
-  loading_img = nullptr;
-  catGlobalGroup = nullptr;
-  sprites::cat.clear();
-  warning_panel::panel = nullptr;
-  warning_panel::textGroup = nullptr;
-  warning_panel::button1 = nullptr;
-  exitAlert = 0;
-  createWidget::forgetRun();
-}
-
 void registerScenes() {
+  createWidget::setDispatch(routes::act);
   relayScenes::registerScenes();
   home::registerScene();
   settings::registerScene();
@@ -116,7 +99,7 @@ void setBackendAddresses() {
   sessionURL.clear();
 }
 
-void goHome() { scenes().gotoScene("home"); }
+void goHome() { scenes().gotoScene(sceneName::home); }
 
 // --- deferred start-up
 
@@ -138,64 +121,14 @@ void makeSharedCatSprites() {
     sprites::cat[std::string(prop::catId(n))] = sprites::createCatSprites(*catGlobalGroup, int(n));
 }
 
-// --- back key rows
-
-void showModal(const std::string& overlay) {
-  engine::SceneOptions o;
-  o.isModal = true;
-  scenes().showOverlay(overlay, std::move(o));
-}
-
-// The rooms are rebuilt through their relays, so that they keep their music.
-void rebuildRoom(const std::string& room) {
-  if (room == "home") scenes().gotoScene("reloadHome");
-  else if (room == "bathroomScene") scenes().gotoScene("reloadBathroom");
-}
-
-void closeToRoom() {
-  scenes().hideOverlay();
-  rebuildRoom(scenes().currentName());
-}
-
-void closeEraseQuestion() {
-  isPopUp = false;
-  popUpVisibility1(false);
-}
-
-void backToSettings() {
-  scenes().hideOverlay();
-  showModal("settings");
-}
-
-void closeAdverts() {
-  adUnit::adHide();
-  scenes().hideOverlay();
-}
-
-void closeHowToPlay() {
-  isPopUp = false;
-  setBtnTouch(true);
-}
-
-void resultsToLevelSelection() {
-  engine::SceneOptions o;
-  o.effect = "fromRight";
-  o.time = 500;
-  scenes().gotoScene("levelSelection", std::move(o));
-}
-
-void levelSelectionToHome() { scenes().gotoScene("reloadHome"); }
-void catPageBack() { rebuildRoom(scenes().previousName()); }
-void bathroomToHome() { scenes().gotoScene("home"); }
+// --- the back key
 
 void askToExit() {
-  exitAlert = engine::app().native().showAlert(exitTitle, exitText, {"Yes", "No"}, [](int index) {
-    exitAlert = 0;
+  state.exitAlert = engine::app().native().showAlert(exitTitle, exitText, {"Yes", "No"}, [](int index) {
+    state.exitAlert = 0;
     if (index == 1) engine::app().native().requestQuit();
   });
 }
-
-void nothing() {}
 
 bool isOpen(int alertId) {
   if (alertId == 0) return false;
@@ -208,12 +141,16 @@ bool isBackKeyPlatform() {
   return std::find(backKeyPlatforms.begin(), backKeyPlatforms.end(), sysEnv) != backKeyPlatforms.end();
 }
 
-bool matches(const BackRow& row) {
-  if (row.popUp && !isPopUp) return false;
-  if (row.on == BackRow::On::anything) return true;
+// The screen of the row that is shown, or nullptr; the anything row answers with an empty one.
+const BackRow::Screen* shownScreen(const BackRow& row) {
+  static constexpr BackRow::Screen anywhere{};
+  if (row.popUp && !isPopUp) return nullptr;
+  if (row.on == BackRow::On::anything) return &anywhere;
   const std::string shown = row.on == BackRow::On::overlay ? scenes().overlayName() : scenes().currentName();
-  if (shown.empty()) return false;
-  return std::find(row.names.begin(), row.names.end(), shown) != row.names.end();
+  if (shown.empty()) return nullptr;
+  for (const BackRow::Screen& s : row.screens)
+    if (s.name == shown) return &s;
+  return nullptr;
 }
 
 }  // namespace
@@ -227,22 +164,27 @@ const std::array<ItemSpotRow, 5> itemSpots = {{
 }};
 
 using On = BackRow::On;
+namespace sn = sceneName;
+// clang-format off
 const std::array<BackRow, 11> backRows = {{
-    {On::overlay, {"settings", "storePage"}, false, closeToRoom},
-    {On::overlay, {"legal"}, true, closeEraseQuestion},
-    {On::overlay, {"info", "connectionPage", "legal"}, false, backToSettings},
-    {On::overlay, {"adsPage"}, false, closeAdverts},
-    {On::overlay, {"gameover"}, true, closeHowToPlay},
-    {On::overlay, {"gameover"}, false, resultsToLevelSelection},
-    {On::scene, {"levelSelection"}, false, levelSelectionToHome},
-    {On::scene, {"catPage"}, false, catPageBack},
-    {On::scene, {"bathroomScene"}, false, bathroomToHome},  // also under its help overlay
-    {On::scene, {"home"}, false, askToExit},
-    {On::anything, {}, false, nothing},  // a run in gamePlay, a relay scene
+    {On::overlay,  {{{sn::settings, "ExitFromSettings"}, {sn::storePage, "ExitFromStore"}}}, false},
+    {On::overlay,  {{{sn::legal, "Cancel"}}}, true},
+    {On::overlay,  {{{sn::info, "Sub_Exit"}, {sn::connectionPage, "Sub_Exit"}, {sn::legal, "Sub_Exit"}}}, false},
+    {On::overlay,  {{{sn::adsPage, "Exit"}}}, false},
+    {On::overlay,  {{{sn::gameover, "Info_Exit"}}}, true},
+    {On::overlay,  {{{sn::gameover, "Back"}}}, false},
+    {On::scene,    {{{sn::levelSelection, "levelSelPageExit"}}}, false},
+    {On::scene,    {{{sn::catPage, "CatPageExit"}}}, false},
+    {On::scene,    {{{sn::bathroomScene, "Home"}}}, false},  // also under its help overlay
+    // Where back really differs: home has no button that leaves the game.
+    {On::scene,    {{{sn::home, ""}}}, false, askToExit},
+    {On::anything, {}, false},  // nothing: a run in gamePlay, a relay scene
 }};
+// clang-format on
 
 void launch(engine::App& app) {
-  forgetEarlierLaunch();
+  // Nothing of an earlier App in this process (each test's harness is one) carries over.
+  perLaunch::resetAll();
   // 1. The status bar: a desktop window has none. The content area is the engine's, chosen
   //    by the device before the first frame.
   W_ = app.content().width;
@@ -278,11 +220,10 @@ void launch(engine::App& app) {
 void deferredStart() {
   makeSharedCatSprites();
   drawItemSpots();
-  nlohmann::json& f = fields();
-  for (const char* counter : {"sadCount", "sickCount", "dirtyCount", "hungryCount"}) f[counter] = 0;
-  f.erase("selectCat");
+  for (const SharedField<int>* counter : shared::moodCounters) counter->set(0);
+  shared::selectCat.erase();
   sessionLogin();
-  f["tempSceneName"] = "home";
+  shared::tempSceneName.set(sceneName::home);
 }
 
 bool onKeyEvent(const engine::KeyEvent& event) {
@@ -294,31 +235,32 @@ bool onKeyEvent(const engine::KeyEvent& event) {
   pressCount = 1;
   // As a phone's dialog does, the exit alert goes on the back key, as if "No" was pressed;
   // otherwise home would stack a second alert over it.
-  if (isOpen(exitAlert)) {
-    engine::app().native().cancelAlert(exitAlert);
-    exitAlert = 0;
+  if (isOpen(state.exitAlert)) {
+    engine::app().native().cancelAlert(state.exitAlert);
+    state.exitAlert = 0;
     return true;
   }
   for (const BackRow& row : backRows)
-    if (matches(row)) {
-      row.action();
+    if (const BackRow::Screen* screen = shownScreen(row)) {
+      if (row.action) row.action();
+      else if (!screen->button.empty()) createWidget::dispatch(std::string(screen->button));
       break;
     }
   return true;
 }
 
 void onSystemEvent(const engine::AppEvent& event) {
-  if (event.type == "applicationResume" && scenes().overlayName() == "connectionPage") sessionLogin();
+  if (event.type == "applicationResume" && scenes().overlayName() == sceneName::connectionPage) sessionLogin();
 }
 
 }  // namespace main_
 
 void sessionLogin() {
-  engine::app().scenes().fields()["loginSuccess"] = false;
+  shared::loginSuccess.set(false);
   const std::string token = prop::userToken();
   if (token.empty()) return;
   // sessionURL carries the token: it is handed to the backend client and never logged.
   sessionURL = main_::backendAddress(main_::sessionPath) + token;
   serverInterface::dataRequest("Session", nlohmann::json::object());
-  spinner::stop(loading_img);
+  spinner::stop(loading_img.get());
 }

@@ -13,6 +13,8 @@
 #include <array>
 #include <string_view>
 
+#include "state/perLaunch.h"
+
 namespace engine {
 class App;
 struct AppEvent;
@@ -55,21 +57,33 @@ void deferredStart();
 
 // --- the back key
 
-// Counts the events of one press of the key (a press gives a down and an up event), so
-// that each press acts once.
-inline int pressCount = 0;
+struct State {
+  // Counts the events of one press of the key (a press gives a down and an up event), so
+  // that each press acts once.
+  int pressCount = 0;
+  // The exit alert while it is open, 0 otherwise.
+  int exitAlert = 0;
+};
+inline PerLaunch<State> state;
+inline int& pressCount = state.pressCount;
 
 // The platforms whose back key the game acts on.
 inline constexpr std::array<std::string_view, 3> backKeyPlatforms = {"Android", "WinPhone", "Mac OS X"};
 
 // One row of the back key: when the overlay shown (or, for the scene rows, the current
-// scene) is one of `names` and, for the pop-up rows, isPopUp is set, `action` runs. Rows are
-// tried in order; the first that matches acts.
+// scene) is one of the row's screens and, for the pop-up rows, isPopUp is set, the back key
+// does what that screen's `button` does, through the one dispatch (app/routes.h). Only where
+// no button does the same, the row has an action of its own instead. Rows are tried in
+// order; the first that matches acts.
 struct BackRow {
   enum class On { overlay, scene, anything } on;
-  std::array<std::string_view, 3> names;  // unused slots are empty
+  struct Screen {
+    std::string_view name;
+    std::string_view button;
+  };
+  std::array<Screen, 3> screens;  // unused slots are empty
   bool popUp;
-  void (*action)();
+  void (*action)() = nullptr;
 };
 extern const std::array<BackRow, 11> backRows;
 

@@ -16,9 +16,9 @@
 #include "kit/createWidget.h"
 #include "kit/slideView.h"
 #include "kit/sprites.h"
-#include "menus/overlayParts.h"
 #include "state/globals.h"
 #include "state/hooks.h"
+#include "state/names.h"
 #include "state/prop.h"
 #include "state/tables.h"
 
@@ -69,23 +69,15 @@ std::string imageOf(std::string_view name, std::string_view suffix = "") {
   return gameOverFolder + std::string(name) + std::string(suffix) + ".png";
 }
 
-class GameOverOverlay;
-// The overlay while it is built: setBtnTouch has nothing to act on otherwise.
-GameOverOverlay* built = nullptr;
-
 class GameOverOverlay : public engine::Scene {
  public:
-  ~GameOverOverlay() override {
-    if (built == this) built = nullptr;
-  }
+  GameOverOverlay() : engine::Scene(engine::SceneLife::perVisit) {}
 
   void create(const engine::SceneParams& params) override {
-    built = this;
-    const json& fields = app().scenes().fields();
     const bool finished = params.value("screen", "") == "Welldone";
     const double distance = params.value("distance", 0.0);
-    const int level = fields.value("selectLevel", 1);
-    const Result result = resultOf(finished, distance, fields.value("totalLevelDistance", 0.0));
+    const int level = shared::selectLevel.get();
+    const Result result = resultOf(finished, distance, shared::totalLevelDistance.get());
     saveRun(level, finished, distance, result);
     showResult(finished, level, result);
     infoGroup_ = createInfo();
@@ -93,24 +85,24 @@ class GameOverOverlay : public engine::Scene {
   }
 
   void hide(engine::ScenePhase phase) override {
-    if (phase == engine::ScenePhase::Will) {
-      createWidget::callOffRun(*this);
-      for (const auto& [id, cat] : sprites::cat) cat->isVisible = false;
-    } else {
-      app().scenes().removeScene(name());
-    }
+    if (phase != engine::ScenePhase::Will) return;
+    createWidget::callOffRun(*this);
+    for (const auto& [id, cat] : sprites::cat)
+      if (cat) cat->isVisible = false;
   }
 
   // true: the panel hides and the buttons work; false: the reverse.
   void setButtonsOn(bool on) {
-    infoGroup_->isVisible = !on;
+    if (infoGroup_) infoGroup_->isVisible = !on;
     for (engine::Button* b : buttons_) b->setEnabled(on);
   }
 
  private:
   void showResult(bool finished, int level, const Result& result) {
     engine::Group& v = view();
-    overlayParts::veil(v, 0.5, overlayParts::black);
+    engine::Rectangle* veil = engine::newRect(v, W_ / 2, H_ / 2, W_, H_);
+    veil->fill = {0, 0, 0, 1};
+    veil->alpha = 0.5;
 
     const double titleW = W_ * 0.6, titleH = W_ * 0.12, titleTop = 30;
     engine::newImage(v, imageOf(finished ? "well_done" : "game_over"), W_ / 2, titleTop + titleH / 2, titleW,
@@ -165,14 +157,16 @@ class GameOverOverlay : public engine::Scene {
       engine::newImage(*page, howToPlayFolder + row.file, row.x, firstY + H_ * row.dyOfH, w, w * 0.56);
       pages.push_back(page);
     }
-    slideView::new_(*g, pages);
+    slideView::new_(*this, *g, pages);
 
-    overlayParts::exitButton(*g, "Info_Exit", bgLeft + 20, bgTop + 20);
+    createWidget::newBtn(*g, 50, 50, "Images/settings/exit_button.png", "Images/settings/exit_button_pressed.png",
+                         "Info_Exit", bgLeft + 20, bgTop + 20);
     return g;
   }
 
   engine::Group* infoGroup_ = nullptr;
   std::vector<engine::Button*> buttons_;
+  HookBinding btnTouch_ = setBtnTouch.bind([this](bool on) { setButtonsOn(on); });
 };
 
 }  // namespace
@@ -212,10 +206,7 @@ void saveRun(int selectLevel, bool finished, double distance, const Result& resu
 }
 
 void registerScene() {
-  engine::app().scenes().registerScene("gameover", [] { return std::make_unique<GameOverOverlay>(); });
-  setBtnTouch.fn = [](bool on) {
-    if (built) built->setButtonsOn(on);
-  };
+  engine::app().scenes().registerScene(sceneName::gameover, [] { return std::make_unique<GameOverOverlay>(); });
 }
 
 }  // namespace gameover

@@ -15,6 +15,7 @@
 #include "kit/sprites.h"
 #include "kit/warning_panel.h"
 #include "state/globals.h"
+#include "state/names.h"
 #include "state/prop.h"
 #include "state/tables.h"
 
@@ -58,9 +59,11 @@ struct Slot {
 
 class LevelSelectionScene : public engine::Scene {
  public:
+  LevelSelectionScene() : engine::Scene(engine::SceneLife::perVisit) {}
+
   void create(const engine::SceneParams&) override {
     app().audio().stop(0);
-    app().scenes().fields().erase("selectCat");
+    shared::selectCat.erase();
 
     engine::Group& v = view();
     engine::newImage(v, folder + "cat_bar.png", W_ / 2, H_ - barHeight / 2, W_, barHeight);
@@ -88,17 +91,15 @@ class LevelSelectionScene : public engine::Scene {
   }
 
   void hide(engine::ScenePhase phase) override {
-    if (phase == engine::ScenePhase::Did) {
-      app().scenes().removeScene(name());
-      return;
-    }
+    if (phase != engine::ScenePhase::Will) return;
     createWidget::callOffRun(*this);
     for (const auto& [id, cat] : sprites::cat) {
+      if (!cat) continue;
       cat->isVisible = false;
       cat->setPosition(0, 0);
       cat->xScale = cat->yScale = 1;
       cat->pause();
-      if (catGlobalGroup) catGlobalGroup->insert(cat);
+      if (catGlobalGroup) catGlobalGroup->insert(cat.get());
     }
   }
 
@@ -113,7 +114,7 @@ class LevelSelectionScene : public engine::Scene {
       Card card{engine::newImage(strip, folder + "1_" + std::to_string(i) + ".png", cardX(i), h / 2, w, h), i,
                 unlockFlag(i)};
       card.image->name = std::string(prop::levelId(i));
-      card.image->addTapListener([this, i](const engine::TapEvent&) {
+      onTap(*card.image, [this, i](const engine::TapEvent&) {
         onLevelCardTap(cards_[i - 1]);
         return true;
       });
@@ -163,7 +164,7 @@ class LevelSelectionScene : public engine::Scene {
       cat.pause();  // the bar shows still cats
       slots_.push_back({rect, catId, int(k), cat.sequence()});
       const size_t index = slots_.size() - 1;
-      rect->addTapListener([this, index](const engine::TapEvent&) {
+      onTap(*rect, [this, index](const engine::TapEvent&) {
         onCatSlotTap(slots_[index]);
         return true;
       });
@@ -220,10 +221,9 @@ class LevelSelectionScene : public engine::Scene {
     if (card.image->id == "unlock" && chosenCat_) {
       // The cat is the one chosen as the card was tapped: that is the run the tap asked for.
       createWidget::startRun(*this, [this, level = int(card.level), cat = *chosenCat_] {
-        nlohmann::json& fields = app().scenes().fields();
-        fields["selectLevel"] = level;
-        fields["selectCat"] = cat;
-        app().scenes().gotoScene("gamePlay");
+        shared::selectLevel.set(level);
+        shared::selectCat.set(cat);
+        app().scenes().gotoScene(sceneName::gamePlay);
       });
     } else if (card.image->id == "lock") {
       fadingMessage(lockedText);
@@ -250,7 +250,7 @@ bool isSadOrSick(const std::string& catId, std::string_view sequence) {
 }
 
 void registerScene() {
-  engine::app().scenes().registerScene("levelSelection", [] { return std::make_unique<LevelSelectionScene>(); });
+  engine::app().scenes().registerScene(sceneName::levelSelection, [] { return std::make_unique<LevelSelectionScene>(); });
 }
 
 }  // namespace levelSelection

@@ -2,15 +2,18 @@
 // createWidget: the image buttons of every menu, overlay and page, and the one app-wide
 // dispatch that acts on their ids.
 //
-// Screens only place buttons with the right ids; what a button does lives in the dispatch
-// table of createWidget.cpp (one row per id). A button runs the dispatch when it is released
-// over itself (phase "ended"); pressing it, sliding off it or a cancelled touch does nothing.
-// Ids that are not in the table (the "OK" of a message, say) do nothing, so a screen may give
-// its own buttons ids of their own and handle them itself.
+// Screens only place buttons with the right ids; what a button does lives in the app's table
+// of player actions (app/routes.h, one row per id), which launch hands to setDispatch. A
+// button runs the dispatch when it is released over itself (phase "ended"); pressing it,
+// sliding off it or a cancelled touch does nothing. Ids that are not in the table (the "OK"
+// of a message, say) do nothing, so a screen may give its own buttons ids of their own and
+// handle them itself.
 #include <functional>
 #include <string>
 
 #include "engine/display/DisplayObject.h"
+#include "engine/display/Ref.h"
+#include "state/perLaunch.h"
 
 namespace engine {
 class Button;
@@ -36,6 +39,23 @@ engine::Button* newBtn(engine::Group& parent, double width, double height, const
 // Acts on a button id as its release does. Unknown ids do nothing.
 void dispatch(const std::string& id);
 
+// The app's table of actions; until one is set, every id does nothing.
+using Dispatch = void (*)(const std::string& id);
+void setDispatch(Dispatch fn);
+
+// The run on its way: who asked for it, the owner's timer and the splash drawn for it.
+struct PendingRun {
+  const engine::Scene* owner = nullptr;
+  int timer = 0;
+  engine::Ref<engine::Group> splash;
+};
+
+struct State {
+  Dispatch dispatch = nullptr;
+  PendingRun pendingRun;
+};
+inline PerLaunch<State> state;
+
 // Begins a new run asked for by `owner` (the level selection, or the results overlay whose
 // "Restart" or "Next" was pressed): draws the loading splash and, 500 ms later, runs `go`
 // (which leaves for the game scene). The splash stays until the run's cat first lands, and
@@ -52,9 +72,6 @@ bool startRun(engine::Scene& owner, std::function<void()> go);
 // and its splash removed. Anything else (no run, or one another scene asked for, or one
 // already under way) is left alone. Scenes that ask for runs call it as they hide.
 void callOffRun(const engine::Scene& owner);
-
-// Forgets a run on its way without touching the screen: a new launch starts with none.
-void forgetRun();
 
 // The delay between the splash and the scene change of startRun.
 inline constexpr double runDelayMs = 500;

@@ -9,6 +9,7 @@
 #include "engine/app/App.h"
 #include "engine/scene/SceneManager.h"
 #include "kit/relayScenes.h"
+#include "state/names.h"
 
 namespace relayScenes {
 namespace {
@@ -19,22 +20,19 @@ struct Relay {
 };
 
 constexpr std::array<Relay, 3> relays = {{
-    {"reloadHome", "home"},
-    {"reloadBathroom", "bathroomScene"},
-    {"reloadScene", "gamePlay"},
+    {sceneName::reloadHome, sceneName::home},
+    {sceneName::reloadBathroom, sceneName::bathroomScene},
+    {sceneName::reloadScene, sceneName::gamePlay},
 }};
 
 // Draws nothing and holds nothing but its target's name.
 class RelayScene : public engine::Scene {
  public:
-  explicit RelayScene(std::string_view target) : target_(target) {}
+  // Removed once it has hidden, so that it is built afresh at its next use.
+  explicit RelayScene(std::string_view target) : engine::Scene(engine::SceneLife::perVisit), target_(target) {}
 
   void show(engine::ScenePhase phase, const engine::SceneParams&) override {
     if (phase == engine::ScenePhase::Did) app().scenes().gotoScene(std::string(target_));
-  }
-  // Removed once it has hidden, so that it is built afresh at its next use.
-  void hide(engine::ScenePhase phase) override {
-    if (phase == engine::ScenePhase::Did) app().scenes().removeScene(name());
   }
 
  private:

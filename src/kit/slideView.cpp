@@ -6,6 +6,7 @@
 #include "engine/display/Events.h"
 #include "engine/display/Sprite.h"
 #include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/time/Easing.h"
 #include "engine/time/Transitions.h"
 #include "kit/sprites.h"
@@ -35,8 +36,9 @@ engine::Sprite* makeDots(engine::Group& parent) {
 
 }  // namespace
 
-Pager* new_(engine::Group& parent, const std::vector<engine::Group*>& pages) {
+Pager* new_(engine::Scene& owner, engine::Group& parent, const std::vector<engine::Group*>& pages) {
   auto* pager = parent.make<Pager>();
+  pager->owner_ = &owner;
   if (int(pages.size()) > maxPages)
     engine::log::warn("slideView", "a pager shows at most four pages; the rest are left out");
   for (engine::Group* page : pages) {
@@ -46,7 +48,8 @@ Pager* new_(engine::Group& parent, const std::vector<engine::Group*>& pages) {
     page->x = pager->images.size() == 1 ? centreSlot() : rightSlot();
   }
   pager->setPosition(0, screenTop());
-  pager->dots_ = dots = makeDots(*pager);
+  pager->dots_ = makeDots(*pager);
+  dots = pager->dots_;
   pager->addTouchListener([pager](const engine::TouchEvent& e) { return pager->onTouch(e); });
   return pager;
 }
@@ -65,7 +68,7 @@ int Pager::moveTo(engine::Group* p, double x) {
   props.x = x;
   props.time = turnMs;
   props.easing = engine::easing::outExpo;
-  return engine::app().transitions().to(p, std::move(props));
+  return owner_->transition(p, std::move(props));
 }
 
 void Pager::showDots() { dots_->setFrame(imgNum); }

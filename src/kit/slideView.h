@@ -19,8 +19,10 @@
 #include <vector>
 
 #include "engine/display/DisplayObject.h"
+#include "state/perLaunch.h"
 
 namespace engine {
+class Scene;
 class Sprite;
 struct TouchEvent;
 }  // namespace engine
@@ -33,16 +35,15 @@ inline constexpr double pageGap = 20;
 // The dots have one frame per page.
 inline constexpr int maxPages = 4;
 
-// The page dots of the latest pager (only one pager exists at a time); the pager's view owns
-// them, so the pointer lasts as long as that view.
-inline engine::Sprite* dots = nullptr;
+struct State {
+  // The page dots of the latest pager (only one pager exists at a time) while it stands.
+  engine::Ref<engine::Sprite> dots;
+};
+inline PerLaunch<State> state;
+inline engine::Ref<engine::Sprite>& dots = state.dots;
 
 class Pager : public engine::Group {
  public:
-  // The global dots must not outlive the pager that holds them.
-  ~Pager() override {
-    if (dots == dots_) dots = nullptr;
-  }
   // The page groups, in page order; images[k - 1] is page k.
   std::vector<engine::Group*> images;
   // The current (centred) page, from 1.
@@ -67,21 +68,23 @@ class Pager : public engine::Group {
   double slotX(int page) const;  // the slot of page `page` for the current page
 
  private:
-  friend Pager* new_(engine::Group&, const std::vector<engine::Group*>&);
+  friend Pager* new_(engine::Scene&, engine::Group&, const std::vector<engine::Group*>&);
   bool onTouch(const engine::TouchEvent& e);
   // Page k's group, or nullptr outside 1..n.
   engine::Group* page(int k) const;
   int moveTo(engine::Group* page, double x);
   void showDots();
 
-  engine::Sprite* dots_ = nullptr;
+  engine::Sprite* dots_ = nullptr;  // a child of the pager
+  engine::Scene* owner_ = nullptr;  // the scene whose view holds the pager; it runs the turns
 };
 
 // Makes a pager at the top of `parent` from one to four page groups (each is moved into the
 // pager; pages past the fourth are left where they are): page 1 in the centre slot, the
 // others in the right slot, the dots at (W_/2, H_/2 + 100) above them, showing page 1. The
-// pager stands at x = 0 and at the screen's top edge, listening for touches. Named after the
-// module's one operation, `new`, which C++ keeps for itself.
-Pager* new_(engine::Group& parent, const std::vector<engine::Group*>& pages);
+// pager stands at x = 0 and at the screen's top edge, listening for touches. The page turns
+// are transitions of `owner`, the scene whose view holds the pager, and end with it. Named
+// after the module's one operation, `new`, which C++ keeps for itself.
+Pager* new_(engine::Scene& owner, engine::Group& parent, const std::vector<engine::Group*>& pages);
 
 }  // namespace slideView

@@ -6,8 +6,6 @@
 
 namespace sprites {
 
-std::map<std::string, engine::Sprite*> cat;
-
 namespace {
 
 constexpr double itemCycleMs = 1000;

@@ -6,8 +6,9 @@
 // The twenty shared cat sprites, one per cat, are made once at launch and lent to whichever
 // scene shows the cats, so a cat keeps one sprite for the whole run of the app. A borrowing
 // scene takes them no earlier than its show "will" and gives each back in its hide "will":
-// hidden, at scale 1, at (0, 0), paused, without its own sprite listener, inserted into
-// catGlobalGroup (state/globals.h). A shared sprite is never destroyed.
+// hidden, at scale 1, at (0, 0), paused, inserted into catGlobalGroup (state/globals.h). It
+// listens to a lent sprite only through Scene::onSprite, so its listener goes when the scene
+// hides. A shared sprite is never destroyed; the map keeps them as Refs all the same.
 //
 // None of the makers starts an animation: the caller plays, pauses or sets the sequence.
 #include <array>
@@ -15,6 +16,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/display/Ref.h"
+#include "state/perLaunch.h"
 
 namespace engine {
 class DisplayObject;
@@ -69,8 +73,12 @@ inline constexpr std::array<CatSequence, 23> catSequences = {{
     {"RunRightInfinite", {15, 16}, 400, 0, Direction::forward},
 }};
 
-// The shared sprite of each cat id of prop::catTbl, from the deferred start-up on.
-extern std::map<std::string, engine::Sprite*> cat;
+struct State {
+  // The shared sprite of each cat id of prop::catTbl, from the deferred start-up on.
+  std::map<std::string, engine::Ref<engine::Sprite>> cat;
+};
+inline PerLaunch<State> state;
+inline std::map<std::string, engine::Ref<engine::Sprite>>& cat = state.cat;
 
 // What every cat sprite carries in its `data`: the cat number it was made for.
 struct CatSpriteData {

@@ -1,20 +1,21 @@
 #include "kit/warning_panel.h"
 
-#include "account/fb.h"
-#include "state/globals.h"
 #include "engine/app/App.h"
 #include "engine/display/Shapes.h"
 #include "engine/time/Transitions.h"
 #include "engine/widget/Widgets.h"
+#include "kit/createWidget.h"
+#include "state/globals.h"
 
 namespace warning_panel {
 namespace {
 
-// What "OK" does, by the next step it carries.
+// What "OK" does, by the next step it carries: asking again for the public profile is the
+// action of the profile overlay's "FB_Login".
 void takeNextStep(engine::Group& group, const std::string& next) {
   if (next == "enforceFbLogin") {
     group.isVisible = false;
-    fb::fbLogin();
+    createWidget::dispatch("FB_Login");
   }
 }
 
@@ -69,8 +70,7 @@ void createPanel(engine::Group& group, const std::string& text, const std::strin
 }
 
 int timer_panel(double ms, engine::Group& group) {
-  // The fields name the panel just drawn into this group; for any other group they may
-  // point at objects that are gone.
+  // The fields name the latest panel, which may be in another group.
   if (panelGroup == &group) {
     textGroup->y = H_ / 2 - 20 - textGroup->ownBounds().y;
     button1->isVisible = false;
@@ -79,12 +79,8 @@ int timer_panel(double ms, engine::Group& group) {
   fade.alpha = 0;
   fade.delay = fadeDelayMs;
   fade.time = ms;
-  fade.onComplete = [](engine::DisplayObject* g) {
-    // The fields must not outlive the panel they name. Only pointers are compared: the
-    // latest panel's group may already have been removed by its overlay.
-    if (panelGroup == g) panel = nullptr, textGroup = nullptr, button1 = nullptr, panelGroup = nullptr;
-    g->removeSelf();
-  };
+  // Removing the group empties the fields when they name its panel.
+  fade.onComplete = [](engine::DisplayObject* g) { g->removeSelf(); };
   return engine::app().transitions().to(&group, std::move(fade));
 }
 

@@ -10,6 +10,9 @@
 // own: touches beside its "OK" reach the screen below.
 #include <string>
 
+#include "engine/display/Ref.h"
+#include "state/perLaunch.h"
+
 namespace engine {
 class Button;
 class Group;
@@ -18,14 +21,22 @@ class Image;
 
 namespace warning_panel {
 
-// Parts of the latest panel: its background, the group of its text and "OK", and the "OK"
-// button, whose next step is kept in nextScene.
-inline engine::Image* panel = nullptr;
-inline engine::Group* textGroup = nullptr;
-inline engine::Button* button1 = nullptr;
-// The group the latest panel was drawn into; compared, never followed, once it may be gone.
-inline engine::Group* panelGroup = nullptr;
-inline std::string nextScene;
+struct State {
+  // Parts of the latest panel while its group stands: its background, the group of its text
+  // and "OK", and the "OK" button, whose next step is kept in nextScene.
+  engine::Ref<engine::Image> panel;
+  engine::Ref<engine::Group> textGroup;
+  engine::Ref<engine::Button> button1;
+  // The group the latest panel was drawn into.
+  engine::Ref<engine::Group> panelGroup;
+  std::string nextScene;
+};
+inline PerLaunch<State> state;
+inline engine::Ref<engine::Image>& panel = state.panel;
+inline engine::Ref<engine::Group>& textGroup = state.textGroup;
+inline engine::Ref<engine::Button>& button1 = state.button1;
+inline engine::Ref<engine::Group>& panelGroup = state.panelGroup;
+inline std::string& nextScene = state.nextScene;
 
 inline constexpr double panelWidth = 300, panelStartHeight = 150;
 inline constexpr double textWidth = panelWidth - 20;
@@ -50,6 +61,8 @@ void createPanel(engine::Group& group, const std::string& text, const std::strin
 // Turns the latest panel into a timed message: its text moves up to 20 points above the
 // panel's centre, "OK" is hidden, and after 1,000 ms the group fades to transparent over
 // `ms` and is then removed. Returns the fade (a transition id of app().transitions()).
+// The fade belongs to no scene: a message in a group of its own stays on the screen while
+// the player changes screens, and one in an overlay's group ends with that group.
 int timer_panel(double ms, engine::Group& group);
 
 }  // namespace warning_panel

@@ -5,6 +5,7 @@
 
 #include "state/globals.h"
 #include "state/hooks.h"
+#include "state/names.h"
 #include "state/prop.h"
 #include "engine/app/App.h"
 #include "engine/app/Log.h"
@@ -31,13 +32,10 @@ constexpr std::array<PlatformIds, 2> platformIds = {{
     {"iPhone OS", "ads.ios.appId", "ads.ios.bannerUnitId", "ads.ios.rewardedVideoUnitId"},
 }};
 
-// Set while the sound is paused for a rewarded video, until the video has gone.
-bool pausedForVideo = false;
-
 engine::Ads& service() { return engine::app().ads(); }
 
 // Whether the room under the overlays is home (rather than bathroomScene).
-bool roomIsHome() { return engine::app().scenes().currentName() == "home"; }
+bool roomIsHome() { return engine::app().scenes().currentName() == sceneName::home; }
 
 const std::string& unitFor(std::string_view kind) { return kind == banner ? bannerAdId : rewardedVideoAd; }
 
@@ -61,8 +59,8 @@ void reloadKind(const engine::AdEvent& e) { adLoad(e.type); }
 // gone (closed, or failed to play), unless the player has switched sound off. Home resumes
 // through its own hook; elsewhere the engine's audio resumes directly.
 void resumeSoundAfterVideo(const engine::AdEvent&) {
-  if (!pausedForVideo) return;
-  pausedForVideo = false;
+  if (!state.pausedForVideo) return;
+  state.pausedForVideo = false;
   if (!prop::game_data.value("soundOn", true)) return;
   if (roomIsHome()) resumeAudio("resume");
   else engine::app().audio().resume();
@@ -104,7 +102,7 @@ constexpr std::array<EventRow, 9> eventRows = {{
 }  // namespace
 
 void adInit() {
-  appId.clear(), bannerAdId.clear(), rewardedVideoAd.clear();
+  state.reset();
   const engine::Settings& settings = engine::app().settings();
   for (const PlatformIds& row : platformIds) {
     if (row.platform != sysEnv) continue;
@@ -112,8 +110,6 @@ void adInit() {
     bannerAdId = settings.str(row.bannerKey);
     rewardedVideoAd = settings.str(row.videoKey);
   }
-  adShown = false;
-  pausedForVideo = false;
   service().init(appId, false, adListener);
 }
 
@@ -132,7 +128,7 @@ void adShow(const std::string& kind) {
     adShown = true;
   } else {
     engine::app().audio().pause();
-    pausedForVideo = true;
+    state.pausedForVideo = true;
   }
   service().show(kind);
 }

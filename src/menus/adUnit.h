@@ -9,17 +9,28 @@
 // On any other platform none is set and the service stays off.
 #include <string>
 
+#include "state/perLaunch.h"
+
 namespace engine {
 struct AdEvent;
 }
 
 namespace adUnit {
 
-// Unit identifiers of the banner and of the rewarded video, and the service's application
-// identifier, for the running platform (set by adInit).
-inline std::string bannerAdId, rewardedVideoAd, appId;
-// True while a banner shown by adShow has not been hidden by adHide.
-inline bool adShown = false;
+struct State {
+  // Unit identifiers of the banner and of the rewarded video, and the service's application
+  // identifier, for the running platform (set by adInit).
+  std::string bannerAdId, rewardedVideoAd, appId;
+  // True while a banner shown by adShow has not been hidden by adHide.
+  bool adShown = false;
+  // Set while the sound is paused for a rewarded video, until the video has gone.
+  bool pausedForVideo = false;
+};
+inline PerLaunch<State> state;
+inline std::string& bannerAdId = state.bannerAdId;
+inline std::string& rewardedVideoAd = state.rewardedVideoAd;
+inline std::string& appId = state.appId;
+inline bool& adShown = state.adShown;
 
 // Credits paid for a rewarded video watched to its end.
 inline constexpr int videoReward = 100;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "state/globals.h"
+#include "state/names.h"
 #include "engine/app/App.h"
 #include "engine/display/Shapes.h"
 #include "engine/scene/SceneManager.h"
@@ -15,6 +16,8 @@ namespace {
 
 class AdsOverlay : public engine::Scene {
  public:
+  AdsOverlay() : engine::Scene(engine::SceneLife::perVisit) {}
+
   void create(const engine::SceneParams&) override {
     engine::Group& v = view();
     overlayParts::veil(v, 0.8, overlayParts::black);
@@ -33,14 +36,13 @@ class AdsOverlay : public engine::Scene {
 
   void hide(engine::ScenePhase phase) override {
     if (phase == engine::ScenePhase::Will) adUnit::adHide();
-    else app().scenes().removeScene(name());
   }
 };
 
 }  // namespace
 
 void registerScene() {
-  engine::app().scenes().registerScene("adsPage", [] { return std::make_unique<AdsOverlay>(); });
+  engine::app().scenes().registerScene(sceneName::adsPage, [] { return std::make_unique<AdsOverlay>(); });
 }
 
 }  // namespace adsPage

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "state/globals.h"
+#include "state/names.h"
 #include "engine/app/App.h"
 #include "engine/display/Shapes.h"
 #include "engine/scene/SceneManager.h"
@@ -37,6 +38,8 @@ constexpr std::array<PageRow, 4> pageRows = {{
 
 class InfoOverlay : public engine::Scene {
  public:
+  InfoOverlay() : engine::Scene(engine::SceneLife::perVisit) {}
+
   void create(const engine::SceneParams&) override {
     engine::Group& v = view();
     overlayParts::veil(v, 0.8, overlayParts::black);
@@ -58,20 +61,16 @@ class InfoOverlay : public engine::Scene {
       engine::newImage(*page, folder + row.file, row.x, blueY + row.dy + H_ * row.dyOfH, w, w * 0.56);
       pages.push_back(page);
     }
-    slideView::new_(v, pages);
+    slideView::new_(*this, v, pages);
 
     overlayParts::exitButton(v, "Sub_Exit", bgLeft + 20, bgTop + 20);
-  }
-
-  void hide(engine::ScenePhase phase) override {
-    if (phase == engine::ScenePhase::Did) app().scenes().removeScene(name());
   }
 };
 
 }  // namespace
 
 void registerScene() {
-  engine::app().scenes().registerScene("info", [] { return std::make_unique<InfoOverlay>(); });
+  engine::app().scenes().registerScene(sceneName::info, [] { return std::make_unique<InfoOverlay>(); });
 }
 
 }  // namespace info

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "state/globals.h"
+#include "state/names.h"
 #include "state/hooks.h"
 #include "engine/app/App.h"
 #include "engine/app/Log.h"
@@ -56,42 +57,22 @@ engine::Button* pageButton(engine::Group& parent, double w, double h, const std:
   return createWidget::newBtn(parent, w, h, pageFolder + file, pageFolder + stem + "_pressed.png", id, x, y);
 }
 
-class LegalOverlay;
-// The overlay that is built, if any: the hooks reach it through this, so that they do
-// nothing once it has gone, however it went (an app that closes frees its scenes without
-// destroying them).
-LegalOverlay* built = nullptr;
-
 class LegalOverlay : public engine::Scene {
  public:
-  ~LegalOverlay() override {
-    if (built != this) return;
-    built = nullptr;
-    popUpVisibility1.fn = nullptr;
-    popUpVisibility2.fn = nullptr;
-  }
+  LegalOverlay() : engine::Scene(engine::SceneLife::perVisit) {}
 
   void create(const engine::SceneParams&) override {
     buildBackground();
     buildPolicy();
     buildPopUp();
     overlayParts::exitButton(view(), "Sub_Exit", 25, 25);
-    built = this;
-    popUpVisibility1.fn = [](bool show) {
-      if (built) built->showQuestion(show);
-    };
-    popUpVisibility2.fn = [](bool show) {
-      if (built) built->showMessage(show);
-    };
+    questionHook_ = popUpVisibility1.bind([this](bool show) { showQuestion(show); });
+    messageHook_ = popUpVisibility2.bind([this](bool show) { showMessage(show); });
   }
 
   void hide(engine::ScenePhase phase) override {
-    if (phase == engine::ScenePhase::Will) {
-      // However the overlay goes, its question goes with it: no pop-up is left marked open.
-      isPopUp = false;
-      return;
-    }
-    app().scenes().removeScene(name());
+    // However the overlay goes, its question goes with it: no pop-up is left marked open.
+    if (phase == engine::ScenePhase::Will) isPopUp = false;
   }
 
  private:
@@ -219,6 +200,9 @@ class LegalOverlay : public engine::Scene {
   engine::Button* erase_ = nullptr;
   engine::Button* cancel_ = nullptr;
   engine::Button* ok_ = nullptr;
+  // The overlay answers its hooks while it is built, however it goes (an app that closes
+  // frees its scenes without destroying them).
+  HookBinding questionHook_, messageHook_;
 };
 
 }  // namespace
@@ -236,7 +220,7 @@ std::vector<std::string> policyLines(std::string_view text) {
 }
 
 void registerScene() {
-  engine::app().scenes().registerScene("legal", [] { return std::make_unique<LegalOverlay>(); });
+  engine::app().scenes().registerScene(sceneName::legal, [] { return std::make_unique<LegalOverlay>(); });
 }
 
 }  // namespace legal

@@ -2,11 +2,11 @@
 // legal: the legal overlay. It shows the game's privacy policy in a scrolling sheet and
 // offers one action, erasing the player's game data on this device, through a small pop-up
 // below the sheet: the erase question ("Erase", "Cancel"), then the after-erase message
-// ("OK"). Shown modal from the settings overlay, built afresh on each visit: it removes
-// itself once it has hidden.
+// ("OK"). Shown modal from the settings overlay, built afresh on each visit
+// (SceneLife::perVisit).
 //
 // While it is built it answers the hooks popUpVisibility1 (the question) and
-// popUpVisibility2 (the message) of app/hooks.h; once it has gone they do nothing.
+// popUpVisibility2 (the message) of state/hooks.h; once it has gone they do nothing.
 #include <string>
 #include <string_view>
 #include <vector>

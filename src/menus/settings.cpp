@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "state/globals.h"
+#include "state/names.h"
 #include "state/hooks.h"
 #include "state/prop.h"
 #include "engine/app/App.h"
@@ -45,14 +46,16 @@ void saveSoundOn(bool on) {
 // scene nothing plays.
 void restartRoomMusic() {
   const std::string room = engine::app().scenes().currentName();
-  if (room == "home")
+  if (room == sceneName::home)
     startHomeBackgroundAudio();
-  else if (room == "bathroomScene")
+  else if (room == sceneName::bathroomScene)
     startBathroomBackgroundAudio();
 }
 
 class SettingsOverlay : public engine::Scene {
  public:
+  SettingsOverlay() : engine::Scene(engine::SceneLife::perVisit) {}
+
   void create(const engine::SceneParams&) override {
     engine::Group& v = view();
     overlayParts::veil(v, 0.5);
@@ -70,10 +73,6 @@ class SettingsOverlay : public engine::Scene {
     buildSoundSwitch(W_ / 2 + soundSwitchOffset, rowY);
 
     overlayParts::exitButton(v, "ExitFromSettings", panelLeft + 10, panelTop + 10);
-  }
-
-  void hide(engine::ScenePhase phase) override {
-    if (phase == engine::ScenePhase::Did) app().scenes().removeScene(name());
   }
 
  private:
@@ -116,7 +115,7 @@ class SettingsOverlay : public engine::Scene {
 }  // namespace
 
 void registerScene() {
-  engine::app().scenes().registerScene("settings", [] { return std::make_unique<SettingsOverlay>(); });
+  engine::app().scenes().registerScene(sceneName::settings, [] { return std::make_unique<SettingsOverlay>(); });
 }
 
 }  // namespace settings

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "state/globals.h"
+#include "state/names.h"
 #include "engine/app/App.h"
 #include "engine/display/Shapes.h"
 #include "engine/scene/SceneManager.h"
@@ -31,6 +32,8 @@ constexpr double buttonW = 200, buttonH = 47.2;
 
 class StoreOverlay : public engine::Scene {
  public:
+  StoreOverlay() : engine::Scene(engine::SceneLife::perVisit) {}
+
   void create(const engine::SceneParams&) override {
     engine::Group& v = view();
     overlayParts::veil(v, 0.3);
@@ -57,16 +60,14 @@ class StoreOverlay : public engine::Scene {
   }
 
   void hide(engine::ScenePhase phase) override {
-    if (phase != engine::ScenePhase::Did) return;
-    spinner::stop(loading_img);
-    app().scenes().removeScene(name());
+    if (phase == engine::ScenePhase::Did) spinner::stop(loading_img.get());
   }
 };
 
 }  // namespace
 
 void registerScene() {
-  engine::app().scenes().registerScene("storePage", [] { return std::make_unique<StoreOverlay>(); });
+  engine::app().scenes().registerScene(sceneName::storePage, [] { return std::make_unique<StoreOverlay>(); });
 }
 
 }  // namespace storePage

@@ -5,6 +5,7 @@
 
 #include "state/globals.h"
 #include "state/hooks.h"
+#include "state/names.h"
 #include "state/prop.h"
 #include "engine/app/App.h"
 #include "engine/audio/Audio.h"
@@ -27,18 +28,26 @@ constexpr engine::Color creditInk{0.36, 0.22, 0.1, 1};
 
 std::string creditText() { return std::to_string(prop::purchase.value("totalCredit", 0)); }
 
-class HomeScene;
-// The home that is built, if any: the credit plate's hook has nothing to refresh otherwise.
-HomeScene* built = nullptr;
+void playMusic() {
+  if (!prop::game_data.value("soundOn", true)) return;
+  engine::Audio& audio = engine::app().audio();
+  audio.stop(0);
+  audio.play(music, -1);
+}
+
+void pauseOrResume(const std::string& mode) {
+  if (mode == "pause") engine::app().audio().pause();
+  else if (mode == "resume") engine::app().audio().resume();
+}
 
 class HomeScene : public engine::Scene {
  public:
-  ~HomeScene() override {
-    if (built == this) built = nullptr;
-  }
+  HomeScene() : engine::Scene(engine::SceneLife::perVisit) {}
 
   void create(const engine::SceneParams&) override {
-    built = this;
+    musicHook_ = startHomeBackgroundAudio.bind(playMusic);
+    creditHook_ = changeAfterOverlay.bind([this] { refreshCredits(); });
+    audioHook_ = resumeAudio.bind(pauseOrResume);
     engine::Group& v = view();
     engine::newImage(v, background, W_ / 2, H_ / 2, W_, H_)->id = "BG";
     for (size_t k = 0; k < menuColumn.size(); ++k) {
@@ -59,47 +68,27 @@ class HomeScene : public engine::Scene {
     else removeSplash();  // the splash drawn at start-up ends here
   }
 
-  void hide(engine::ScenePhase phase) override {
-    if (phase == engine::ScenePhase::Did) app().scenes().removeScene(name());
-  }
-
+ private:
   void refreshCredits() { credits_->setText(creditText()); }
 
- private:
   // The music goes on when home is only rebuilt through its relay (after the settings or
   // store overlay or the cat page), but the level selection stopped all sound.
   void startMusicOnEntry() {
-    nlohmann::json& fields = app().scenes().fields();
-    const bool rebuilt = app().scenes().previousName() == "reloadHome";
-    if (rebuilt && fields.value("tempSceneName", "") != "levelSelection") return;
-    fields["tempSceneName"] = "home";
+    const bool rebuilt = app().scenes().previousName() == sceneName::reloadHome;
+    if (rebuilt && shared::tempSceneName.get() != sceneName::levelSelection) return;
+    shared::tempSceneName.set(sceneName::home);
     startHomeBackgroundAudio();
   }
 
   engine::Text* credits_ = nullptr;
+  // Home answers its hooks while it is built.
+  HookBinding musicHook_, creditHook_, audioHook_;
 };
-
-void playMusic() {
-  if (!prop::game_data.value("soundOn", true)) return;
-  engine::Audio& audio = engine::app().audio();
-  audio.stop(0);
-  audio.play(music, -1);
-}
-
-void pauseOrResume(const std::string& mode) {
-  if (mode == "pause") engine::app().audio().pause();
-  else if (mode == "resume") engine::app().audio().resume();
-}
 
 }  // namespace
 
 void registerScene() {
-  engine::app().scenes().registerScene("home", [] { return std::make_unique<HomeScene>(); });
-  startHomeBackgroundAudio.fn = playMusic;
-  changeAfterOverlay.fn = [] {
-    if (built) built->refreshCredits();
-  };
-  resumeAudio.fn = pauseOrResume;
+  engine::app().scenes().registerScene(sceneName::home, [] { return std::make_unique<HomeScene>(); });
 }
 
 }  // namespace home

@@ -6,13 +6,13 @@
 // overlay of the app frame can be reached and a reward can be seen. The cats, items and toys
 // come with the room itself.
 //
-// Built afresh on each visit: it removes itself once it has hidden. It removes the loading
+// Built afresh on each visit (SceneLife::perVisit). It removes the loading
 // splash once it has shown. Its music (sounds/song1.mp3, without end) starts at each entry
 // except when it is rebuilt through its relay "reloadHome" from anything but the level
 // selection (tempSceneName "levelSelection").
 //
-// It sets the hooks startHomeBackgroundAudio, changeAfterOverlay and resumeAudio
-// (app/hooks.h) when registered.
+// While it is built it answers the hooks startHomeBackgroundAudio, changeAfterOverlay and
+// resumeAudio (state/hooks.h).
 #include <array>
 #include <string_view>
 
@@ -42,7 +42,7 @@ inline constexpr double menuButtonSize = 45;
 inline constexpr const char* creditPlate = "Images/homepage/credits.png";
 inline constexpr double plateWidth = 130, plateHeight = 50.7;
 
-// Registers the scene under "home" and sets its hooks.
+// Registers the scene under "home".
 void registerScene();
 
 }  // namespace home

@@ -9,9 +9,6 @@
 
 namespace globalData {
 
-std::map<std::string, CatRecord> cats;
-std::map<std::string, int> timerTbl;
-
 void load() {
   engine::App& app = engine::app();
   const engine::ContentSize area = app.content();
@@ -19,8 +16,7 @@ void load() {
   const int xMax = int(std::floor(area.width - 80));
   const int yMin = int(std::lround(area.height * 0.42));
   const int yMax = int(std::floor(area.height - 30));
-  cats.clear();
-  timerTbl.clear();
+  state.reset();
   for (std::string_view id : prop::catTbl) {
     CatRecord cat;
     cat.x = app.random().range(30, xMax);

@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include "state/perLaunch.h"
+
 namespace engine {
 struct TimerEvent;
 }
@@ -35,10 +37,15 @@ struct CareTimerData {
 
 inline constexpr double careTimeMs = 20000;
 
-// One record per cat id of prop::catTbl, from load on.
-extern std::map<std::string, CatRecord> cats;
-// Cat id to the latest care timer started for that cat (kept, never cancelled).
-extern std::map<std::string, int> timerTbl;
+struct State {
+  // One record per cat id of prop::catTbl, from load on.
+  std::map<std::string, CatRecord> cats;
+  // Cat id to the latest care timer started for that cat (kept, never cancelled).
+  std::map<std::string, int> timerTbl;
+};
+inline PerLaunch<State> state;
+inline std::map<std::string, CatRecord>& cats = state.cats;
+inline std::map<std::string, int>& timerTbl = state.timerTbl;
 
 // Makes the twenty records: for each cat in catTbl order, x drawn from 30 to W - 80 and y
 // from round(H * 0.42) to H - 30 (whole numbers; a fractional bound is cut down), the rest

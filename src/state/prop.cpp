@@ -12,9 +12,6 @@ namespace prop {
 
 using nlohmann::json;
 
-json saveTempTbl, personalDetailTbl, loginDetails, purchase, level_data, save_complete_level,
-    isPlayingFirstTime, save_data, game_data, saveTblIdDetails;
-
 namespace {
 
 // --- defaults: each builds the whole table of a first start

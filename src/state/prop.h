@@ -22,21 +22,36 @@
 #include <string>
 #include <string_view>
 
+#include "state/perLaunch.h"
 #include "state/tables.h"
 
 namespace prop {
 
-// --- the saved tables (null only for loginDetails after a log-out or a full reset)
-extern nlohmann::json saveTempTbl;          // SaveTempTbl.json: diffCredit
-extern nlohmann::json personalDetailTbl;    // personaldetail.json: code (absent by default)
-extern nlohmann::json loginDetails;         // login_details.json: the backend's user object
-extern nlohmann::json purchase;             // User_Properties.json: ownership flags, totalCredit
-extern nlohmann::json level_data;           // level_data.json: unlock
-extern nlohmann::json save_complete_level;  // save_complete_level.json
-extern nlohmann::json isPlayingFirstTime;   // FirstTimePlay.json
-extern nlohmann::json save_data;            // save_data.json: one-time flags
-extern nlohmann::json game_data;            // game_data.json: distances, distances_perc, soundOn
-extern nlohmann::json saveTblIdDetails;     // saveTblIdDetails.json: unlock_data_tbl
+// --- the saved tables (null only for loginDetails after a log-out or a full reset), null
+// too from a new launch until load()
+struct Tables {
+  nlohmann::json saveTempTbl;          // SaveTempTbl.json: diffCredit
+  nlohmann::json personalDetailTbl;    // personaldetail.json: code (absent by default)
+  nlohmann::json loginDetails;         // login_details.json: the backend's user object
+  nlohmann::json purchase;             // User_Properties.json: ownership flags, totalCredit
+  nlohmann::json level_data;           // level_data.json: unlock
+  nlohmann::json save_complete_level;  // save_complete_level.json
+  nlohmann::json isPlayingFirstTime;   // FirstTimePlay.json
+  nlohmann::json save_data;            // save_data.json: one-time flags
+  nlohmann::json game_data;            // game_data.json: distances, distances_perc, soundOn
+  nlohmann::json saveTblIdDetails;     // saveTblIdDetails.json: unlock_data_tbl
+};
+inline PerLaunch<Tables> tables;
+inline nlohmann::json& saveTempTbl = tables.saveTempTbl;
+inline nlohmann::json& personalDetailTbl = tables.personalDetailTbl;
+inline nlohmann::json& loginDetails = tables.loginDetails;
+inline nlohmann::json& purchase = tables.purchase;
+inline nlohmann::json& level_data = tables.level_data;
+inline nlohmann::json& save_complete_level = tables.save_complete_level;
+inline nlohmann::json& isPlayingFirstTime = tables.isPlayingFirstTime;
+inline nlohmann::json& save_data = tables.save_data;
+inline nlohmann::json& game_data = tables.game_data;
+inline nlohmann::json& saveTblIdDetails = tables.saveTblIdDetails;
 
 // One enumerator per saved table, in the load order.
 enum class Table {

@@ -522,7 +522,7 @@ TEST_F(PhysicsTest, FarStaticBodiesStayOutOfTheBroadPhaseWithTheSameContacts) {
     mostInWorld = std::max(mostInWorld, physics.bodiesInWorld());
   }
 
-  EXPECT_LE(mostInWorld, 12);  // the box and the few tiles within reach of it
+  EXPECT_LE(mostInWorld, 20);  // the box and the tiles within a step's reach of it, of 61
   EXPECT_NEAR(box->y, plainBox->GetPosition().y * 30, 1e-3);
   ASSERT_GT(plainEvents.size(), 20u);
   auto sorted = [](std::vector<Record> v) {

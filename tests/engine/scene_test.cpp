@@ -177,20 +177,20 @@ TEST_F(SceneTest, ParamsReachCreateAndShow) {
 
 TEST_F(SceneTest, EffectsMoveBothViewsAndDelayTheDidPhases) {
   struct Case {
-    const char* effect;
+    SceneEffect effect;
     // Expected at a share p of the effect's time: old view x (in widths) and alpha, new
     // view x and alpha.
     std::function<std::array<double, 4>(double p)> at;
   };
   const std::vector<Case> cases{
-      {"fromRight", [](double p) { return std::array{0.0, 1.0, 1 - p, 1.0}; }},
-      {"slideLeft", [](double p) { return std::array{-p, 1.0, 1 - p, 1.0}; }},
-      {"crossFade", [](double p) { return std::array{0.0, 1 - p, 0.0, p}; }},
-      {"fade", [](double p) { return std::array{0.0, 1 - std::min(1.0, 2 * p), 0.0, std::max(0.0, 2 * p - 1)}; }},
+      {SceneEffect::fromRight, [](double p) { return std::array{0.0, 1.0, 1 - p, 1.0}; }},
+      {SceneEffect::slideLeft, [](double p) { return std::array{-p, 1.0, 1 - p, 1.0}; }},
+      {SceneEffect::crossFade, [](double p) { return std::array{0.0, 1 - p, 0.0, p}; }},
+      {SceneEffect::fade, [](double p) { return std::array{0.0, 1 - std::min(1.0, 2 * p), 0.0, std::max(0.0, 2 * p - 1)}; }},
   };
   const double width = app.content().width;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.effect);
+    SCOPED_TRACE(effectName(c.effect));
     add("a");
     add("b");
     go("a");
@@ -226,13 +226,22 @@ TEST_F(SceneTest, EffectsMoveBothViewsAndDelayTheDidPhases) {
   }
 }
 
+TEST(SceneEffects, NamesReadBackAsTheirEffects) {
+  for (int e = int(SceneEffect::none); e <= int(SceneEffect::slideDown); ++e) {
+    const auto effect = SceneEffect(e);
+    EXPECT_EQ(effectNamed(effectName(effect)), effect) << effectName(effect);
+  }
+  EXPECT_EQ(effectNamed(""), SceneEffect::none);
+  EXPECT_EQ(effectNamed("fromright"), std::nullopt) << "names are read exactly";
+}
+
 TEST_F(SceneTest, WhileAnEffectPlaysTouchesAndRequestsWait) {
   add("a");
   add("b", [this](LogScene& s) { s.onCreate = [this](LogScene& self) { button(self, "bButton", 100, 100); }; });
   add("c");
   go("a");
   SceneOptions options;
-  options.effect = "crossFade";
+  options.effect = SceneEffect::crossFade;
   options.time = 300;
   go("b", options);
   scenes.gotoScene("c");
@@ -330,7 +339,7 @@ TEST_F(SceneTest, OverlayEffectsComeAndGo) {
   add("store");
   go("home");
   SceneOptions options;
-  options.effect = "fromRight";
+  options.effect = SceneEffect::fromRight;
   options.time = 300;
   options.isModal = true;
   scenes.showOverlay("store", options);
@@ -341,7 +350,7 @@ TEST_F(SceneTest, OverlayEffectsComeAndGo) {
   EXPECT_EQ(view.x, 0);
   EXPECT_EQ(log.back(), "store:show did");
 
-  scenes.hideOverlay("fromRight", 300);  // slides back out to the right
+  scenes.hideOverlay(SceneEffect::fromRight, 300);  // slides back out to the right
   app.step();
   EXPECT_EQ(log.back(), "store:hide will");
   EXPECT_EQ(scenes.overlayName(), "");
@@ -379,6 +388,89 @@ TEST_F(SceneTest, AScenesTimersTransitionsAndFrameFunctionsEndWhenItHides) {
   EXPECT_EQ(fired, firedThen);
   EXPECT_EQ(frames, framesThen);
   EXPECT_EQ(box->x, xThen);
+}
+
+TEST_F(SceneTest, ListenersAttachedToObjectsOutsideTheViewEndWithTheScene) {
+  // A sprite lent to scenes for the whole run, as the shared cat sprites are.
+  Rectangle* lent = newRect(app.stage(), 0, 0, 10, 10);
+  Lines heard;
+  auto attach = [&](LogScene& s) {
+    s.onShowDid = [&](LogScene& self) {
+      self.onSprite(*lent, [&, name = self.name()](const SpriteEvent&) { heard.push_back(name + " sprite"); });
+      self.onTap(*lent, [&, name = self.name()](const TapEvent&) {
+        heard.push_back(name + " tap");
+        return false;
+      });
+    };
+  };
+  auto poke = [&] {
+    lent->dispatchSprite(SpriteEvent{SpritePhase::Ended});
+    lent->dispatchTap(TapEvent{});
+  };
+  add("home", attach);
+  add("bathroomScene", [&](LogScene& s) {
+    attach(s);
+    removesItself(s);
+  });
+  go("home");
+  poke();
+  EXPECT_EQ(heard, (Lines{"home sprite", "home tap"}));
+
+  // Hidden (still built): its listeners are gone; the next scene's hear.
+  heard.clear();
+  go("bathroomScene");
+  poke();
+  EXPECT_EQ(heard, (Lines{"bathroomScene sprite", "bathroomScene tap"}));
+
+  // Destroyed while on screen.
+  heard.clear();
+  scenes.removeScene("bathroomScene");
+  app.step();
+  poke();
+  EXPECT_TRUE(heard.empty());
+  EXPECT_FALSE(lent->hasTapListeners());
+
+  // detach() ends one earlier; a target removed first is no trouble for the scene.
+  Rectangle* gone = newRect(app.stage(), 0, 0, 10, 10);
+  add("cats", [&](LogScene& s) {
+    s.onShowDid = [&](LogScene& self) {
+      const int handle = self.onTap(*lent, [&](const TapEvent&) { return true; });
+      self.detach(handle);
+      self.onTap(*gone, [&](const TapEvent&) { return true; });
+    };
+  });
+  go("cats");
+  EXPECT_FALSE(lent->hasTapListeners());
+  gone->removeSelf();
+  app.step();
+  go("home");
+}
+
+TEST_F(SceneTest, APerVisitSceneIsRemovedOnceItHasHidden) {
+  class Visit : public Scene {
+   public:
+    explicit Visit(Lines& log) : Scene(SceneLife::perVisit), log_(log) {}
+    void destroy() override { log_.push_back(name() + ":destroy"); }
+
+   private:
+    Lines& log_;
+  };
+  scenes.registerScene("settings", [this] { return std::make_unique<Visit>(log); });
+  add("home");
+  go("home");
+  scenes.showOverlay("settings");
+  app.step();
+  scenes.hideOverlay();
+  app.step();
+  EXPECT_EQ(scenes.find("settings"), nullptr);
+  EXPECT_EQ(log.back(), "settings:destroy");
+  // Removed through removeScene while shown, it is destroyed once.
+  scenes.showOverlay("settings");
+  app.step();
+  log.clear();
+  scenes.removeScene("settings");
+  app.advance(100);
+  EXPECT_EQ(log, (Lines{"settings:destroy"}));
 }
 
 TEST_F(SceneTest, RemoveSceneDestroysItAndTheNextVisitBuildsItAfresh) {

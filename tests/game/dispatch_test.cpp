@@ -231,7 +231,7 @@ TEST_P(OnePressOneRun, HoweverOftenPressed) {
   const int before = runs.builds;
 
   ASSERT_TRUE(release(*h, r.id));
-  engine::Group* splash = splashGroup;
+  engine::Group* splash = splashGroup.get();
   ASSERT_NE(splash, nullptr);
   h->wait(200);
   ASSERT_TRUE(release(*h, r.id));  // within the 500 ms: nothing more

@@ -3,8 +3,8 @@
 //
 // Screens that later work brings (the bathroom, the cat page, the level selection, the game
 // and its results, the profile and help overlays) get plain stand-ins while their names are
-// not registered: each carries the buttons of its ids, made by the button factory, and
-// removes itself once hidden, as the real screens do. A registered screen is left alone.
+// not registered: each carries the buttons of its ids, made by the button factory, and is
+// built afresh on each visit, as the real screens are. A registered screen is left alone.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,7 +46,7 @@ inline constexpr double videoMs = 5000;
 
 class StandIn : public engine::Scene {
  public:
-  explicit StandIn(std::vector<std::string> ids = {}) : ids_(std::move(ids)) {}
+  explicit StandIn(std::vector<std::string> ids = {}) : engine::Scene(engine::SceneLife::perVisit), ids_(std::move(ids)) {}
   void create(const engine::SceneParams& params) override {
     params_ = params;
     for (size_t i = 0; i < ids_.size(); ++i)
@@ -56,10 +56,8 @@ class StandIn : public engine::Scene {
     // The game scene removes the splash of a new run once its cat lands; here at once.
     if (phase == engine::ScenePhase::Did && name() == "gamePlay") removeSplash();
   }
-  void hide(engine::ScenePhase phase) override {
-    if (phase == engine::ScenePhase::Did) app().scenes().removeScene(name());
-  }
   engine::SceneParams params_;
+  HookBinding hook_;  // a stand-in that answers a hook keeps its binding here
 
  private:
   std::vector<std::string> ids_;

@@ -315,14 +315,14 @@ TEST(Splash, ANewSplashReplacesTheOldOneAndLiesOverEverything) {
   warning_panel::createPanel(message, "No Network Connection");
 
   splashScreen();
-  engine::Group* first = splashGroup;
+  engine::Group* first = splashGroup.get();
   splashScreen();
   EXPECT_NE(splashGroup, first);
   EXPECT_EQ(h->findAll("splashGroup").size(), 1u) << "one press, one splash";
   engine::Stage& stage = h->app().stage();
-  EXPECT_GT(stage.indexOf(splashGroup), stage.indexOf(&h->app().scenes().layer()));
-  EXPECT_GT(stage.indexOf(splashGroup), stage.indexOf(&message));
-  EXPECT_GT(stage.indexOf(splashGroup), stage.indexOf(loading_img));
+  EXPECT_GT(stage.indexOf(splashGroup.get()), stage.indexOf(&h->app().scenes().layer()));
+  EXPECT_GT(stage.indexOf(splashGroup.get()), stage.indexOf(&message));
+  EXPECT_GT(stage.indexOf(splashGroup.get()), stage.indexOf(loading_img.get()));
 
   removeSplash();
   EXPECT_EQ(splashGroup, nullptr);

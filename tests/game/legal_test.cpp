@@ -185,18 +185,18 @@ TEST_F(LegalTest, LeavingWithTheQuestionOpenLeavesNoPopUp) {
   h->wait(settleMs);
   EXPECT_EQ(h->overlay(), "settings");
   EXPECT_FALSE(isPopUp);
-  EXPECT_FALSE(popUpVisibility1.fn) << "the overlay has gone: its hooks with it";
-  EXPECT_FALSE(popUpVisibility2.fn);
+  EXPECT_FALSE(popUpVisibility1.isSet()) << "the overlay has gone: its hooks with it";
+  EXPECT_FALSE(popUpVisibility2.isSet());
 
   openLegalFromSettings();  // a new visit starts on the text
   EXPECT_EQ(shownParts(), textOnly);
 }
 
 TEST_F(LegalTest, HooksGoWhenTheAppClosesWithTheOverlayOpen) {
-  ASSERT_TRUE(popUpVisibility1.fn);
+  ASSERT_TRUE(popUpVisibility1.isSet());
   h.reset();
-  EXPECT_FALSE(popUpVisibility1.fn);
-  EXPECT_FALSE(popUpVisibility2.fn);
+  EXPECT_FALSE(popUpVisibility1.isSet());
+  EXPECT_FALSE(popUpVisibility2.isSet());
   popUpVisibility1(true);  // the dispatch may still call them: they do nothing
 }
 

@@ -234,7 +234,7 @@ TEST_F(LevelSelection, ATapStartsOneRunOfThatLevelWithThatCat) {
   enter();
   tap(slot(6));
   tap(card(1));
-  engine::Group* splash = splashGroup;
+  engine::Group* splash = splashGroup.get();
   ASSERT_NE(splash, nullptr);
   h->wait(200);
   tap(card(1));

@@ -30,7 +30,7 @@ nlohmann::json& fields(et::Harness& h) { return h.app().scenes().fields(); }
 
 // Every object drawn on the screen outside the splash (groups draw nothing themselves).
 void collectDrawn(const engine::DisplayObject& o, std::vector<const engine::DisplayObject*>& out) {
-  if (!o.isVisible || o.alpha <= 0 || &o == splashGroup) return;
+  if (!o.isVisible || o.alpha <= 0 || &o == splashGroup.get()) return;
   if (o.kind() != engine::Kind::Group) {
     out.push_back(&o);
     return;
@@ -77,9 +77,9 @@ TEST(Launch, TwentyHiddenCatSpritesFromOneSecond) {
   for (size_t n = 1; n <= prop::catCount; ++n) {
     const std::string id(prop::catId(n));
     SCOPED_TRACE(id);
-    engine::Sprite* s = sprites::cat.at(id);
+    engine::Sprite* s = sprites::cat.at(id).get();
     EXPECT_FALSE(s->isVisible);
-    EXPECT_EQ(s->parent(), catGlobalGroup);
+    EXPECT_EQ(s->parent(), catGlobalGroup.get());
     EXPECT_EQ(sprites::index(*s), int(n));
     EXPECT_EQ(s->sheet().file(), "Images/cat_sprites/cat" + std::to_string(n) + ".png");
     EXPECT_EQ(s->sequence(), "Clean");
@@ -375,6 +375,70 @@ TEST(BackKey, FirstMatchingRowActs) {
     }
     EXPECT_EQ(h->app().native().openAlerts().size(), c.exitAlert ? 1u : 0u);
     if (c.check) c.check(*h);
+  }
+}
+
+// What a player can tell apart after the back key or a button.
+nlohmann::json outcome(et::Harness& h, size_t audioFrom) {
+  return {{"scene", h.scene()},
+          {"overlay", h.overlay()},
+          {"previous", h.app().scenes().previousName()},
+          {"fields", h.app().scenes().fields()},
+          {"isPopUp", isPopUp},
+          {"banner", bannerShows(h)},
+          {"howToPlay", h.find("infoGroup") != nullptr},
+          {"audio", audioActionsSince(h, audioFrom)},
+          {"alerts", h.app().native().openAlerts().size()}};
+}
+
+// Every screen of the back key's table, brought on as a player brings it on; the pop-up
+// rows with their pop-up open.
+void bringOn(et::Harness& h, std::string_view screen, bool popUp) {
+  const std::string name(screen);
+  if (name == "storePage" || name == "adsPage") {
+    ASSERT_TRUE(h.press(name == "adsPage" ? "Ads" : "Store"));
+    h.wait(adLoadMs + settleMs);  // the advert overlay's banner is up
+  } else if (name == "gameover") {
+    goTo(h, "gamePlay");
+    showModal(h, name);
+  } else if (name == "catPage") {
+    goTo(h, "bathroomScene");  // the way back depends on where the page was opened from
+    goTo(h, name);
+  } else if (name == "levelSelection" || name == "bathroomScene") {
+    goTo(h, name);
+  } else {
+    showModal(h, name);  // the overlays of the settings
+  }
+  if (popUp) {
+    ASSERT_TRUE(h.press(name == "legal" ? "Erase_All" : "Instruction"));
+  }
+  h.wait(settleMs);
+}
+
+TEST(BackKey, DoesWhatTheButtonItNamesDoes) {
+  for (const main_::BackRow& row : main_::backRows) {
+    for (const main_::BackRow::Screen& screen : row.screens) {
+      if (screen.button.empty()) continue;
+      SCOPED_TRACE(std::string(screen.name) + (row.popUp ? " with its pop-up" : "") + ": " +
+                   std::string(screen.button));
+      nlohmann::json before, byKey, byButton;
+      for (bool key : {true, false}) {
+        auto h = atHome(advertOptions());
+        bringOn(*h, screen.name, row.popUp);
+        if (::testing::Test::HasFatalFailure()) return;
+        const size_t audioFrom = h->app().audio().log().size();
+        before = outcome(*h, audioFrom);
+        if (key) {
+          h->key("back");
+        } else {
+          ASSERT_TRUE(h->press(std::string(screen.button))) << "the screen carries the button";
+        }
+        h->wait(settleMs);
+        (key ? byKey : byButton) = outcome(*h, audioFrom);
+      }
+      EXPECT_EQ(byKey, byButton);
+      EXPECT_NE(byKey, before) << "the back key did something";
+    }
   }
 }
 

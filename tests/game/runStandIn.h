@@ -13,6 +13,7 @@
 #include "engine/display/Sprite.h"
 #include "gameHarness.h"
 #include "kit/sprites.h"
+#include "state/names.h"
 
 namespace gametest {
 
@@ -31,20 +32,18 @@ struct Runs {
 
 class RunStandInScene : public engine::Scene {
  public:
-  explicit RunStandInScene(Runs& runs) : runs_(runs) {}
+  explicit RunStandInScene(Runs& runs) : engine::Scene(engine::SceneLife::perVisit), runs_(runs) {}
 
   void create(const engine::SceneParams&) override {
-    nlohmann::json& f = app().scenes().fields();
-    runs_.started.push_back({f.value("selectLevel", 1), f.value("selectCat", std::string())});
+    runs_.started.push_back({shared::selectLevel.get(), shared::selectCat.get()});
   }
 
   void show(engine::ScenePhase phase, const engine::SceneParams&) override {
-    nlohmann::json& f = app().scenes().fields();
     if (phase == engine::ScenePhase::Will) {
       auto it = sprites::cat.find(runs_.started.back().cat);
       if (it != sprites::cat.end()) {
         cat_ = it->second;
-        view().insert(cat_);
+        view().insert(cat_.get());
         cat_->isVisible = true;
         cat_->xScale = cat_->yScale = 0.5;
         cat_->setSequence("RunRightInfinite");
@@ -52,37 +51,33 @@ class RunStandInScene : public engine::Scene {
       }
       return;
     }
-    f["totalLevelDistance"] = runs_.course;
+    shared::totalLevelDistance.set(runs_.course);
     removeSplash();
     if (runs_.screen.empty()) return;
     timer(1000, [this](const engine::TimerEvent&) {
       engine::SceneOptions o;
       o.isModal = true;
       o.params = {{"screen", runs_.screen}, {"distance", runs_.distance}};
-      app().scenes().showOverlay("gameover", std::move(o));
+      app().scenes().showOverlay(sceneName::gameover, std::move(o));
     });
   }
 
   void hide(engine::ScenePhase phase) override {
-    if (phase == engine::ScenePhase::Did) {
-      app().scenes().removeScene(name());
-      return;
-    }
-    if (!cat_) return;
+    if (phase != engine::ScenePhase::Will || !cat_) return;
     cat_->setSequence("Sit");
     cat_->isVisible = false;
     cat_->xScale = cat_->yScale = 1;
     cat_->setPosition(0, 0);
-    if (catGlobalGroup) catGlobalGroup->insert(cat_);
+    if (catGlobalGroup) catGlobalGroup->insert(cat_.get());
   }
 
  private:
   Runs& runs_;
-  engine::Sprite* cat_ = nullptr;
+  engine::Ref<engine::Sprite> cat_;
 };
 
 inline void Runs::install(engine::SceneManager& scenes) {
-  scenes.registerScene("gamePlay", [this] { return std::make_unique<RunStandInScene>(*this); });
+  scenes.registerScene(sceneName::gamePlay, [this] { return std::make_unique<RunStandInScene>(*this); });
 }
 
 }  // namespace gametest

@@ -24,12 +24,11 @@ class Bathroom : public StandIn {
   Bathroom() : StandIn({"Setting"}) {}
   void create(const engine::SceneParams& params) override {
     StandIn::create(params);
-    startBathroomBackgroundAudio.fn = [] {
+    hook_ = startBathroomBackgroundAudio.bind([] {
       engine::app().audio().stop(0);
       if (prop::game_data.value("soundOn", true)) engine::app().audio().play("sounds/song2.mp3", -1);
-    };
+    });
   }
-  void destroy() override { startBathroomBackgroundAudio.fn = nullptr; }
 };
 
 std::unique_ptr<et::Harness> settingsOver(const std::string& room, et::HarnessOptions o = options()) {

@@ -70,7 +70,7 @@ TEST(SlideView, OpensOnPageOneWithThePagesInTheirSlots) {
   for (int k = 2; k <= 4; ++k) EXPECT_EQ(s.pager->images[k - 1]->x, rightSlot()) << "page " << k;
   EXPECT_EQ(s.pager->x, 0);
   EXPECT_EQ(s.pager->y, 0);
-  ASSERT_EQ(slideView::dots, s.pager->children().back().get()) << "the dots lie above the pages";
+  ASSERT_EQ(slideView::dots.get(), s.pager->children().back().get()) << "the dots lie above the pages";
   EXPECT_EQ(slideView::dots->x, W_ / 2);
   EXPECT_EQ(slideView::dots->y, H_ / 2 + 100);
   EXPECT_EQ(slideView::dots->sheetFrame(), 1);
@@ -182,7 +182,7 @@ TEST(SlideView, OnePageNeverTurns) {
   engine::Group& screen = *engine::newGroup(h->app().stage());
   engine::Group* page = engine::newGroup(screen);
   engine::newImage(*page, "Images/settings/gameplay_page/pg1.png", 0, 160, 300, 168);
-  slideView::Pager* pager = slideView::new_(screen, {page});
+  slideView::Pager* pager = slideView::new_(*h->app().scenes().current(), screen, {page});
   ASSERT_EQ(page->parent(), pager);
   h->drag(W_ / 2, 160, W_ / 2 - 150, 160, 200);
   h->drag(W_ / 2, 160, W_ / 2 + 150, 160, 200);
@@ -200,7 +200,7 @@ TEST(SlideView, StandsAtTheScreensTopEdge) {
   o.device.pixelHeight = 768;  // 568 x 320 in a 568 x 426 screen
   auto h = atHome(std::move(o));
   engine::Group& screen = *engine::newGroup(h->app().stage());
-  slideView::Pager* pager = slideView::new_(screen, {engine::newGroup(screen)});
+  slideView::Pager* pager = slideView::new_(*h->app().scenes().current(), screen, {engine::newGroup(screen)});
   EXPECT_NEAR(pager->y, -53, 1e-9);
 }
 

@@ -85,7 +85,7 @@ TEST_F(StoreOverlayTest, ClosingRebuildsTheRoomAndStopsTheSpinner) {
       ASSERT_EQ(h->scene(), c.room);
     }
     openStore();
-    spinner::start(loading_img);
+    spinner::start(loading_img.get());
     ASSERT_TRUE(loading_img->isVisible);
 
     if (c.byBackKey) {
