@@ -9,6 +9,7 @@
 
 #include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"
+#include "artCheck.h"
 #include "engine/widget/Widgets.h"
 #include "game/levelSelection.h"
 #include "gameHarness.h"
@@ -303,6 +304,77 @@ TEST_F(LevelSelection, AFinishOpensTheNextLevel) {
     EXPECT_EQ(cat->parent(), catGlobalGroup) << id;
     EXPECT_EQ(cat->xScale, 1) << id;
   }
+}
+
+// The screen as a player sees it: open, locked and completed cards, the cat bar with its
+// refused cats, and both messages, all drawn from the generated art.
+TEST_F(LevelSelection, LooksAsDrawn) {
+  ArtCheck art;
+  prop::save_complete_level["level01"] = true;
+  prop::level_data["unlock"]["level02"] = true;
+  heartMood["cat2"] = nullptr;
+  sickMood["cat5"] = nullptr;
+  sprites::cat.at("cat7")->setSequence("WalkSad");
+  enter();
+  art.shoot(*h, "levelSelection");
+  tap(card(3));
+  h->wait(300);
+  ASSERT_EQ(message(), levelSelection::lockedText);
+  art.shoot(*h, "levelSelection_locked");
+  ASSERT_TRUE(h->press("levelSelPageExit"));
+  h->wait(settleMs);
+
+  for (size_t k = 1; k <= prop::catCount; ++k) (k % 2 ? heartMood : sickMood)[std::string(prop::catId(k))] = nullptr;
+  enter();
+  tap(card(1));
+  h->wait(300);
+  ASSERT_EQ(message(), levelSelection::noCatText);
+  art.shoot(*h, "levelSelection_refused");
+  EXPECT_EQ(art.missing(), "");
+}
+
+// What runs gain lasts: after the game is closed and started again, home shows the credits,
+// the cards show the finished and opened levels, and the best shares stand until beaten.
+TEST(LevelSelectionAcrossLaunches, CreditsBestsAndUnlocksAreKept) {
+  SaveFolder saves;
+  auto play = [](et::Harness& h, Runs& runs, int card, const std::string& screen, double distance) {
+    ASSERT_TRUE(h.press("Game"));
+    h.wait(settleMs);
+    runs.screen = screen, runs.distance = distance;
+    const double w = (H_ - levelSelection::barHeight) * levelSelection::cardAspect;
+    h.tap(w / 2 + w * (card - 1), (H_ - levelSelection::barHeight) / 2);
+    h.wait(settleMs + 1000);
+    ASSERT_EQ(h.overlay(), "gameover");
+    ASSERT_TRUE(h.press("gameover_home"));
+    h.wait(settleMs);
+  };
+  {
+    auto h = atHome(options("Android", saves.path.string()));
+    Runs runs;
+    runs.install(h->app().scenes());
+    play(*h, runs, 1, "Welldone", 2990);  // 10 credits, level 2 opens
+    play(*h, runs, 2, "GameOver", 1530);  // 51 %, 5 credits
+    EXPECT_EQ(h->textOf("totalCredit"), "15");
+  }
+  auto h = atHome(options("Android", saves.path.string()));
+  Runs runs;
+  runs.install(h->app().scenes());
+  EXPECT_EQ(h->textOf("totalCredit"), "15");
+  EXPECT_EQ(prop::game_data["distances_perc"][0], 100);
+  EXPECT_EQ(prop::game_data["distances_perc"][1], 51);
+  ASSERT_TRUE(h->press("Game"));
+  h->wait(settleMs);
+  EXPECT_EQ(h->findAll("level02").at(0)->id, "unlock");
+  EXPECT_EQ(h->findAll("level03").at(0)->id, "lock");
+  ASSERT_TRUE(h->press("levelSelPageExit"));
+  h->wait(settleMs);
+
+  play(*h, runs, 2, "GameOver", 700);  // 24 %: 2 credits, the best stays
+  EXPECT_EQ(h->textOf("totalCredit"), "17");
+  const json game = h->savedTable("game_data.json").value_or(json());
+  EXPECT_EQ(game["distances_perc"][1], 51);
+  EXPECT_EQ(game["distances"][1], 1530);
+  EXPECT_EQ(h->savedTable("save_complete_level.json").value_or(json())["level01"], true);
 }
 
 }  // namespace
