@@ -230,6 +230,27 @@ TEST_F(LevelSelection, CatsWithoutASpriteAreSkippedNotTheRestOfTheBar) {
   EXPECT_EQ(sprites::index(*cardCats()[0]), 7);
 }
 
+// The strip and the bar scroll sideways far enough for the last card and the last cat.
+TEST_F(LevelSelection, TheLastCardAndTheLastCatCanBeReached) {
+  enter();
+  const double barY = slot(1).y, cardY = card(1).y;
+  for (int i = 0; i < 3; ++i) h->drag(W_ - 20, barY, 20, barY, 300);
+  h->wait(1000);
+  engine::DisplayObject* last = h->findAll("cat20").at(0);
+  const engine::Point at = centreOf(*last);
+  EXPECT_GT(at.x, 0);
+  EXPECT_LT(at.x, W_);
+  tap(at);
+  EXPECT_NEAR(framePlace().x, at.x, 1e-6) << "cat20 chosen";
+
+  for (int i = 0; i < 4; ++i) h->drag(W_ - 20, cardY, 20, cardY, 300);
+  h->wait(1000);
+  const engine::Point eleventh = centreOf(*h->findAll("level11").at(0));
+  ASSERT_LT(eleventh.x, W_);
+  tap(eleventh);
+  EXPECT_EQ(message(), levelSelection::lockedText);
+}
+
 // One tap of a card makes one run, after 500 ms under one splash.
 TEST_F(LevelSelection, ATapStartsOneRunOfThatLevelWithThatCat) {
   enter();
