@@ -93,14 +93,8 @@ class LevelSelectionScene : public engine::Scene {
   void hide(engine::ScenePhase phase) override {
     if (phase != engine::ScenePhase::Will) return;
     createWidget::callOffRun(*this);
-    for (const auto& [id, cat] : sprites::cat) {
-      if (!cat) continue;
-      cat->isVisible = false;
-      cat->setPosition(0, 0);
-      cat->xScale = cat->yScale = 1;
-      cat->pause();
-      if (catGlobalGroup) catGlobalGroup->insert(cat.get());
-    }
+    for (const auto& [id, cat] : sprites::cat)
+      if (cat) sprites::giveBack(*cat);
   }
 
  private:

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "artCheck.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"
 #include "engine/widget/Widgets.h"
@@ -311,22 +310,20 @@ TEST_F(ResultsOverlay, LeavingDuringTheDelayCallsTheRunOff) {
 
 // Both outcomes and the how-to-play panel as a player sees them, drawn from the generated art.
 TEST_F(ResultsOverlay, LooksAsDrawn) {
-  ArtCheck art;
   runs.course = 1200;
   results(2, "GameOver", 660);
   h->wait(settleMs);
   ASSERT_EQ(h->textOf("resultPercent"), "55%");
-  art.shoot(*h, "results_loss");
+  shootScreen(*h, "results_loss");
   ASSERT_TRUE(h->press("Instruction"));
   h->wait(settleMs);
-  art.shoot(*h, "results_howToPlay");
+  shootScreen(*h, "results_howToPlay");
   ASSERT_TRUE(h->press("Info_Exit"));
   h->app().scenes().hideOverlay();
   h->wait(settleMs);
   results(2, "Welldone", 1190);
   h->wait(settleMs);
-  art.shoot(*h, "results_finish");
-  EXPECT_EQ(art.missing(), "");
+  shootScreen(*h, "results_finish");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // cat's first landing does, and, when the test has given it an outcome, shows "gameover"
 // 1,000 ms after it has shown, modal, with `screen` and `distance`. As it hides it gives
 // the cat back hidden at scale 1 on "Sit" into catGlobalGroup.
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,16 @@ class RunStandInScene : public engine::Scene {
   Runs& runs_;
   engine::Ref<engine::Sprite> cat_;
 };
+
+// A screenshot of what shows, <test temp folder>/<name>.png (its path printed for a look),
+// and a check that every picture on the screen, hidden ones included, is in the art.
+inline void shootScreen(et::Harness& h, const std::string& name) {
+  const std::string png = ::testing::TempDir() + name + ".png";
+  std::string error;
+  EXPECT_TRUE(h.shot(png, &error)) << error;
+  std::cout << "screenshot: " << png << "\n";
+  EXPECT_EQ(missingImages(h, h.app().stage()), std::vector<std::string>{}) << name;
+}
 
 inline void Runs::install(engine::SceneManager& scenes) {
   scenes.registerScene(sceneName::gamePlay, [this] { return std::make_unique<RunStandInScene>(*this); });
