@@ -23,12 +23,14 @@
 #include "engine/services/SocialSignIn.h"
 #include "engine/time/Timers.h"
 #include "game/gameover.h"
+#include "game/gamePlay.h"
 #include "game/levelSelection.h"
 #include "kit/createWidget.h"
 #include "kit/relayScenes.h"
 #include "kit/spinner.h"
 #include "kit/splash.h"
 #include "kit/sprites.h"
+#include "levels/levels.h"
 #include "menus/adUnit.h"
 #include "menus/adsPage.h"
 #include "menus/info.h"
@@ -60,6 +62,8 @@ void registerScenes() {
   connectionPage::registerScene();
   levelSelection::registerScene();
   gameover::registerScene();
+  gamePlay::registerScene();
+  levels::registerLevels();
 }
 
 // The modules in their load order. Only the saved tables and the per-cat records have

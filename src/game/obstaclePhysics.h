@@ -6,8 +6,9 @@
 // turns with it). The game scene builds the set at `obstacleWidth` / `bigObstacleWidth` of
 // the current level: 15/87 (level01, art 87 wide), 20/164 (level02), 23/185 (level03 on).
 //
-// Held here: the traced bodies of level01 to level03. The bodies of later levels are
-// outlines of their own obstacle art and join this table with it.
+// Held here: the traced bodies of level01 to level03 and the body of level04, drawn to its
+// art (a round bale). The bodies of later levels are outlines of their own obstacle art and
+// join this table with it.
 #include "PlatformPhysics/shapeSet.h"
 
 namespace obstaclePhysics {

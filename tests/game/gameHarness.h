@@ -32,6 +32,8 @@
 #include "engine/testing/Harness.h"
 #include "kit/createWidget.h"
 #include "kit/splash.h"
+#include "state/tables.h"
+#include "fixtureLevel.h"
 
 namespace gametest {
 
@@ -77,10 +79,13 @@ inline const std::map<std::string, std::vector<std::string>> standIns = {
     {"bathroomHelp", {"Exit"}},
 };
 
+// Levels not built yet stand in as one short run ending at the finish.
 inline void registerStandIns(engine::SceneManager& scenes) {
   for (const auto& [name, ids] : standIns)
     if (!scenes.isRegistered(name))
       scenes.registerScene(name, [ids = ids] { return std::make_unique<StandIn>(ids); });
+  for (std::string_view id : prop::levelTbl)
+    if (!levels::isRegistered(id)) useFixtureLevel(std::string(id), {{3, false, 20, true}});
 }
 
 // The game on `platform`, saving into `saveDir` ("" a fresh folder), with a social page and
@@ -174,6 +179,14 @@ inline std::string readAsset(const std::string& path) {
 // A whole file as it lies in the save folder ("" when absent).
 inline std::string fileBytes(const et::Harness& h, const std::string& file) {
   return readAsset(h.saveDir() + "/" + file);
+}
+
+// The outcome the results overlay shows by its title: "Welldone", "GameOver", or "" when
+// no results show.
+inline std::string resultScreen(const et::Harness& h) {
+  auto* title = dynamic_cast<const engine::Image*>(h.find("resultTitle"));
+  if (!title) return "";
+  return title->file == "Images/game_over/well_done.png" ? "Welldone" : "GameOver";
 }
 
 // A private save folder that outlives a harness (files written before a launch, a restart).

@@ -1,0 +1,18 @@
+#include "levels/levels.h"
+
+#include "game/levelModule.h"
+#include "levels/level01.h"
+#include "levels/level02.h"
+#include "levels/level03.h"
+#include "levels/level04.h"
+
+namespace levels {
+
+void registerLevels() {
+  registerLevel("level01", level01::make);
+  registerLevel("level02", level02::make);
+  registerLevel("level03", level03::make);
+  registerLevel("level04", level04::make);
+}
+
+}  // namespace levels
