@@ -37,6 +37,7 @@
 #include "menus/legal.h"
 #include "menus/settings.h"
 #include "menus/storePage.h"
+#include "pet/bathroom.h"
 #include "pet/bathroomHelp.h"
 #include "pet/catPage.h"
 #include "pet/home.h"
@@ -52,6 +53,7 @@ void registerScenes() {
   createWidget::setDispatch(routes::act);
   relayScenes::registerScenes();
   home::registerScene();
+  bathroom::registerScene();
   catPage::registerScene();
   bathroomHelp::registerScene();
   settings::registerScene();
