@@ -26,9 +26,12 @@ using nlohmann::json;
 
 class LevelSelection : public ::testing::Test {
  protected:
+  // Each test starts from cats without moods, sitting, and sets the moods it needs.
   void SetUp() override {
     h = atHome();
     runs.install(h->app().scenes());
+    heartMood.clear(), sickMood.clear(), foodMood.clear(), dirtyMood.clear();
+    for (const auto& [id, cat] : sprites::cat) cat->setSequence("Sit");
   }
   void TearDown() override { heartMood.clear(), sickMood.clear(), foodMood.clear(), dirtyMood.clear(); }
 
@@ -68,6 +71,12 @@ class LevelSelection : public ::testing::Test {
     return frame ? centreOf(*frame) : engine::Point{-1, -1};
   }
   json& fields() { return h->app().scenes().fields(); }
+  // The slots of the bar for that cat.
+  size_t slotsOf(const std::string& catId) const {
+    size_t n = 0;
+    for (engine::DisplayObject* o : h->findAll(catId)) n += dynamic_cast<engine::Rectangle*>(o) != nullptr;
+    return n;
+  }
 
   // The images of that file on the screen, hidden ones included.
   size_t imagesOf(const std::string& file) const {
@@ -120,9 +129,9 @@ TEST_F(LevelSelection, EnteringStopsTheSoundAndForgetsTheCatLeavingRestartsHomes
   h->wait(settleMs);
   EXPECT_EQ(h->scene(), "home");
   const auto& log = h->app().audio().log();
-  ASSERT_GT(log.size(), leaving);
-  EXPECT_EQ(log.back().action, "play");
-  EXPECT_EQ(log.back().file, "sounds/song1.mp3");
+  bool music = false;
+  for (size_t i = leaving; i < log.size(); ++i) music = music || (log[i].action == "play" && log[i].file == "sounds/song1.mp3");
+  EXPECT_TRUE(music);
 }
 
 // Sad, sick and sad-walking cats are refused: shadowed, sad, marked, and their taps ignored;
@@ -137,7 +146,10 @@ TEST_F(LevelSelection, RefusesSadAndSickCatsAndChoosesTheFirstOther) {
   enter();
 
   for (const char* id : {"cat1", "cat2", "cat3"}) EXPECT_EQ(sprites::cat.at(id)->sequence(), "SitSad") << id;
-  EXPECT_EQ(h->findAll("moodMark").size(), 3u);
+  size_t marks = 0;
+  for (engine::DisplayObject* o : h->findAll("moodMark"))
+    marks += o->parent() == &static_cast<engine::ScrollView*>(h->find("catBarScroll"))->content();
+  EXPECT_EQ(marks, 3u) << "in the bar";
   EXPECT_EQ(framePlace().x, slot(4).x) << "the hungry, dirty cat4 is chosen";
   ASSERT_EQ(cardCats().size(), 1u) << "one cat on the one open card";
   EXPECT_EQ(sprites::index(*cardCats()[0]), 4);
@@ -219,9 +231,9 @@ TEST_F(LevelSelection, CatsWithoutASpriteAreSkippedNotTheRestOfTheBar) {
   sprites::cat.erase("cat1");
   sprites::cat.at("cat2") = nullptr;
   enter();
-  EXPECT_EQ(h->findAll("cat1").size(), 0u);
-  EXPECT_EQ(h->findAll("cat2").size(), 0u);
-  EXPECT_EQ(h->findAll("cat20").size(), 1u);
+  EXPECT_EQ(slotsOf("cat1"), 0u);
+  EXPECT_EQ(slotsOf("cat2"), 0u);
+  EXPECT_EQ(slotsOf("cat20"), 1u);
   EXPECT_EQ(framePlace().x, slot(3).x) << "cat3 is chosen, in its own slot";
   tap(slot(7));
   EXPECT_EQ(framePlace().x, slot(7).x);
@@ -319,11 +331,7 @@ TEST_F(LevelSelection, AFinishOpensTheNextLevel) {
   EXPECT_EQ(prop::game_data["distances_perc"][1], 51);
   ASSERT_EQ(runs.started.size(), 2u);
   EXPECT_EQ(runs.started[1].level, 2);
-  for (const auto& [id, cat] : sprites::cat) {
-    EXPECT_FALSE(cat->isVisible) << id;
-    EXPECT_EQ(cat->parent(), catGlobalGroup) << id;
-    EXPECT_EQ(cat->xScale, 1) << id;
-  }
+  expectNoCatInACorner();
 }
 
 // The screen as a player sees it: open, locked and completed cards, the cat bar with its

@@ -267,11 +267,7 @@ TEST_F(ResultsOverlay, EachButtonLeadsOnAndGivesTheCatBackHidden) {
       EXPECT_EQ(runs.started.back().level, c.level);
       EXPECT_EQ(runs.started.back().cat, "cat4");
     } else {
-      engine::Sprite* cat = sprites::cat.at("cat4").get();
-      if (c.scene == "home") {
-        EXPECT_FALSE(cat->isVisible);
-        EXPECT_EQ(cat->parent(), catGlobalGroup);
-      }
+      expectNoCatInACorner();
     }
     if (h->scene() != "home") goTo(*h, "home");
   }

@@ -117,7 +117,7 @@ TEST_F(AroundTheRun, AFinishOpensTheNextLevelAndNextRunsIt) {
   h->wait(settleMs);
   EXPECT_EQ(h->scene(), "home");
   EXPECT_EQ(h->overlay(), "");
-  for (const auto& [id, cat] : sprites::cat) EXPECT_FALSE(cat->isVisible) << id << " shows in a corner of home";
+  expectNoCatInACorner();
   EXPECT_EQ(prop::purchase["totalCredit"], 20);
 
   toLevelSelection();
