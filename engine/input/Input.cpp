@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/app/App.h"
 
@@ -38,6 +39,8 @@ void Input::queueKey(const std::string& keyName, KeyPhase phase) {
 
 void Input::queueAppEvent(const std::string& type) { queue_.emplace_back(QueuedAppEvent{AppEvent{type}}); }
 
+void Input::queueText(std::string text) { queue_.emplace_back(QueuedText{std::move(text)}); }
+
 void Input::dispatchQueued() {
   // Listeners may queue more; those belong to the next frame.
   auto batch = std::move(queue_);
@@ -47,8 +50,10 @@ void Input::dispatchQueued() {
       dispatchTouch(*t);
     else if (auto* k = std::get_if<QueuedKey>(&q))
       dispatchKey(k->event);
-    else
-      dispatchAppEvent(std::get<QueuedAppEvent>(q).event);
+    else if (auto* a = std::get_if<QueuedAppEvent>(&q))
+      dispatchAppEvent(a->event);
+    else if (keyboard_)
+      keyboard_->keyboardText(std::get<QueuedText>(q).text);
   }
 }
 
@@ -65,7 +70,20 @@ DisplayObject* Input::focus(int touchId) const {
   return it == touches_.end() ? nullptr : it->second.focus;
 }
 
+// ---------------------------------------------------------------- keyboard
+
+void Input::setKeyboard(KeyboardReceiver* receiver) {
+  if (receiver == keyboard_) return;
+  // Free before the old holder hears of it: its handler may dismiss the keyboard, which must
+  // not take it from the new one.
+  if (KeyboardReceiver* old = std::exchange(keyboard_, nullptr)) old->keyboardLost();
+  // The old holder may have handed it on meanwhile; this call is the later wish.
+  if (keyboard_ && keyboard_ != receiver) return setKeyboard(receiver);
+  keyboard_ = receiver;
+}
+
 void Input::forgetObject(DisplayObject& object) {
+  if (keyboard_ && &keyboard_->keyboardOwner() == &object) keyboard_ = nullptr;
   for (auto& [id, touch] : touches_)
     if (touch.focus == &object) touch.focus = nullptr;
   // The touches it followed keep its handle; it no longer resolves.
@@ -191,6 +209,7 @@ void Input::dispatchTap(double x, double y, double time) {
 }
 
 void Input::dispatchKey(const KeyEvent& e) {
+  if (keyboard_) return keyboard_->keyboardKey(e);
   auto listeners = key_;
   for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
     if (registered(key_, it->handle) && it->fn(e)) return;

@@ -31,6 +31,14 @@
 // Keys go to key listeners, the most recently added first, until one returns true.
 // Application events go to every application-event listener, oldest first.
 //
+// Keyboard. At most one receiver holds the keyboard at a time (a text field being edited,
+// engine/widget/TextField.h). While one does, the text typed or pasted goes to it, and so
+// does every key, both phases, before and instead of the key listeners: on a phone the keys
+// belong to the keyboard that is up. Without a receiver, text is dropped. A receiver loses
+// the keyboard when another takes it, when it is dismissed (setKeyboard(nullptr)), and
+// without a word when its object leaves the display tree. The window shows the platform's
+// text input (SDL's, with its input methods) exactly while a receiver holds the keyboard.
+//
 // Listeners and watchers may add and remove listeners while they run: one added during a
 // dispatch sees the next event, one removed is not called again.
 #include <functional>
@@ -44,6 +52,20 @@
 namespace engine {
 
 class App;
+
+// What holds the keyboard: see Keyboard above.
+class KeyboardReceiver {
+ public:
+  virtual ~KeyboardReceiver() = default;
+  // The display object whose removal ends the hold.
+  virtual const DisplayObject& keyboardOwner() const = 0;
+  // Text as the platform gave it (UTF-8 as far as the platform is to be trusted).
+  virtual void keyboardText(const std::string& text) = 0;
+  virtual void keyboardKey(const KeyEvent& e) = 0;
+  // Another receiver took the keyboard, or it was dismissed. The keyboard is free when
+  // this runs, so a receiver may dismiss it again (nothing happens) or hand it on.
+  virtual void keyboardLost() = 0;
+};
 
 // How far and how long a touch may go and still be a tap, and the reach of a multi-tap.
 inline constexpr double kTapSlop = 10;         // points from where the touch began
@@ -67,6 +89,8 @@ class Input {
   void queueTouch(TouchPhase phase, double x, double y, int touchId = 0);
   void queueKey(const std::string& keyName, KeyPhase phase);
   void queueAppEvent(const std::string& type);
+  // Text typed or pasted, for the receiver that holds the keyboard when it is dispatched.
+  void queueText(std::string text);
   // Frame stage 1: dispatches what was queued before the call.
   void dispatchQueued();
 
@@ -74,6 +98,16 @@ class Input {
   // a touch that is down (between its "began" and its end) can be focused.
   void setFocus(DisplayObject* object, int touchId = 0);
   DisplayObject* focus(int touchId = 0) const;
+
+  // --- keyboard (see Keyboard above). Handing it to a receiver takes it from the one that
+  // held it, which hears keyboardLost() first; nullptr dismisses it.
+  void setKeyboard(KeyboardReceiver* receiver);
+  KeyboardReceiver* keyboard() const { return keyboard_; }
+  bool keyboardShown() const { return keyboard_ != nullptr; }
+  // Drops the hold of a receiver that is going, without a word to it.
+  void forgetKeyboard(const KeyboardReceiver& receiver) {
+    if (keyboard_ == &receiver) keyboard_ = nullptr;
+  }
 
   // --- listeners; each add returns a handle for the matching remove
   int addStageTouchListener(DisplayObject::TouchListener fn);
@@ -103,7 +137,10 @@ class Input {
   struct QueuedAppEvent {
     AppEvent event;
   };
-  using Queued = std::variant<QueuedTouch, QueuedKey, QueuedAppEvent>;
+  struct QueuedText {
+    std::string text;
+  };
+  using Queued = std::variant<QueuedTouch, QueuedKey, QueuedAppEvent, QueuedText>;
 
   // What is known of a touch between its "began" and its end.
   struct Touch {
@@ -149,6 +186,7 @@ class Input {
   std::vector<Watcher> watchers_;
   std::vector<Slot<KeyListener>> key_;
   std::vector<Slot<AppEventListener>> appEvent_;
+  KeyboardReceiver* keyboard_ = nullptr;
 };
 
 }  // namespace engine

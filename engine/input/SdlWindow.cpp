@@ -24,10 +24,14 @@ namespace {
 
 class SdlWindow final : public Window {
  public:
-  SdlWindow(App& app, SDL_Window* window) : app_(app), window_(window), start_(double(SDL_GetTicks64())) {}
+  SdlWindow(App& app, SDL_Window* window) : app_(app), window_(window), start_(double(SDL_GetTicks64())) {
+    // SDL starts with text input on; it follows the keyboard from here.
+    SDL_StopTextInput();
+  }
 
   bool pumpEvents() override {
     if (closed_) return false;
+    followKeyboard();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     return true;
@@ -63,7 +67,12 @@ class SdlWindow final : public Window {
         pressed_ = false;
         return touch(TouchPhase::Ended, e.button.x, e.button.y);
       case SDL_KEYDOWN:
-        if (!e.key.repeat) input.queueKey(keyNameFor(e.key.keysym.sym), KeyPhase::Down);
+        if (input.keyboardShown() && isPaste(e.key.keysym)) return paste();
+        // Held keys repeat only into a text field (a held backspace erases on).
+        if (!e.key.repeat || input.keyboardShown()) input.queueKey(keyNameFor(e.key.keysym.sym), KeyPhase::Down);
+        return;
+      case SDL_TEXTINPUT:
+        if (input.keyboardShown()) input.queueText(e.text.text);
         return;
       case SDL_KEYUP:
         input.queueKey(keyNameFor(e.key.keysym.sym), KeyPhase::Up);
@@ -86,6 +95,29 @@ class SdlWindow final : public Window {
       default:
         return;
     }
+  }
+
+  // SDL's text input (and with it an input method's window) is on while a field is edited.
+  void followKeyboard() {
+    const bool wanted = app_.input().keyboardShown();
+    if (wanted == textInput_) return;
+    textInput_ = wanted;
+    if (wanted)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
+
+  static bool isPaste(const SDL_Keysym& k) {
+    return k.sym == SDLK_PASTE || (k.sym == SDLK_v && (k.mod & KMOD_CTRL)) ||
+           (k.sym == SDLK_INSERT && (k.mod & KMOD_SHIFT));
+  }
+
+  void paste() {
+    if (!SDL_HasClipboardText()) return;
+    char* text = SDL_GetClipboardText();  // "" (never null) when it cannot be read
+    if (text && *text) app_.input().queueText(text);
+    SDL_free(text);
   }
 
   // Minimising also takes the focus: the game hears of each change once.
@@ -116,7 +148,7 @@ class SdlWindow final : public Window {
 
   App& app_;
   SDL_Window* window_;
-  bool pressed_ = false, suspended_ = false, closed_ = false;
+  bool pressed_ = false, suspended_ = false, closed_ = false, textInput_ = false;
   Point lastTouch_;
   double start_;  // when frame 0 was due, in SDL ticks
   long long paced_ = 0;

@@ -15,7 +15,9 @@ class Window {
   // Turns pending window events into input: the left mouse button is the finger, Esc and
   // the Android back key are key "back", other keys their SDL name in lower case;
   // minimising or losing focus is "applicationSuspend", coming back "applicationResume"
-  // (once per change). Closing the window queues "applicationExit" and asks the app to
+  // (once per change). While a receiver holds the keyboard (Input::setKeyboard) SDL's text
+  // input is on: its text goes to Input::queueText, keys repeat while held, and Ctrl+V,
+  // Shift+Insert and the paste key queue the clipboard's text instead of a key. Closing the window queues "applicationExit" and asks the app to
   // quit, so the frame that follows, the last, delivers it like any event; once closed,
   // gives false.
   virtual bool pumpEvents() = 0;

@@ -1,5 +1,7 @@
 #include "engine/net/Http.h"
 
+#include <algorithm>
+
 #include <curl/curl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -383,11 +385,18 @@ bool isSafeServiceAddress(std::string_view address) {
   };
   if (startsWith("https://")) return address.size() > 8;
   if (!startsWith("http://")) return false;
+  // The authority is everything up to the path, query or fragment. It must be the loopback
+  // host itself, with at most a port of digits: "127.0.0.1:80@example.org" names the user
+  // "127.0.0.1" at the host example.org.
   const std::string_view rest = address.substr(7);
+  const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
   for (std::string_view host : {"127.0.0.1", "localhost", "[::1]"}) {
-    if (rest.size() < host.size() || rest.substr(0, host.size()) != host) continue;
-    const std::string_view after = rest.substr(host.size());
-    if (after.empty() || after[0] == ':' || after[0] == '/') return true;
+    if (!authority.starts_with(host)) continue;
+    const std::string_view after = authority.substr(host.size());
+    if (after.empty()) return true;
+    const std::string_view port = after.substr(1);
+    return after[0] == ':' && !port.empty() && port.size() <= 5 &&
+           std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
   }
   return false;
 }

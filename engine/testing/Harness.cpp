@@ -259,6 +259,26 @@ void Harness::key(const std::string& name) {
   step();
 }
 
+bool Harness::type(const std::string& text) {
+  if (!app_->input().keyboardShown()) return false;
+  for (size_t i = 0; i < text.size();) {
+    size_t end = i + 1;
+    if (static_cast<unsigned char>(text[i]) >= 0xC0)
+      while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    app_->input().queueText(text.substr(i, end - i));
+    i = end;
+  }
+  step();
+  return true;
+}
+
+bool Harness::paste(const std::string& text) {
+  if (!app_->input().keyboardShown()) return false;
+  app_->input().queueText(text);
+  step();
+  return true;
+}
+
 void Harness::appEvent(const std::string& type) {
   app_->input().queueAppEvent(type);
   step();

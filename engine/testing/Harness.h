@@ -79,6 +79,13 @@ class Harness {
   std::optional<Point> reachablePoint(const std::string& buttonId);
   // A down and an up event in the same frame (one press of the key).
   void key(const std::string& name);
+  // Text for the field that holds the keyboard, delivered in the next frame: type as one
+  // text event a character (a UTF-8 sequence; a stray byte is an event of its own, which
+  // the field drops), as a keyboard sends them, paste as one event. Editing keys go through
+  // key() ("backspace", "left", "return", ...). False, and nothing happens, when no field
+  // holds the keyboard.
+  bool type(const std::string& text);
+  bool paste(const std::string& text);
   void appEvent(const std::string& type);
   // Presses the button with that label on the top-most open alert, then steps a frame.
   bool alert(const std::string& label);

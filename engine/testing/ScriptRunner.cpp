@@ -214,6 +214,14 @@ const std::map<std::string_view, Command>& commands() {
          a.end();
          h.key(name);
        }},
+      {"type",
+       [](Harness& h, Args& a) {
+         if (!h.type(a.rest("text"))) fail("no text field has the keyboard (tap one first)");
+       }},
+      {"paste",
+       [](Harness& h, Args& a) {
+         if (!h.paste(a.rest("text"))) fail("no text field has the keyboard (tap one first)");
+       }},
       {"app",
        [](Harness& h, Args& a) {
          std::string type(a.word("application event"));

@@ -9,7 +9,12 @@
 //   drag X1 Y1 X2 Y2 MS
 //   press ID                       release the visible factory button with that id that a
 //                                  finger can reach (see Harness::press)
-//   key NAME                       a down and an up event, e.g. back
+//   key NAME                       a down and an up event, e.g. back; while a text field
+//                                  has the keyboard its editing keys: backspace, delete,
+//                                  left, right, home, end, return
+//   type TEXT                      types TEXT, a character at a time, into the text field
+//                                  that has the keyboard (tap the field first)
+//   paste TEXT                     pastes TEXT there in one piece
 //   app EVENT                      e.g. applicationResume
 //   alert LABEL                    press a button of the open alert
 //   shot FILE.png
@@ -19,10 +24,10 @@
 //   expect file NAME POINTER VALUE a JSON pointer into a saved table and its JSON value
 //   expect object ID visible|hidden   by id or name; "hidden" needs the object to exist
 //
-// The last argument of press, alert, shot, dump, expect scene/overlay, the VALUE of
+// The last argument of press, alert, type, paste, shot, dump, expect scene/overlay, the VALUE of
 // expect file and the ID of expect object run to the end of the line (the ID up to the
-// last word), so they may hold spaces. Relative file names are
-// taken from the working folder.
+// last word), so they may hold spaces (not at their ends: a line is trimmed). Relative file
+// names are taken from the working folder.
 //
 // Counts and durations have upper bounds, so that no line can keep a run going for hours:
 //   wait MS, drag ... MS    at most kMaxScriptMs (ten minutes of game time)

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "account/connectionMenu.h"
 #include "account/connectionPage.h"
+#include "account/createAccount.h"
+#include "account/login.h"
 #include "account/serverInterface.h"
 #include "app/routes.h"
 #include "state/globalData.h"
@@ -66,6 +69,10 @@ void registerScenes() {
   gameover::registerScene();
   gamePlay::registerScene();
   levels::registerLevels();
+  // Nothing leads to the e-mail account screens; they are there for whoever opens them.
+  connectionMenu::registerScene();
+  login::registerScene();
+  createAccount::registerScene();
 }
 
 // The modules in their load order. Only the saved tables and the per-cat records have

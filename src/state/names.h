@@ -30,6 +30,10 @@ inline constexpr const char* storePage = "storePage";
 inline constexpr const char* adsPage = "adsPage";
 inline constexpr const char* bathroomHelp = "bathroomHelp";
 inline constexpr const char* gameover = "gameover";
+// The e-mail account screens; no screen leads to them.
+inline constexpr const char* connectionMenu = "connectionMenu";
+inline constexpr const char* login = "login";
+inline constexpr const char* createAccount = "createAccount";
 
 }  // namespace sceneName
 

@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/widget/TextField.h"
 
 using namespace engine;
 
@@ -84,6 +85,52 @@ TEST(Window, MouseKeysAndWindowEventsBecomeInput) {
       "applicationStart", "began 256,160", "moved 320,160", "ended 320,160", "key back down", "key back up",
       "applicationSuspend", "applicationResume", "applicationExit"};
   EXPECT_EQ(seen, expected);
+}
+
+// SDL's text input is on exactly while a field holds the keyboard; its text, held keys and
+// the paste shortcut reach that field.
+TEST(Window, TextInputFollowsTheKeyboard) {
+  AppConfig config;
+  config.headless = false;
+  auto app = std::make_unique<App>(std::move(config));
+  TextFieldOptions o;
+  o.width = 200, o.height = 30;
+  TextField* field = newTextField(app->stage(), o);
+  setKeyboardFocus(field);
+  ASSERT_EQ(SDL_SetClipboardText("x\ny"), 0) << SDL_GetError();
+
+  auto push = [](SDL_Event e) { EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+  std::vector<bool> active;
+  int frames = 0;
+  app->addFrameListener([&] {
+    active.push_back(SDL_IsTextInputActive());
+    switch (++frames) {
+      case 1: {  // the window has turned text input on: type, hold backspace, paste
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, "ab\xe7\x8c\xab", sizeof e.text.text);
+        push(e);
+        e = {};
+        e.type = SDL_KEYDOWN, e.key.keysym.sym = SDLK_BACKSPACE;
+        push(e);
+        e.key.repeat = 1;
+        push(e);
+        e = {};
+        e.type = SDL_KEYDOWN, e.key.keysym.sym = SDLK_v, e.key.keysym.mod = KMOD_LCTRL;
+        push(e);
+        break;
+      }
+      case 2:
+        EXPECT_EQ(field->text(), "ax y");
+        setKeyboardFocus(nullptr);
+        break;
+      default:
+        app->quit();
+    }
+  });
+  app->run();
+  ASSERT_GE(active.size(), 3u);
+  EXPECT_EQ(std::vector<bool>(active.begin(), active.begin() + 3), (std::vector<bool>{true, true, false}));
 }
 
 // The engine holds no name of its own: the window's title and the save folder are the game's.

@@ -572,8 +572,11 @@ TEST(AccountFailures, NoConnectionShowsItsPanelWhereTheKindShowsIt) {
 
 TEST(AccountFailures, PlainHttpGoesToLoopbackOnly) {
   EXPECT_TRUE(engine::isSafeServiceAddress("http://127.0.0.1:8765/"));
+  EXPECT_TRUE(engine::isSafeServiceAddress("http://localhost"));
+  EXPECT_TRUE(engine::isSafeServiceAddress("http://[::1]:8765?x=1"));
   EXPECT_TRUE(engine::isSafeServiceAddress("https://api.example.org/"));
-  for (const char* address : {"http://example.org/", "http://127.0.0.1.example.org/", "http://localhost@evil/", "ftp://x/"})
+  for (const char* address : {"http://example.org/", "http://127.0.0.1.example.org/", "http://localhost@evil/", "ftp://x/",
+                              "http://127.0.0.1:80@example.org/", "http://localhost:@example.org", "http://[::1]:x/"})
     EXPECT_FALSE(engine::isSafeServiceAddress(address)) << address;
   EXPECT_EQ(engine::percentEncode("a/b?c d"), "a%2Fb%3Fc%20d");
 
