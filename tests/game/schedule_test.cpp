@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -47,7 +48,8 @@ TEST_P(StoredSchedule, FinishesTheLevelAndTheOverlaySaysWelldone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelsOneToFour, StoredSchedule,
-                         ::testing::Values(Stored{1, 320}, Stored{1, 360}, Stored{3, 320}, Stored{3, 360}),
+                         ::testing::Values(Stored{1, 320}, Stored{1, 360}, Stored{2, 320}, Stored{2, 360},
+                                           Stored{3, 320}, Stored{3, 360}, Stored{4, 320}, Stored{4, 360}),
                          [](const auto& info) {
                            return "level" + std::to_string(info.param.level) + "at" + std::to_string(info.param.height);
                          });
@@ -120,7 +122,9 @@ class Search {
                    base.endless.size());
     if (endlessFrom >= 0)
       for (double share : {0.3, 0.2, 0.4, 0.15, 0.5, 0.25, 0.35}) {
-        const Trial t = play(touches, Hover{endlessFrom, share * H_});
+        const Trial t = play(touches, Hover{endlessFrom, share * height_});
+        if (std::getenv("CATGAME_SCHEDULE_DEBUG"))
+          std::fprintf(stderr, "  hover at %.2f from %d: ends at %d\n", share, endlessFrom, t.out.endFrame);
         if (t.out.finished) return t.touches;
         if (t.out.endFrame <= end + 2) continue;
         if (t.out.endFrame > best_) {
@@ -162,7 +166,10 @@ class Search {
       // does.
       auto endlessAfter = [&](const Trial& x) { return endlessIn(x, after); };
       const bool takesStar = endlessAfter(t) && !endlessAfter(base);
-      if (t.out.endFrame <= end + gain && !takesStar) continue;
+      // So does one that reaches new ground before the end: a short hop onto a ledge that
+      // the next touch leaves again.
+      const bool newGround = lastLanded(t) > lastLanded(base) + 2 && t.out.endFrame >= end;
+      if (t.out.endFrame <= end + gain && !takesStar && !newGround) continue;
       if (t.out.endFrame > best_) {
         best_ = t.out.endFrame;
         bestTouches_ = next;
@@ -180,7 +187,8 @@ class Search {
           break;
         }
         const Trial m = play(moved);
-        if (!m.out.finished && m.out.endFrame <= end + gain && !(takesStar && endlessAfter(m))) {
+        const bool movedNewGround = lastLanded(m) > lastLanded(base) + 2 && m.out.endFrame >= end;
+        if (!m.out.finished && m.out.endFrame <= end + gain && !(takesStar && endlessAfter(m)) && !movedNewGround) {
           wide = false;
           break;
         }
@@ -228,6 +236,13 @@ class Search {
 
   int trials() const { return trials_; }
 
+  // The last frame the cat stood (a moment after landing), -1 for none.
+  static int lastLanded(const Trial& t) {
+    for (size_t f = t.landed.size(); f-- > 0;)
+      if (t.landed[f]) return int(f);
+    return -1;
+  }
+
   static bool endlessIn(const Trial& t, int from) {
     for (size_t f = size_t(std::max(from, 0)); f < t.endless.size(); ++f)
       if (t.endless[f]) return true;
@@ -248,10 +263,13 @@ class Search {
       const int began = end - back;
       if (began < after) break;
       const bool stands = size_t(began) < landed.size() && landed[size_t(began)];
-      for (int hold : {22, 9, 3, 1}) {
+      // A full jump first, then shorter hops (a release before the top stops the rise).
+      constexpr std::array<std::pair<int, double>, 8> holds = {
+          {{22, 0}, {9, 4}, {5, 5}, {3, 8}, {6, 8.5}, {4, 9}, {12, 9.5}, {1, 10}}};
+      for (const auto& [hold, cost] : holds) {
         if (stands && hold == 1) continue;
         double rank = stands ? std::abs(began - (lastStand - 3)) : 30 + std::abs(back - 7);
-        rank += hold == 22 ? 0 : hold == 9 ? 4 : hold == 3 ? 8 : 10;
+        rank += cost;
         rank += std::uniform_real_distribution<double>(0, 0.5)(random_);
         ranked.push_back({rank, Touch{began, began + hold}});
       }
