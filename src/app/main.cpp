@@ -25,7 +25,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/SocialSignIn.h"
 #include "engine/time/Timers.h"
+#include "game/gameover.h"
 #include "game/gamePlay.h"
+#include "game/levelSelection.h"
 #include "kit/createWidget.h"
 #include "kit/relayScenes.h"
 #include "kit/spinner.h"
@@ -63,6 +65,8 @@ void registerScenes() {
   storePage::registerScene();
   adsPage::registerScene();
   connectionPage::registerScene();
+  levelSelection::registerScene();
+  gameover::registerScene();
   gamePlay::registerScene();
   levels::registerLevels();
   // Nothing leads to the e-mail account screens; they are there for whoever opens them.

@@ -1,6 +1,7 @@
 #include "app/routes.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "account/dataBetServerToApp.h"
 #include "account/fb.h"
@@ -61,15 +62,21 @@ void toLevelSelection() {
   go(sceneName::levelSelection, engine::SceneEffect::fromRight, 0);
 }
 
+// "Restart" and "Next" are buttons of the results overlay, which owns the run they ask for:
+// leaving it during the delay calls the run off.
+void askForRun(std::function<void()> go) {
+  if (engine::Scene* results = scenes().overlay()) createWidget::startRun(*results, std::move(go));
+}
+
 void restartRun() {
-  createWidget::startRun([] {
+  askForRun([] {
     scenes().hideOverlay();
     go(sceneName::reloadScene);
   });
 }
 
 void nextRun() {
-  createWidget::startRun([] {
+  askForRun([] {
     scenes().hideOverlay();
     shared::selectLevel.set(std::min(shared::selectLevel.get() + 1, int(prop::levelCount)));
     go(sceneName::reloadScene);

@@ -1,6 +1,7 @@
 #include "kit/createWidget.h"
 
 #include "engine/app/App.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/time/Timers.h"
 #include "engine/widget/Widgets.h"
 #include "kit/splash.h"
@@ -37,14 +38,25 @@ void dispatch(const std::string& id) {
   if (state.dispatch) state.dispatch(id);
 }
 
-bool startRun(std::function<void()> leave) {
+bool startRun(engine::Scene& owner, std::function<void()> leave) {
   if (splashGroup) return false;
   splashScreen();
-  // The run's start-up delay belongs to no scene, on purpose: the results overlay that asked
-  // for the run hides in the callback, and the delay must outlive it.
-  engine::app().timers().performWithDelay(runDelayMs,
-                                          [leave = std::move(leave)](const engine::TimerEvent&) { leave(); });
+  // The owner's timer ends with the owner; the callback forgets the run before it leaves,
+  // so the owner hiding on the way to the game (the results overlay) calls nothing off.
+  const int timer = owner.timer(runDelayMs, [leave = std::move(leave)](const engine::TimerEvent&) {
+    state.pendingRun = {};
+    leave();
+  });
+  state.pendingRun = {&owner, timer, splashGroup};
   return true;
+}
+
+void callOffRun(const engine::Scene& owner) {
+  PendingRun& run = state.pendingRun;
+  if (run.owner != &owner) return;
+  engine::app().timers().cancel(run.timer);
+  if (run.splash && splashGroup == run.splash) removeSplash();
+  run = {};
 }
 
 }  // namespace createWidget

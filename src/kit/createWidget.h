@@ -12,11 +12,13 @@
 #include <string>
 
 #include "engine/display/DisplayObject.h"
+#include "engine/display/Ref.h"
 #include "state/perLaunch.h"
 
 namespace engine {
 class Button;
 class Group;
+class Scene;
 }  // namespace engine
 
 namespace createWidget {
@@ -41,17 +43,35 @@ void dispatch(const std::string& id);
 using Dispatch = void (*)(const std::string& id);
 void setDispatch(Dispatch fn);
 
+// The run on its way: who asked for it, the owner's timer and the splash drawn for it.
+struct PendingRun {
+  const engine::Scene* owner = nullptr;
+  int timer = 0;
+  engine::Ref<engine::Group> splash;
+};
+
 struct State {
   Dispatch dispatch = nullptr;
+  PendingRun pendingRun;
 };
 inline PerLaunch<State> state;
 
-// Begins a new run: draws the loading splash and, 500 ms later, runs `go` (which leaves for
-// the game scene). The splash stays until the run's cat first lands, and while it is up a
-// run is already on its way: further calls do nothing and give false, so one press makes
-// one run, with one splash. "Restart", "Next" and the level selection's choice go through
-// here.
-bool startRun(std::function<void()> go);
+// Begins a new run asked for by `owner` (the level selection, or the results overlay whose
+// "Restart" or "Next" was pressed): draws the loading splash and, 500 ms later, runs `go`
+// (which leaves for the game scene). The splash stays until the run's cat first lands, and
+// while it is up a run is already on its way: further calls do nothing and give false, so
+// one press makes one run, with one splash.
+//
+// The delay is the owner's own timer: an owner that hides before it fires (the back key,
+// "Back" or "gameover_home" pressed meanwhile) calls the run off in its hide "will"
+// (callOffRun), which also takes the splash away. So a hidden scene never starts a run
+// later, and no splash is left over the screen the player went to.
+bool startRun(engine::Scene& owner, std::function<void()> go);
+
+// Calls off the run `owner` asked for, if it is still on its way: its timer is cancelled
+// and its splash removed. Anything else (no run, or one another scene asked for, or one
+// already under way) is left alone. Scenes that ask for runs call it as they hide.
+void callOffRun(const engine::Scene& owner);
 
 // The delay between the splash and the scene change of startRun.
 inline constexpr double runDelayMs = 500;

@@ -50,9 +50,6 @@ inline constexpr double settleMs = 700;
 inline constexpr double adLoadMs = 500;
 inline constexpr double videoMs = 5000;
 
-// The latest flag the results overlay's setBtnTouch was called with while it was built.
-inline std::optional<bool> btnTouch;
-
 class StandIn : public engine::Scene {
  public:
   explicit StandIn(std::vector<std::string> ids = {}) : engine::Scene(engine::SceneLife::perVisit), ids_(std::move(ids)) {}
@@ -60,14 +57,13 @@ class StandIn : public engine::Scene {
     params_ = params;
     for (size_t i = 0; i < ids_.size(); ++i)
       createWidget::newBtn(view(), 40, 40, "Images/test/button.png", "", ids_[i], 30, 30 + 45.0 * double(i));
-    if (name() == "gameover") hook_ = setBtnTouch.bind([](bool on) { btnTouch = on; });
   }
   void show(engine::ScenePhase phase, const engine::SceneParams&) override {
     // The game scene removes the splash of a new run once its cat lands; here at once.
     if (phase == engine::ScenePhase::Did && name() == "gamePlay") removeSplash();
   }
   engine::SceneParams params_;
-  HookBinding hook_;
+  HookBinding hook_;  // a stand-in that answers a hook keeps its binding here
 
  private:
   std::vector<std::string> ids_;
@@ -101,7 +97,6 @@ inline void registerStandIns(engine::SceneManager& scenes) {
 inline et::HarnessOptions options(const std::string& platform = "Android", const std::string& saveDir = "",
                                   bool helpSeen = true) {
   engine::log::setQuiet(true);
-  btnTouch.reset();
   et::HarnessOptions o;
   o.device.platform = platform;
   o.saveDir = saveDir;
@@ -148,9 +143,11 @@ inline void goTo(et::Harness& h, const std::string& scene) {
   h.wait(settleMs);
 }
 
-inline void showModal(et::Harness& h, const std::string& overlay) {
+inline void showModal(et::Harness& h, const std::string& overlay,
+                      engine::SceneParams params = engine::SceneParams::object()) {
   engine::SceneOptions o;
   o.isModal = true;
+  o.params = std::move(params);
   h.app().scenes().showOverlay(overlay, std::move(o));
   h.wait(settleMs);
 }
@@ -204,6 +201,14 @@ inline std::string readAsset(const std::string& path) {
 // A whole file as it lies in the save folder ("" when absent).
 inline std::string fileBytes(const et::Harness& h, const std::string& file) {
   return readAsset(h.saveDir() + "/" + file);
+}
+
+// The outcome the results overlay shows by its title: "Welldone", "GameOver", or "" when
+// no results show.
+inline std::string resultScreen(const et::Harness& h) {
+  auto* title = dynamic_cast<const engine::Image*>(h.find("resultTitle"));
+  if (!title) return "";
+  return title->file == "Images/game_over/well_done.png" ? "Welldone" : "GameOver";
 }
 
 // A private save folder that outlives a harness (files written before a launch, a restart).

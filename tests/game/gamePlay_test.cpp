@@ -7,11 +7,13 @@
 
 #include "engine/display/Sprite.h"
 #include "engine/physics/Physics.h"
+#include "engine/widget/Widgets.h"
 #include "game/gameGlobals.h"
 #include "game/gamePlay.h"
 #include "game/levelModule.h"
 #include "gameHarness.h"
 #include "kit/sprites.h"
+#include "state/names.h"
 #include "state/prop.h"
 #include "game/levelCreate.h"
 #include "kit/createWidget.h"
@@ -30,6 +32,20 @@ void startLevel(et::Harness& h, int n, bool tutorial = false) {
   prop::isPlayingFirstTime[std::string(prop::levelId(size_t(n)))] = tutorial;
   h.app().scenes().gotoScene("gamePlay");
   h.frames(2);
+}
+
+// What the results overlay shows of the run: its outcome by its title, and the distance it
+// saved as the level's best (every test starts from a best of 0).
+struct Results {
+  std::string screen;  // "Welldone" or "GameOver"; "" while no results show
+  double distance = 0;
+};
+Results results(et::Harness& h) {
+  Results r;
+  if (h.overlay() != "gameover") return r;
+  r.screen = resultScreen(h);
+  r.distance = prop::game_data["distances"][size_t(shared::selectLevel.get() - 1)].get<double>();
+  return r;
 }
 
 LevelModule& level() { return *gamePlay::globals().level; }
@@ -72,10 +88,8 @@ TEST_P(Level01WithoutATouch, TheCatRunsIntoTheFirstObstacles) {
   startLevel(*h, 1);
   untilResults(*h);
   ASSERT_EQ(h->overlay(), "gameover");
-  auto* results = dynamic_cast<StandIn*>(h->app().scenes().overlay());
-  ASSERT_NE(results, nullptr);
-  EXPECT_EQ(results->params_["screen"], "GameOver");
-  EXPECT_EQ(results->params_["distance"], r.distance);
+  EXPECT_EQ(results(*h).screen, "GameOver");
+  EXPECT_EQ(results(*h).distance, r.distance);
   EXPECT_EQ(splashes(*h), 0) << "an obstacle ending makes no splash";
   engine::Sprite& c = static_cast<engine::Sprite&>(cat(*h));
   EXPECT_TRUE(c.isVisible);
@@ -114,8 +128,6 @@ int jumpsHeard(et::Harness& h) {
   for (const std::string& f : played(h)) n += f == "sounds/jump.aiff";
   return n;
 }
-
-StandIn* results(et::Harness& h) { return dynamic_cast<StandIn*>(h.app().scenes().overlay()); }
 
 template <class Done>
 void until(et::Harness& h, Done done, int frames = 3000) {
@@ -191,7 +203,7 @@ TEST(BottomBand, AFallIntoAGapSplashesHidesTheCatAndShowsItWhereItWentIn) {
   const engine::Point wentIn{c.x, c.y};
   EXPECT_GT(wentIn.y, H_ * 0.87 - 15) << "at the band's top";
   untilResults(*h, 2000);
-  EXPECT_EQ(results(*h)->params_["screen"], "GameOver");
+  EXPECT_EQ(results(*h).screen, "GameOver");
   EXPECT_TRUE(c.isVisible);
   EXPECT_NEAR(c.x, wentIn.x, 1e-9);
   EXPECT_NEAR(c.y, wentIn.y, 1e-9);
@@ -214,8 +226,8 @@ TEST(Portals, AGateStopsTheCatUntilItsStarOpensIt) {
   startLevel(*h, 1);
   untilResults(*h, 20000);
   ASSERT_EQ(h->overlay(), "gameover");
-  EXPECT_EQ(results(*h)->params_["screen"], "GameOver") << "a front crash into the gate";
-  EXPECT_LT(results(*h)->params_["distance"].get<double>(), 420 - 10 + 7);
+  EXPECT_EQ(results(*h).screen, "GameOver") << "a front crash into the gate";
+  EXPECT_LT(results(*h).distance, 420 - 10 + 7);
   // It fell through the course into the band (splash, hidden) and is shown where it crashed.
   engine::DisplayObject& crashed = cat(*h);
   EXPECT_TRUE(crashed.isVisible);
@@ -315,7 +327,7 @@ TEST(HeadBump, RisingAboveTheScreenUnderAnUpperStructuresFirstPieceEndsTheRun) {
   EXPECT_TRUE(levelCreate::spansCat(first->x, first->width())) << "the course stopped under the first piece";
   untilResults(*h, 2000);
   ASSERT_EQ(h->overlay(), "gameover");
-  EXPECT_EQ(results(*h)->params_["screen"], "GameOver");
+  EXPECT_EQ(results(*h).screen, "GameOver");
   // Far above the screen it cannot reach the band in 1,000 ms: it is shown where it bumped.
   EXPECT_TRUE(c.isVisible);
   EXPECT_LT(c.y, 0);
@@ -328,10 +340,10 @@ TEST(Finish, TheRocketTakesTheCatAndTheOverlaySaysWelldone) {
   startLevel(*h, 1);
   untilResults(*h, 20000);
   ASSERT_EQ(h->overlay(), "gameover");
-  EXPECT_EQ(results(*h)->params_["screen"], "Welldone");
+  EXPECT_EQ(results(*h).screen, "Welldone");
   // The finish stands 40 left of the last right piece (20 w = 531.2 at _H 320), its sensor
   // 56.25 either side: the cat's front (11 right of x = 100) meets it 47 frames in.
-  EXPECT_EQ(results(*h)->params_["distance"], 100 + 47 * 7);
+  EXPECT_EQ(results(*h).distance, 100 + 47 * 7);
   EXPECT_FALSE(cat(*h).isVisible);
   EXPECT_EQ(h->findAll("rocket").size(), 0u) << "the rocket has flown off";
 }
@@ -420,7 +432,7 @@ TEST(GameScene, TheRunMusicStartsAtTheFirstLandingAndTheSplashGoes) {
   h->app().scenes().fields()["selectLevel"] = 1;
   h->app().scenes().fields()["selectCat"] = "cat3";
   prop::isPlayingFirstTime["level01"] = false;
-  createWidget::startRun([] { engine::app().scenes().gotoScene("gamePlay"); });
+  createWidget::startRun(*h->app().scenes().current(), [] { engine::app().scenes().gotoScene("gamePlay"); });
   h->wait(500);
   h->frames(2);
   ASSERT_EQ(h->scene(), "gamePlay");
@@ -448,10 +460,10 @@ TEST(GameScene, LeavingGivesTheCatBackHiddenAndTheNextRunStartsAfresh) {
   ASSERT_TRUE(h->press("Back"));
   h->wait(settleMs + 500);
   EXPECT_EQ(h->scene(), "levelSelection");
+  // Handed back on "Sit" without its body, the cat now sits in the level selection's bar.
   engine::Sprite* c = sprites::cat.at("cat1").get();
-  EXPECT_EQ(c->parent(), catGlobalGroup);
-  EXPECT_FALSE(c->isVisible);
-  EXPECT_EQ(c->xScale, 1);
+  EXPECT_EQ(c->parent(), &static_cast<engine::ScrollView*>(h->find("catBarScroll"))->content());
+  EXPECT_EQ(c->xScale, 0.8) << "the bar's scale";
   EXPECT_EQ(c->sequence(), "Sit");
   EXPECT_FALSE(h->app().physics().hasBody(c));
   EXPECT_EQ(gamePlay::globals().level, nullptr);

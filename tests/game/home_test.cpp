@@ -154,7 +154,9 @@ TEST(Home, TwentyCatsLiveThereAndGoBackWhenItHides) {
     EXPECT_TRUE(spriteOf(id).isVisible) << id;
     EXPECT_TRUE(spriteOf(id).isPlaying()) << id << " on " << sequenceOf(id);
   }
-  goTo(*h, "levelSelection");
+  // A screen that borrows no cats.
+  h->app().scenes().registerScene("elsewhere", [] { return std::make_unique<StandIn>(); });
+  goTo(*h, "elsewhere");
   for (auto& [id, sprite] : sprites::cat) {
     EXPECT_EQ(sprite->parent(), catGlobalGroup) << id;
     EXPECT_FALSE(sprite->isVisible) << id;

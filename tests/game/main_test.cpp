@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/native/Native.h"
 #include "engine/net/Http.h"
+#include "engine/widget/Widgets.h"
 #include "gameHarness.h"
 #include "kit/createWidget.h"
 #include "kit/sprites.h"
@@ -319,9 +320,12 @@ TEST(BackKey, FirstMatchingRowActs) {
          ASSERT_TRUE(isPopUp);
        },
        "gamePlay", "gameover", "", false,
-       [](et::Harness&) {
+       [](et::Harness& h) {
          EXPECT_FALSE(isPopUp);
-         EXPECT_EQ(btnTouch, true) << "the results buttons work again";
+         EXPECT_EQ(h.find("infoGroup"), nullptr) << "the how-to-play panel is closed";
+         auto* back = dynamic_cast<engine::Button*>(h.find("Back"));
+         ASSERT_NE(back, nullptr);
+         EXPECT_TRUE(back->isEnabled()) << "the results buttons work again";
        }},
       {"results", "Android",
        [](et::Harness& h) {
@@ -386,7 +390,7 @@ nlohmann::json outcome(et::Harness& h, size_t audioFrom) {
           {"fields", h.app().scenes().fields()},
           {"isPopUp", isPopUp},
           {"banner", bannerShows(h)},
-          {"btnTouch", btnTouch ? nlohmann::json(*btnTouch) : nlohmann::json()},
+          {"howToPlay", h.find("infoGroup") != nullptr},
           {"audio", audioActionsSince(h, audioFrom)},
           {"alerts", h.app().native().openAlerts().size()}};
 }

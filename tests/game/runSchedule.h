@@ -108,7 +108,7 @@ Outcome playSchedule(et::Harness& h, const Schedule& s, int maxFrames, bool toRe
     for (int f = 0; f < 120 && h.overlay() != "gameover"; ++f) h.frames(1);
   if (h.overlay() == "gameover") {
     out.overlay = true;
-    if (auto* r = dynamic_cast<StandIn*>(h.app().scenes().overlay())) out.screen = r->params_.value("screen", "");
+    out.screen = resultScreen(h);
   }
   out.finished = level->cat_glass ? level->cat_glass->isVisible : out.screen == "Welldone";
   return out;
