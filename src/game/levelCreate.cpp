@@ -176,6 +176,27 @@ engine::Sprite* createTelporatation(engine::Group& group, const SpriteArgs& spri
   return pad;
 }
 
+namespace {
+bool addPortalBody(engine::Sprite& portal, double left, double top, double right, double bottom) {
+  if (!portal.alive() || physics().hasBody(&portal)) return false;
+  std::string error;
+  if (physics().addBody(&portal, engine::BodyType::Static, {box(left, top, right, bottom, false)}, {}, &error))
+    return true;
+  engine::log::warn("levelCreate", "no body for a portal: " + error);
+  return false;
+}
+}  // namespace
+
+bool addGateBody(engine::Sprite& gate) {
+  const double h = gate.height() / 2;
+  return addPortalBody(gate, 0, -h, 12.5, h);
+}
+
+bool addBridgeBody(engine::Sprite& bridge) {
+  const double w = bridge.width() / 2, h = bridge.height() / 2;
+  return addPortalBody(bridge, -w, 0, w, h);
+}
+
 void removeBody() {
   LevelModule* level = gamePlay::globals().level;
   if (!level) return;

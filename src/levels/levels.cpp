@@ -5,6 +5,7 @@
 #include "levels/level02.h"
 #include "levels/level03.h"
 #include "levels/level04.h"
+#include "levels/level05.h"
 
 namespace levels {
 
@@ -13,6 +14,7 @@ void registerLevels() {
   registerLevel("level02", level02::make);
   registerLevel("level03", level03::make);
   registerLevel("level04", level04::make);
+  registerLevel("level05", level05::make);
 }
 
 }  // namespace levels

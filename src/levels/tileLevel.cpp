@@ -112,7 +112,7 @@ int stairStepUnderCat(double x, double width, const std::vector<double>& inner, 
 
 TileLevel::TileLevel(TileLevelArt art, LevelLayout layout) : art_(std::move(art)), layout_(std::move(layout)) {}
 
-std::string TileLevel::folder() const { return "Images/lvl1-4/" + art_.levelId + "/"; }
+std::string TileLevel::folder() const { return art_.artRoot + art_.levelId + "/"; }
 double TileLevel::line(double surface) const { return H_ - surface * gamePlay::globals().ratio; }
 double TileLevel::shadowOver(double surface) const {
   auto offset = catShadowOffsetY.find(art_.levelId);

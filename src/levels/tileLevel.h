@@ -91,6 +91,7 @@ int stairStepUnderCat(double x, double width, const std::vector<double>& inner, 
 // The art of a level of the family.
 struct TileLevelArt {
   std::string levelId;    // "level01"
+  std::string artRoot = "Images/lvl1-4/";  // the folder of the level's art is artRoot + levelId
   bool runGroups = false; // levels 2 to 4: one group per run, shadows drawn under pieces
   std::string splashSheet = "Images/lvl1-4/level01/water-splash-sprite.png";
   double splashFrameW = 50, splashFrameH = 19, splashSheetW = 200, splashSheetH = 19;
