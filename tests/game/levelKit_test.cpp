@@ -15,6 +15,9 @@
 #include "game/obstaclePhysics.h"
 #include "gameHarness.h"
 #include "levels/level01.h"
+#include "levels/level02.h"
+#include "levels/level03.h"
+#include "levels/level04.h"
 
 namespace {
 
@@ -36,12 +39,14 @@ struct Built {
     g.ratio = H_ / 1536;
     g.physicsData = *PlatformPhysics::physicsData(id, g.ratio);
     g.obstaclePhysicsData = obstaclePhysics::physicsData(15.0 / 87);
+    g.physicsDataJump = Jump::physicsData(0.24);
     level->catShadowOffsetY = {{id, 3}};
     group = engine::newGroup(h->app().stage());
     shadow = engine::newImage(*group, "Images/shadow_under_cat.png", 100, 0, 15, 15);
     g.catShadow = shadow;
     cat = engine::newRect(*group, 100, 0, 20, 20);
     h->app().physics().addBody(cat, engine::BodyType::Dynamic, {});
+    level->createBg(*group);
     level->bgElement(*group);
     level->createLevel(*group);
     level->createObstacles(*group);
@@ -260,6 +265,138 @@ TEST(Level01, TheCourseHasItsPiecesStructuresAndObstacles) {
   // Rows 11 and 12 hang from the type-8 line.
   EXPECT_EQ(k.level->obstacleTbl[67 - 14]->rotation, 180);
   EXPECT_NEAR(k.level->obstacleTbl[67 - 14]->y, k.line(990), 1e-9);
+}
+
+// --- the stepped pieces of levels 2 to 4: the step under the cat by where x = 100 falls
+
+struct StepCase {
+  const char* level;
+  std::unique_ptr<LevelModule> (*make)();
+  int run;
+  bool rightSlot;         // the stepped piece stands in the run's right slot
+  double at;              // x = 100 lies this share of the piece's width from its left edge
+  double shadowSurface;
+  double offset;          // catShadowOffsetY of the level
+};
+
+class SteppedPieces : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(SteppedPieces, PutTheShadowOnTheStepUnderTheCat) {
+  const StepCase& c = GetParam();
+  Built b(c.make(), c.level);
+  b.level->catShadowOffsetY = {{c.level, c.offset}};
+  engine::DisplayObject* piece = (c.rightSlot ? b.level->p_right : b.level->p_left).at(c.run).get();
+  // One frame moves the course 7 points left: set the piece so that it ends where asked.
+  piece->x = 100 - c.at * piece->width() + 7;
+  b.frame();
+  ASSERT_NEAR(100 - piece->x, c.at * piece->width(), 1e-9);
+  EXPECT_NEAR(b.shadow->y, b.line(c.shadowSurface) - c.offset, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels2To4, SteppedPieces, ::testing::Values(
+    // The mountains' stair falls in six steps: 1217 over its first 560 of 1846 art pixels,
+    // step 3 (890) at its middle, 420 over its last step.
+    StepCase{"level02", level02::make, 5, false, 0.05, 1217, 2},
+    StepCase{"level02", level02::make, 5, false, 0.5, 890, 2},
+    StepCase{"level02", level02::make, 5, false, 560.0 / 1846, 1051, 2},
+    StepCase{"level02", level02::make, 37, false, 0.98, 420, 2},
+    // The graveyard's stair climbs in four: 570, 720, 890, then 1200 to its right edge.
+    StepCase{"level03", level03::make, 15, true, 0.2, 570, 3},
+    StepCase{"level03", level03::make, 15, true, 1000.0 / 1846, 720, 3},
+    StepCase{"level03", level03::make, 15, true, 1300.0 / 1846, 890, 3},
+    StepCase{"level03", level03::make, 15, true, 0.95, 1200, 3},
+    // The farm's jump platforms: a short high step and a long low one, and the reverse. On
+    // a boundary neither step holds the cat and the rule leaves the shadow alone: it stays
+    // where the piece rule put it (run 1 still spans x = 100 here, 725).
+    StepCase{"level04", level04::make, 11, false, 0.1, 632, 3},
+    StepCase{"level04", level04::make, 11, false, 0.6, 379, 3},
+    StepCase{"level04", level04::make, 11, false, 152.0 / 665, 725, 3},
+    StepCase{"level04", level04::make, 12, false, 0.5, 381, 3},
+    StepCase{"level04", level04::make, 12, false, 0.9, 521, 3}));
+
+// What each level builds, and that a second build after removeScene builds it again whole.
+struct Contents {
+  const char* level;
+  std::unique_ptr<LevelModule> (*make)();
+  size_t upper, uppersWithMids, obstacles, secondJump, infiniteJump, clouds, bats, ghosts, runGroups;
+};
+
+class LevelContents : public ::testing::TestWithParam<Contents> {};
+
+TEST_P(LevelContents, AreBuiltAgainWholeAfterRemoveScene) {
+  const Contents& c = GetParam();
+  Built b(c.make(), c.level);
+  for (int build = 1; build <= 2; ++build) {
+    SCOPED_TRACE(build);
+    if (build == 2) {
+      b.level->removeScene();
+      b.level->createBg(*b.group);
+      b.level->bgElement(*b.group);
+      b.level->createLevel(*b.group);
+      b.level->createObstacles(*b.group);
+    }
+    EXPECT_EQ(b.level->top_p_left.size(), c.upper);
+    EXPECT_EQ(b.level->top_p_mid.size(), c.uppersWithMids);
+    EXPECT_EQ(b.level->topGroupTbl.size(), c.upper);
+    EXPECT_EQ(b.level->obstacleTbl.size(), c.obstacles);
+    EXPECT_EQ(b.level->star_2nd_jump.size(), c.secondJump);
+    EXPECT_EQ(b.level->star_infinite_jump.size(), c.infiniteJump);
+    EXPECT_EQ(b.level->groupTbl.size(), c.runGroups);
+    for (const auto& cloud : b.level->cloud) {
+      EXPECT_GE(cloud->y, 50);
+      EXPECT_LE(cloud->y, 150);
+    }
+    EXPECT_EQ(b.level->cloud.size(), c.clouds);
+    EXPECT_EQ(b.level->bat.size(), c.bats);
+    EXPECT_EQ(b.level->ghost.size(), c.ghosts);
+    for (size_t i = 0; i < b.level->star_2nd_jump.size(); ++i)
+      EXPECT_EQ(b.level->star_2nd_jump[i]->id, std::to_string(i + 1));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels2To4, LevelContents, ::testing::Values(
+    Contents{"level02", level02::make, 4, 4, 33, 0, 0, 3, 0, 0, 41},
+    Contents{"level03", level03::make, 2, 2, 12, 14, 0, 3, 3, 2, 33},
+    Contents{"level04", level04::make, 7, 2, 26, 3, 4, 2, 0, 0, 39}));
+
+TEST(Level03, TheStairStandsOutsideItsRunsGroupAndTheSkyDriftsAtItsOwnSpeeds) {
+  Built b(level03::make(), "level03");
+  EXPECT_EQ(b.level->p_right.at(15)->parent(), b.group) << "the stair goes into the platform group itself";
+  EXPECT_EQ(b.level->p_right.at(14)->parent(), b.level->groupTbl.at(13).get());
+  const double cloud = b.level->cloud[0]->x, bat = b.level->bat[0]->x, ghost = b.level->ghost[0]->x;
+  b.frame();
+  EXPECT_NEAR(b.level->cloud[0]->x, cloud - 0.15, 1e-9);
+  EXPECT_NEAR(b.level->bat[0]->x, bat - 0.25, 1e-9);
+  EXPECT_NEAR(b.level->ghost[0]->x, ghost - 0.2, 1e-9);
+  // Stars 11 and 12 at the thirds of the 350-point gap after the stair.
+  const double edge = b.level->p_right.at(15)->x + b.level->p_right.at(15)->width();
+  EXPECT_NEAR(b.level->star_2nd_jump[10]->x, edge + 350.0 / 3, 1e-9);
+  EXPECT_NEAR(b.level->star_2nd_jump[11]->x, edge + 700.0 / 3, 1e-9);
+}
+
+TEST(Level04, RunFourteenIsHiddenButScrollsAndTheEndTakesOnlyTheSecondJumpStarsBodies) {
+  Built b(level04::make(), "level04");
+  engine::Physics& physics = b.h->app().physics();
+  std::vector<engine::DisplayObject*> hidden = {b.level->p_left.at(14).get(), b.level->p_right.at(14).get(),
+                                                b.level->p_left_shadow.at(14).get()};
+  for (const auto& p : b.level->p_mid.at(14)) hidden.push_back(p.get());
+  for (engine::DisplayObject* p : hidden) {
+    EXPECT_FALSE(p->isVisible);
+    EXPECT_FALSE(physics.hasBody(p) && p->id == "Platform");
+  }
+  EXPECT_TRUE(physics.hasBody(b.level->p_left.at(13).get()));
+  const double x = b.level->p_left.at(14)->x;
+  b.shadow->y = 0;
+  b.level->p_left.at(14)->x = 100 - 10 + 7;
+  b.frame();
+  EXPECT_NEAR(b.shadow->y, b.line(725) - 3, 1e-9) << "the shadow lies on the hidden run";
+  EXPECT_NE(b.level->p_left.at(14)->x, x);
+  // Hanging columns over ground columns, drawn wider.
+  EXPECT_NEAR(b.level->top_p_left[0]->x, b.level->p_left.at(5)->x, 1e-9);
+  EXPECT_NEAR(b.level->top_p_left[0]->width(), 0.152 * H_, 1e-9);
+  b.level->removeBodyOfPlatform();
+  for (const auto& s : b.level->star_2nd_jump) EXPECT_FALSE(physics.hasBody(s.get()));
+  for (const auto& s : b.level->star_infinite_jump) EXPECT_TRUE(physics.hasBody(s.get()));
 }
 
 }  // namespace
