@@ -67,7 +67,7 @@ class EngineScene {
     physics.addBody(cat_, BodyType::Dynamic, {solid(0.5)}, {.isFixedRotation = true});
 
     const ImageSheet& sheet = app_.sprites().newImageSheet(
-        "Images/bench_walk.png", {.width = 60, .height = 60, .numFrames = 8, .sheetContentWidth = 480, .sheetContentHeight = 60});
+        "Images/cat_sprites/cat1.png", {.width = 60, .height = 60, .numFrames = 33, .sheetContentWidth = 360, .sheetContentHeight = 360});
     for (int i = 0; i < kSprites; ++i) {
       Sprite* s = app_.sprites().newSprite(app_.stage(), sheet, {{.name = "walk", .start = 1, .count = 8, .frames = {}, .time = 800}});
       s->setPosition(30 + (i % 10) * 55, 60 + (i / 10) * 70);

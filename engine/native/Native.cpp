@@ -73,14 +73,6 @@ RectButtonOptions alertButton(const std::string& label, double width, std::funct
   return o;
 }
 
-// For console lines about addresses that were refused: whatever they hold, one line of
-// plain characters.
-std::string printable(std::string_view s) {
-  std::string out;
-  for (unsigned char c : s) out += (c >= 0x20 && c < 0x7F) ? char(c) : '?';
-  return out;
-}
-
 }  // namespace
 
 bool isOpenableURL(const std::string& url) {
@@ -208,7 +200,7 @@ bool Native::pressAlertButton(const std::string& label) {
 bool Native::openURL(const std::string& url) {
   const std::string shown = log::redact(url);
   if (!isOpenableURL(url)) {
-    log::warn("native", "refused to open the address " + printable(shown));
+    log::warn("native", "refused to open the address " + log::printable(shown));
     return false;
   }
   log::info("native", "open " + shown);

@@ -281,8 +281,7 @@ int ScriptRunner::run(std::string_view script, const std::string& scriptName) {
 int ScriptRunner::runFile(const std::string& path) {
   const files::ReadResult file = files::readRegularFile(path);
   if (file.status != files::ReadStatus::Read) {
-    error_ = path + ": cannot read the script" +
-             ": it " + file.error;
+    error_ = log::quoted(path) + ": cannot read the script: it " + file.error;
     return 1;
   }
   return run(file.text, path);

@@ -32,6 +32,8 @@
 #include "menus/legal.h"
 #include "menus/settings.h"
 #include "menus/storePage.h"
+#include "pet/bathroomHelp.h"
+#include "pet/catPage.h"
 #include "pet/home.h"
 
 namespace main_ {
@@ -45,6 +47,8 @@ void registerScenes() {
   createWidget::setDispatch(routes::act);
   relayScenes::registerScenes();
   home::registerScene();
+  catPage::registerScene();
+  bathroomHelp::registerScene();
   settings::registerScene();
   info::registerScene();
   legal::registerScene();

@@ -2,6 +2,7 @@
 
 #include <any>
 
+#include "state/globals.h"
 #include "engine/display/Sprite.h"
 
 namespace sprites {
@@ -53,6 +54,10 @@ engine::Sprite* oneSequenceSprite(engine::Group& parent, double frameW, double f
 
 std::string catSheetFile(int n) { return "Images/cat_sprites/cat" + std::to_string(n) + ".png"; }
 
+std::string itemFile(std::string_view baseName) {
+  return "Images/toys sprites/" + std::string(baseName) + ".png";
+}
+
 int index(const engine::DisplayObject& sprite) {
   const auto* d = std::any_cast<CatSpriteData>(&sprite.data);
   return d ? d->index : 0;
@@ -69,6 +74,14 @@ engine::Sprite* createCatSprites(engine::Group& group, int n) {
   s->isVisible = false;
   s->data = CatSpriteData{n};
   return s;
+}
+
+void giveBack(engine::Sprite& sprite) {
+  sprite.pause();
+  sprite.isVisible = false;
+  sprite.xScale = sprite.yScale = 1;
+  sprite.setPosition(0, 0);
+  if (catGlobalGroup) catGlobalGroup->insert(&sprite);
 }
 
 Direction directionNamed(std::string_view name) {
@@ -96,7 +109,7 @@ engine::Sprite* createItemsSprite(engine::Group& parent, double frameW, double f
                                   double sheetW, double sheetH, const std::string& baseName,
                                   const std::string& sequence, std::vector<int> frames) {
   return oneSequenceSprite(parent, frameW, frameH, numFrames, sheetW, sheetH,
-                           "Images/toys sprites/" + baseName + ".png", sequence, std::move(frames),
+                           itemFile(baseName), sequence, std::move(frames),
                            itemCycleMs, 0, Direction::forward);
 }
 

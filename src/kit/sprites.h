@@ -80,6 +80,10 @@ struct State {
 inline PerLaunch<State> state;
 inline std::map<std::string, engine::Ref<engine::Sprite>>& cat = state.cat;
 
+// Gives a lent shared sprite back as every borrowing scene does in its hide "will": paused,
+// hidden, at scale 1 and (0, 0), at the top of catGlobalGroup.
+void giveBack(engine::Sprite& sprite);
+
 // What every cat sprite carries in its `data`: the cat number it was made for.
 struct CatSpriteData {
   int index;
@@ -111,8 +115,11 @@ engine::Sprite* createSprites(engine::Group& parent, const std::string& image, d
                               int numFrames, double sheetW, double sheetH, const std::string& sequence,
                               std::vector<int> frames, double time, double x, double y);
 
-// A toy's or wearable's sprite from "Images/toys sprites/<baseName>.png", its one sequence
-// over 1,000 ms, forward, without end.
+// The picture of a toy or wearable: "Images/toys sprites/<baseName>.png".
+std::string itemFile(std::string_view baseName);
+
+// A toy's or wearable's sprite from itemFile(baseName), its one sequence over 1,000 ms,
+// forward, without end.
 engine::Sprite* createItemsSprite(engine::Group& parent, double frameW, double frameH, int numFrames,
                                   double sheetW, double sheetH, const std::string& baseName,
                                   const std::string& sequence, std::vector<int> frames);

@@ -301,7 +301,10 @@ TEST(ScriptFile, UnreadableScriptFails) {
   et::Harness h;
   et::ScriptRunner runner(h);
   EXPECT_EQ(runner.runFile("/nonexistent/x.script"), 1);
-  EXPECT_EQ(runner.error(), "/nonexistent/x.script: cannot read the script: it does not exist");
+  EXPECT_EQ(runner.error(), "'/nonexistent/x.script': cannot read the script: it does not exist");
+  // A name given on the command line reaches the message escaped, like a script's lines.
+  EXPECT_EQ(runner.runFile("/nonexistent/\x1b[2J.script"), 1);
+  EXPECT_EQ(runner.error(), "'/nonexistent/\\x1b[2J.script': cannot read the script: it does not exist");
 }
 
 TEST(ScriptFile, MessagesNameTheFile) {

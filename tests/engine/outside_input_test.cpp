@@ -171,7 +171,7 @@ TEST_F(OutsideFiles, BadScriptFilesAreClearErrors) {
     engine::testing::ScriptRunner runner(h);
     const std::string script = c.make();
     EXPECT_EQ(runner.runFile(script), 1);
-    EXPECT_EQ(runner.error(), script + c.message);
+    EXPECT_EQ(runner.error(), "'" + script + "'" + c.message);
     fs::remove(dir / "s.script");
   }
 }

@@ -117,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         Route{{"Exit"}, "", "bathroomScene", "bathroomHelp", "bathroomScene", ""},
         Route{{"Store"}, "", "home", "", "home", "storePage"},
         Route{{"Ads"}, "", "home", "", "home", "adsPage"},
-        Route{{"Help"}, "", "bathroomScene", "", "bathroomScene", "bathroomHelp"},
+        // Making the help overlay marks it as shown.
+        Route{{"Help"}, "", "bathroomScene", "", "bathroomScene", "bathroomHelp", "", false, {"save_data.json"}},
         Route{{"Cat"}, "", "home", "", "catPage", ""},
         Route{{"CatPageExit"}, "", "catPage", "", "home", "", "reloadHome"},
         Route{{"CatPageExit"}, "bathroomScene", "catPage", "", "bathroomScene", "", "reloadBathroom"},

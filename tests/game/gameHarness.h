@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,6 +25,8 @@
 #include "engine/app/App.h"
 #include "engine/app/Log.h"
 #include "engine/audio/Audio.h"
+#include "engine/display/Shapes.h"
+#include "engine/display/Sprite.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Ads.h"
 #include "engine/testing/Harness.h"
@@ -196,5 +199,22 @@ struct SaveFolder {
   SaveFolder& operator=(const SaveFolder&) = delete;
   void write(const std::string& name, const std::string& text) const { std::ofstream(path / name) << text; }
 };
+
+// The image files that `root` and everything under it would draw (buttons' pressed looks
+// and sprite sheets included) which the asset folder does not hold.
+inline std::vector<std::string> missingImages(const et::Harness& h, const engine::DisplayObject& root) {
+  std::vector<std::string> missing;
+  auto check = [&](const std::string& file) {
+    if (!std::filesystem::exists(std::filesystem::path(h.app().config().assetDir) / file)) missing.push_back(file);
+  };
+  std::function<void(const engine::DisplayObject&)> visit = [&](const engine::DisplayObject& o) {
+    if (auto* image = dynamic_cast<const engine::Image*>(&o)) check(image->file);
+    if (auto* sprite = dynamic_cast<const engine::Sprite*>(&o)) check(sprite->sheet().file());
+    if (auto* group = dynamic_cast<const engine::Group*>(&o))
+      for (const auto& child : group->children()) visit(*child);
+  };
+  visit(root);
+  return missing;
+}
 
 }  // namespace gametest
