@@ -6,6 +6,7 @@
 #include "levels/level03.h"
 #include "levels/level04.h"
 #include "levels/level05.h"
+#include "levels/level06.h"
 
 namespace levels {
 
@@ -15,6 +16,7 @@ void registerLevels() {
   registerLevel("level03", level03::make);
   registerLevel("level04", level04::make);
   registerLevel("level05", level05::make);
+  registerLevel("level06", level06::make);
 }
 
 }  // namespace levels

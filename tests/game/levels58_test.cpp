@@ -21,7 +21,7 @@ namespace {
 using namespace gametest;
 
 TEST(Levels58Probe, NoTouch) {
-  for (int level : {5}) {
+  for (int level : {5, 6}) {
     for (int height : {320, 360}) {
       auto h = startRun(level, height);
       const Outcome o = playSchedule(*h, Schedule{level, height, {}}, 3000, true);
@@ -29,6 +29,14 @@ TEST(Levels58Probe, NoTouch) {
                   o.distance, o.screen.c_str());
     }
   }
+}
+
+TEST(Levels58Probe, Shots) {
+  auto h = startRun(6, 320);
+  h->frames(10);
+  h->shot("/tmp/l5_a.png");
+  h->frames(40);
+  h->shot("/tmp/l5_b.png");
 }
 
 }  // namespace
