@@ -9,17 +9,19 @@
 #include "PlatformPhysics/level04.h"
 #include "PlatformPhysics/level05.h"
 #include "PlatformPhysics/level06.h"
+#include "PlatformPhysics/level07.h"
 
 namespace PlatformPhysics {
 namespace {
 
-const std::array<std::pair<std::string_view, const Module& (*)()>, 6> modules = {{
+const std::array<std::pair<std::string_view, const Module& (*)()>, 7> modules = {{
     {"level01", &level01::stored},
     {"level02", &level02::stored},
     {"level03", &level03::stored},
     {"level04", &level04::stored},
     {"level05", &level05::stored},
     {"level06", &level06::stored},
+    {"level07", &level07::stored},
 }};
 
 }  // namespace

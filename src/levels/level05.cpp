@@ -177,11 +177,7 @@ class Level05 : public patternLevel::PatternLevel {
 
  protected:
   void buildUpper(engine::Group& g) override {
-    for (const OverheadRow& o : overheadRows) {
-      const double x = o.startX(*this);
-      if (o.art != 0) overheadRow(g, o.art, o.mids, x);
-      else overheadPiece(g, o.piece, o.widthShare, x);
-    }
+    overheads(g, overheadRows);
     for (const StarRow& s : secondJumpRows) secondJump(g, s.x(*this), s.y(*this), s.id);
     for (const StarRow& s : activationRows) activation(g, s.x(*this), s.y(*this));
     for (const PortalRow& p : portalRows) {

@@ -12,25 +12,14 @@
 namespace level05 {
 
 using Course = patternLevel::PatternLevel;
-using Expr = double (*)(const Course&);
+using patternLevel::Expr;
+using patternLevel::OverheadRow;
+using patternLevel::StarRow;
 
 extern const std::array<patternLevel::RunRow, 47> runRows;
 
-// An overhead structure: a row of tile art `art` with `mids` mids, or (art 0) the single
-// piece `piece` drawn widthShare x _H wide.
-struct OverheadRow {
-  int k;
-  Expr startX;
-  int art, mids;
-  const char* piece;
-  double widthShare;
-};
 extern const std::array<OverheadRow, 9> overheadRows;
 
-struct StarRow {
-  int id;
-  Expr x, y;
-};
 extern const std::array<StarRow, 6> secondJumpRows;
 extern const std::array<StarRow, 5> activationRows;
 

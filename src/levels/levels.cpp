@@ -7,6 +7,7 @@
 #include "levels/level04.h"
 #include "levels/level05.h"
 #include "levels/level06.h"
+#include "levels/level07.h"
 
 namespace levels {
 
@@ -17,6 +18,7 @@ void registerLevels() {
   registerLevel("level04", level04::make);
   registerLevel("level05", level05::make);
   registerLevel("level06", level06::make);
+  registerLevel("level07", level07::make);
 }
 
 }  // namespace levels

@@ -128,6 +128,14 @@ engine::DisplayObject& PatternLevel::overheadRow(engine::Group& platformGroup, i
   return *right;
 }
 
+void PatternLevel::overheads(engine::Group& platformGroup, std::span<const OverheadRow> rows) {
+  for (const OverheadRow& o : rows) {
+    const double x = o.startX(*this);
+    if (o.art != 0) overheadRow(platformGroup, o.art, o.mids, x);
+    else overheadPiece(platformGroup, o.piece, o.widthShare, x);
+  }
+}
+
 engine::DisplayObject& PatternLevel::overheadPiece(engine::Group& platformGroup, std::string_view name,
                                                    double widthShare, double x) {
   const std::string body(name);

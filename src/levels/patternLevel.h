@@ -71,6 +71,26 @@ const levelCreate::SpriteArgs& activateStar();
 levelCreate::SpriteArgs gateArgs(double h, double time);
 levelCreate::SpriteArgs bridgeArgs(double b, double t, double time);
 
+class PatternLevel;
+// An expression over the built course.
+using Expr = double (*)(const PatternLevel&);
+
+// An overhead structure k: a row of tile art `art` with `mids` mids from startX, or (art 0)
+// the single piece `piece`, widthShare x _H wide.
+struct OverheadRow {
+  int k;
+  Expr startX;
+  int art, mids;
+  const char* piece;
+  double widthShare;
+};
+
+// A star (or any object placed by its centre) with its id.
+struct StarRow {
+  int id;
+  Expr x, y;
+};
+
 class PatternLevel : public tileLevel::TileLevel {
  public:
   PatternLevel(const PatternArt& art, LevelLayout layout);
@@ -100,6 +120,8 @@ class PatternLevel : public tileLevel::TileLevel {
   virtual void ownRules(engine::DisplayObject& /*cat*/, std::optional<bool> /*isJump*/) {}
 
   // --- builders
+  // The overhead structures of the rows, in their order.
+  void overheads(engine::Group& platformGroup, std::span<const OverheadRow> rows);
   // An overhead row of art NN: left cap at x, `mids` mids, the right cap, in a new group;
   // top_p_left gets the left cap, top_p_mid the mids (a row without mids adds no entry) and
   // top_p_right the right cap, which is returned.
