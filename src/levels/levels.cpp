@@ -8,6 +8,7 @@
 #include "levels/level05.h"
 #include "levels/level06.h"
 #include "levels/level07.h"
+#include "levels/level08.h"
 
 namespace levels {
 
@@ -19,6 +20,7 @@ void registerLevels() {
   registerLevel("level05", level05::make);
   registerLevel("level06", level06::make);
   registerLevel("level07", level07::make);
+  registerLevel("level08", level08::make);
 }
 
 }  // namespace levels

@@ -21,7 +21,7 @@ namespace {
 using namespace gametest;
 
 TEST(Levels58Probe, NoTouch) {
-  for (int level : {5, 6, 7}) {
+  for (int level : {5, 6, 7, 8}) {
     for (int height : {320, 360}) {
       auto h = startRun(level, height);
       const Outcome o = playSchedule(*h, Schedule{level, height, {}}, 3000, true);
@@ -32,7 +32,7 @@ TEST(Levels58Probe, NoTouch) {
 }
 
 TEST(Levels58Probe, Shots) {
-  auto h = startRun(7, 320);
+  auto h = startRun(8, 320);
   h->frames(10);
   h->shot("/tmp/l5_a.png");
   h->frames(40);
