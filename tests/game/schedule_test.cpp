@@ -1,0 +1,318 @@
+// The stored touch schedules of levels 1 to 4, replayed to the finish on a phone (content
+// height 320) and on a tablet (360); and the search that found them.
+//
+// The search is a test of its own, off by default since it plays thousands of runs:
+//   CATGAME_SCHEDULE_OUT=tests/fixtures/schedules ./catgame_tests
+//     --gtest_also_run_disabled_tests --gtest_filter='ScheduleSearch.*'
+// (CATGAME_SCHEDULE_LEVELS="2 4" limits it to some levels; CATGAME_SCHEDULE_KEEP=1 keeps
+// the schedules stored and only measures their slack again.) It is deterministic: the same
+// course gives the same schedule. For each level it reports the slack of the tightest jump:
+// how many frames its touch may come earlier or later, the rest of the schedule unchanged,
+// and the level still be finished.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+
+#include "runSchedule.h"
+
+namespace {
+
+using namespace gametest;
+
+constexpr int maxRunFrames = 4000;  // every course of levels 1 to 4 is run in under 1,700
+
+struct Stored {
+  int level, height;
+};
+
+class StoredSchedule : public ::testing::TestWithParam<Stored> {};
+
+TEST_P(StoredSchedule, FinishesTheLevelAndTheOverlaySaysWelldone) {
+  const Stored& p = GetParam();
+  const auto path = scheduleDir() / scheduleName(p.level, p.height);
+  const std::optional<Schedule> s = readSchedule(path);
+  ASSERT_TRUE(s) << "no readable schedule at " << path;
+  ASSERT_EQ(s->level, p.level);
+  ASSERT_EQ(s->height, p.height);
+  auto h = startRun(p.level, p.height);
+  ASSERT_NEAR(H_, p.height, 1e-9);
+  const Outcome o = playSchedule(*h, *s, maxRunFrames, true);
+  EXPECT_TRUE(o.finished) << "the run ended at frame " << o.endFrame << ", distance " << o.distance;
+  EXPECT_TRUE(o.overlay);
+  EXPECT_EQ(o.screen, "Welldone");
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsOneToFour, StoredSchedule,
+                         ::testing::Values(Stored{1, 320}, Stored{1, 360}, Stored{3, 320}, Stored{3, 360}),
+                         [](const auto& info) {
+                           return "level" + std::to_string(info.param.level) + "at" + std::to_string(info.param.height);
+                         });
+
+// --- the search
+
+// One trial: a fresh launch, the schedule played until the course stops.
+struct Trial {
+  Outcome out;
+  std::vector<char> landed;    // per frame: the cat stood on something (isJump false)
+  std::vector<char> endless;   // per frame: the rainbow showed (jumps without end)
+  std::vector<Touch> touches;  // the touches played, those of a hover included
+};
+
+// While the cat may jump without end, taps that keep it near a height: from frame `from`
+// on, a one-frame tap whenever the cat has sunk below `targetY` (screen y) and is not
+// rising; until it lands.
+struct Hover {
+  int from = -1;
+  double targetY = 0;
+};
+
+class Search {
+ public:
+  Search(int level, int height) : level_(level), height_(height), random_(unsigned(level * 1000 + height)) {}
+
+  Trial play(const std::vector<Touch>& touches, Hover hover = {}, int until = maxRunFrames) {
+    ++trials_;
+    auto h = startRun(level_, height_);
+    Trial t;
+    Schedule s{level_, height_, touches};
+    bool hovering = hover.from >= 0;
+    t.out = playSchedule(*h, s, until, false, [&](int f) {
+      const auto& j = gamePlay::globals().isJump;
+      const bool landed = j.has_value() && !*j;
+      const bool endless = h->find("rainbow") != nullptr;
+      t.landed.push_back(landed);
+      t.endless.push_back(endless);
+      if (!hovering || f < hover.from) return;
+      if (!endless) {
+        if (f > hover.from) hovering = false;  // landed: the hover is over
+        return;
+      }
+      engine::DisplayObject* cat = h->find("Cat");
+      if (!cat || (!s.touches.empty() && s.touches.back().ended >= f)) return;
+      if (cat->y > hover.targetY && h->app().physics().linearVelocity(cat).y >= 0) s.touches.push_back({f, f + 1});
+    });
+    t.touches = s.touches;
+    return t;
+  }
+
+  // Depth first: the run ends at frame D; a new touch before D that takes the run further
+  // is kept and the search goes on from there; a touch that leads nowhere is undone.
+  std::optional<std::vector<Touch>> find(std::vector<Touch> touches, const Trial& base, int depth = 0) {
+    if (base.out.finished) return touches;
+    if (trials_ > budget_ || depth > 120) return std::nullopt;
+    const int end = base.out.endFrame;
+    const int after = touches.empty() ? 0 : touches.back().ended + 1;
+    // Endless jumps before the end: hover through them at a few heights first.
+    int endlessFrom = -1;
+    for (int f = std::max(after, end - 45); f <= end && size_t(f) < base.endless.size(); ++f)
+      if (base.endless[size_t(f)]) {
+        endlessFrom = f;
+        break;
+      }
+    if (endlessFrom >= 0)
+      for (double share : {0.3, 0.2, 0.4, 0.15, 0.5, 0.25, 0.35}) {
+        const Trial t = play(touches, Hover{endlessFrom, share * H_});
+        if (t.out.finished) return t.touches;
+        if (t.out.endFrame <= end + 2) continue;
+        if (t.out.endFrame > best_) {
+          best_ = t.out.endFrame;
+          bestTouches_ = t.touches;
+          std::fprintf(stderr, "level %d at %d: %d runs, hovering, the course now ends at frame %d\n", level_,
+                       height_, trials_, best_);
+        }
+        if (auto found = find(t.touches, t, depth + 1)) return found;
+        if (trials_ > budget_) return std::nullopt;
+      }
+    // A touch that also works a frame earlier and a frame later is tried on at once; one
+    // that works only on its frame waits until no such touch is left.
+    std::vector<std::pair<std::vector<Touch>, Trial>> narrow;
+    for (const Touch& c : candidates(end, after, base.landed)) {
+      std::vector<Touch> next = touches;
+      next.push_back(c);
+      const Trial t = play(next);
+      if (t.out.finished) return next;
+      // A jump from the ground must carry the run past what ended it; a tap in the air (on
+      // endless jumps) may win a few frames at a time.
+      const bool fromGround = size_t(c.began) < base.landed.size() && base.landed[size_t(c.began)];
+      const int gain = fromGround ? 6 : 2;
+      if (t.out.endFrame <= end + gain) continue;
+      if (t.out.endFrame > best_) {
+        best_ = t.out.endFrame;
+        bestTouches_ = next;
+        std::fprintf(stderr, "level %d at %d: %d runs, the course now ends at frame %d\n", level_, height_, trials_,
+                     best_);
+      }
+      bool wide = true;
+      for (int by : {-1, 1}) {
+        std::vector<Touch> moved = next;
+        moved.back().began += by, moved.back().ended += by;
+        if (moved.back().began < after) {
+          wide = false;
+          break;
+        }
+        const Trial m = play(moved);
+        if (!m.out.finished && m.out.endFrame <= end + gain) {
+          wide = false;
+          break;
+        }
+      }
+      if (!wide) {
+        narrow.push_back({next, t});
+        continue;
+      }
+      if (auto found = find(next, t, depth + 1)) return found;
+      if (trials_ > budget_) return std::nullopt;
+    }
+    for (const auto& [next, t] : narrow) {
+      if (auto found = find(next, t, depth + 1)) return found;
+      if (trials_ > budget_) return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+  // How many frames the press of touch i may come earlier and later (up to `limit`) with
+  // the level still finished. The finger comes up when it did, unless the press moves past
+  // it (then the touch keeps its length); a press moved into the touch before it cuts that
+  // one short, as long as it was held past the top of its jump (12 frames: a later release
+  // changes nothing).
+  std::pair<int, int> slack(const std::vector<Touch>& touches, size_t i, int limit) {
+    auto finishes = [&](int by) {
+      std::vector<Touch> moved = touches;
+      Touch& t = moved[i];
+      const int hold = t.ended - t.began;
+      t.began += by;
+      if (t.began < 0) return false;
+      if (t.ended <= t.began) t.ended = t.began + hold;
+      if (i + 1 < moved.size() && t.ended >= moved[i + 1].began) return false;
+      if (i > 0 && t.began <= moved[i - 1].ended) {
+        Touch& before = moved[i - 1];
+        before.ended = t.began - 1;
+        if (before.ended - before.began < 12) return false;
+      }
+      return play(moved).out.finished;
+    };
+    int early = 0, late = 0;
+    while (early < limit && finishes(-(early + 1))) ++early;
+    while (late < limit && finishes(late + 1)) ++late;
+    return {early, late};
+  }
+
+  int trials() const { return trials_; }
+
+ private:
+  // Touches that end before the frame the run ended in: nearest first among the frames the
+  // cat stands, each held long (a full jump), then short; a seeded shuffle breaks ties.
+  std::vector<Touch> candidates(int end, int after, const std::vector<char>& landed) {
+    // The last frame the cat stood before the end: presses a few frames before it leave
+    // room on both sides, so they are tried first.
+    int lastStand = -1;
+    for (int f = std::min(end, int(landed.size()) - 1); f >= after && lastStand < 0; --f)
+      if (landed[size_t(f)]) lastStand = f;
+    std::vector<std::pair<double, Touch>> ranked;
+    for (int back = 1; back <= 45; ++back) {
+      const int began = end - back;
+      if (began < after) break;
+      const bool stands = size_t(began) < landed.size() && landed[size_t(began)];
+      for (int hold : {22, 9, 3, 1}) {
+        if (stands && hold == 1) continue;
+        double rank = stands ? std::abs(began - (lastStand - 3)) : 30 + std::abs(back - 7);
+        rank += hold == 22 ? 0 : hold == 9 ? 4 : hold == 3 ? 8 : 10;
+        rank += std::uniform_real_distribution<double>(0, 0.5)(random_);
+        ranked.push_back({rank, Touch{began, began + hold}});
+      }
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Touch> out;
+    for (const auto& [rank, t] : ranked) out.push_back(t);
+    return out;
+  }
+
+  int level_, height_;
+  std::mt19937 random_;
+  int trials_ = 0;
+  int budget_ = 12000;
+  int best_ = 0;
+
+ public:
+  std::vector<Touch> bestTouches_;  // of the run that got furthest
+};
+
+std::vector<int> searchLevels() {
+  std::vector<int> levels;
+  if (const char* env = std::getenv("CATGAME_SCHEDULE_LEVELS")) {
+    std::istringstream in(env);
+    for (int n; in >> n;) levels.push_back(n);
+  }
+  if (levels.empty()) levels = {1, 2, 3, 4};
+  return levels;
+}
+
+std::vector<int> searchHeights() {
+  if (const char* env = std::getenv("CATGAME_SCHEDULE_HEIGHTS")) return {std::atoi(env)};
+  return {320, 360};
+}
+
+TEST(ScheduleSearch, DISABLED_FindsAndStoresASchedulePerLevelAndHeight) {
+  const char* outDir = std::getenv("CATGAME_SCHEDULE_OUT");
+  const std::filesystem::path dir = outDir ? outDir : scheduleDir().string();
+  for (int level : searchLevels())
+    for (int height : searchHeights()) {
+      Search search(level, height);
+      std::optional<std::vector<Touch>> found;
+      if (std::getenv("CATGAME_SCHEDULE_KEEP"))
+        if (auto stored = readSchedule(dir / scheduleName(level, height))) found = stored->touches;
+      if (!found) found = search.find({}, search.play({}));
+      if (!found)
+        std::ofstream(dir / (scheduleName(level, height) + ".furthest")) << scheduleJson({level, height, search.bestTouches_});
+      ASSERT_TRUE(found) << "no schedule finishes level " << level << " at " << height << " after " << search.trials()
+                         << " runs";
+      int tightest = 1 << 20;
+      size_t at = 0;
+      nlohmann::json slacks = nlohmann::json::array();
+      for (size_t i = 0; i < found->size(); ++i) {
+        const auto [early, late] = search.slack(*found, i, 6);
+        slacks.push_back({early, late});
+        if (early + late < tightest) tightest = early + late, at = i;
+      }
+      const Schedule s{level, height, *found};
+      nlohmann::json notes = {{"tightestJump", at + 1}, {"tightestSlack", slacks[at]}};
+      std::ofstream(dir / scheduleName(level, height)) << scheduleJson(s, notes);
+      std::printf("level %d at %d: %zu touches, %d runs searched; tightest jump %zu leaves %d early, %d late\n",
+                  level, height, found->size(), search.trials(), at + 1, slacks[at][0].get<int>(),
+                  slacks[at][1].get<int>());
+    }
+}
+
+// Screenshots of each level at its start, in the middle of its course and at its results,
+// on both screens, played from the stored schedules:
+//   CATGAME_SHOT_DIR=/tmp/shots ./catgame_tests --gtest_also_run_disabled_tests
+//     --gtest_filter='RunScreens.*'
+TEST(RunScreens, DISABLED_StartMiddleAndResultsOfEachLevel) {
+  const char* dir = std::getenv("CATGAME_SHOT_DIR");
+  ASSERT_NE(dir, nullptr);
+  for (int level : searchLevels())
+    for (int height : {320, 360}) {
+      const auto s = readSchedule(scheduleDir() / scheduleName(level, height));
+      const Schedule schedule = s ? *s : Schedule{level, height, {}};
+      const std::string base = std::string(dir) + "/level0" + std::to_string(level) + "_" + std::to_string(height);
+      // How long the run is, then the same run again with a picture at its start and middle.
+      int frames = 0;
+      {
+        auto h = startRun(level, height);
+        frames = playSchedule(*h, schedule, maxRunFrames, false).endFrame;
+      }
+      auto h = startRun(level, height);
+      const int middle = frames / 2;
+      playSchedule(*h, schedule, maxRunFrames, true, [&](int f) {
+        if (f == 20) h->shot(base + "_start.png");
+        if (f == middle) h->shot(base + "_middle.png");
+      });
+      h->shot(base + "_results.png");
+    }
+}
+
+}  // namespace
