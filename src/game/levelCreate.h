@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/physics/Physics.h"
+
 namespace engine {
 class DisplayObject;
 class Group;
@@ -87,6 +89,9 @@ engine::Sprite* createTelporatation(engine::Group& group, const SpriteArgs& spri
 // surface of a bridge is its centre line.
 bool addGateBody(engine::Sprite& gate);
 bool addBridgeBody(engine::Sprite& bridge);
+// The one fixture of each, for a frame w x h.
+engine::FixtureDef gateFixture(double h);
+engine::FixtureDef bridgeFixture(double w, double h);
 
 // The end of a run (through the level's removeBodyOfPlatform, in a timer of 0 ms): every
 // piece, upper piece, obstacle, portal, gap marker and pad of the current level that has a
