@@ -52,6 +52,12 @@ INSTANTIATE_TEST_SUITE_P(LevelsOneToFour, StoredSchedule,
                            return "level" + std::to_string(info.param.level) + "at" + std::to_string(info.param.height);
                          });
 
+INSTANTIATE_TEST_SUITE_P(LevelsFiveToEight, StoredSchedule,
+                         ::testing::Values(Stored{5, 320}, Stored{5, 360}),
+                         [](const auto& info) {
+                           return "level" + std::to_string(info.param.level) + "at" + std::to_string(info.param.height);
+                         });
+
 // --- the search
 
 // One trial: a fresh launch, the schedule played until the course stops.
