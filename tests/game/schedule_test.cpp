@@ -7,7 +7,7 @@
 // (CATGAME_SCHEDULE_LEVELS="2 4" limits it to some levels; CATGAME_SCHEDULE_KEEP=1 keeps
 // the schedules stored and only measures their slack again; CATGAME_SCHEDULE_BUDGET sets how
 // many runs it may play, and CATGAME_SCHEDULE_RESUME=n starts from a search's ".furthest"
-// file without its last n touches.) It is deterministic: the same
+// file without its last n touches; CATGAME_SCHEDULE_SEED makes it another search.) It is deterministic: the same
 // course gives the same schedule. For each level it reports the slack of the tightest jump:
 // how many frames its touch may come earlier or later, the rest of the schedule unchanged,
 // and the level still be finished.
@@ -211,6 +211,7 @@ class Search {
 
   int trials() const { return trials_; }
   void setBudget(int budget) { budget_ = budget; }
+  void reseed(unsigned seed) { random_.seed(seed); }
 
  private:
   // Touches that end before the frame the run ended in: nearest first among the frames the
@@ -275,6 +276,8 @@ TEST(ScheduleSearch, DISABLED_FindsAndStoresASchedulePerLevelAndHeight) {
       if (std::getenv("CATGAME_SCHEDULE_KEEP"))
         if (auto stored = readSchedule(dir / scheduleName(level, height))) found = stored->touches;
       if (const char* env = std::getenv("CATGAME_SCHEDULE_BUDGET")) search.setBudget(std::atoi(env));
+      // Another seed orders the candidates of equal rank otherwise: another search.
+      if (const char* env = std::getenv("CATGAME_SCHEDULE_SEED")) search.reseed(unsigned(std::atoi(env)));
       // CATGAME_SCHEDULE_RESUME=n goes on from the furthest run a search left behind, its
       // last n touches dropped.
       if (!found)
