@@ -35,6 +35,7 @@
 #include "menus/legal.h"
 #include "menus/settings.h"
 #include "menus/storePage.h"
+#include "pet/bathroom.h"
 #include "pet/bathroomHelp.h"
 #include "pet/catPage.h"
 #include "pet/home.h"
@@ -50,6 +51,7 @@ void registerScenes() {
   createWidget::setDispatch(routes::act);
   relayScenes::registerScenes();
   home::registerScene();
+  bathroom::registerScene();
   catPage::registerScene();
   bathroomHelp::registerScene();
   settings::registerScene();
