@@ -7,15 +7,23 @@
 #include "PlatformPhysics/level02.h"
 #include "PlatformPhysics/level03.h"
 #include "PlatformPhysics/level04.h"
+#include "PlatformPhysics/level05.h"
+#include "PlatformPhysics/level06.h"
+#include "PlatformPhysics/level07.h"
+#include "PlatformPhysics/level08.h"
 
 namespace PlatformPhysics {
 namespace {
 
-const std::array<std::pair<std::string_view, const Module& (*)()>, 4> modules = {{
+const std::array<std::pair<std::string_view, const Module& (*)()>, 8> modules = {{
     {"level01", &level01::stored},
     {"level02", &level02::stored},
     {"level03", &level03::stored},
     {"level04", &level04::stored},
+    {"level05", &level05::stored},
+    {"level06", &level06::stored},
+    {"level07", &level07::stored},
+    {"level08", &level08::stored},
 }};
 
 }  // namespace

@@ -19,11 +19,12 @@ struct Span {
 // What a step of surface height `height` spans upright.
 Span upright(const Piece& piece, double height) {
   const double y = halfHeight - height;
+  const double ledge = piece.thickness > 0 ? piece.thickness : ledgeThickness;
   switch (piece.form) {
     case Form::ground: return {y, groundDepth};
     case Form::hanging: return {-halfHeight, y};
-    case Form::ledgeTop: return {y, y + ledgeThickness};
-    case Form::ledgeUnderside: return {y - ledgeThickness, y};
+    case Form::ledgeTop: return {y, y + ledge};
+    case Form::ledgeUnderside: return {y - ledge, y};
     case Form::block: return {y, halfHeight - piece.base};
   }
   reject(piece, "unknown form");

@@ -23,10 +23,12 @@
 // |------------------|--------------------------|---------------------------|-------------------------------|
 // | ground           | its surface height       | `groundDepth` (y = 580)   | columns, stairs, jump platforms |
 // | hanging          | the top edge (y = -768)  | its height: the underside | hanging columns and jump platforms |
-// | ledgeTop         | its height               | `ledgeThickness` lower    | tile pieces the cat runs on   |
-// | ledgeUnderside   | `ledgeThickness` higher  | its height: the underside | upper tiles things hang under |
+// | ledgeTop         | its height               | the ledge's thickness lower | tile pieces the cat runs on |
+// | ledgeUnderside   | the thickness higher     | its height: the underside | upper tiles and columns a cat runs under |
 // | block            | its height               | the piece's `base` height | a block in mid-air            |
 //
+// A ledge is `ledgeThickness` thick unless its row gives a thickness of its own (thin deck
+// floors that a cat runs under, a short column whose height marks its underside).
 // Tile pieces are ledges, not ground: in levels 1 to 4 one "_mid" body serves a type in
 // every slot of a run and in the middle of an upper structure, and under an upper structure
 // the cat runs on the run beneath. Ground bodies stop 188 art pixels above the bottom edge,
@@ -57,6 +59,7 @@ struct Piece {
   std::vector<double> boundaries;  // 0 = b0 < b1 < ... < bn = the art width, art pixels
   std::vector<double> heights;     // n surface heights, art pixels above the bottom edge
   double base = 0;                 // Form::block only: the height of its underside
+  double thickness = 0;            // the ledge forms: upright art pixels; 0 is ledgeThickness
 };
 
 // The art width of a piece drawn `drawnWidth` x _H wide.

@@ -18,6 +18,7 @@
 #include "game/Jump.h"
 #include "game/cat.h"
 #include "game/gameGlobals.h"
+#include "game/levelCreate.h"
 #include "game/levelModule.h"
 #include "game/obstaclePhysics.h"
 #include "kit/splash.h"
@@ -433,7 +434,7 @@ class GamePlay : public engine::Scene {
         flags_.isActivating = true;
         playSprite(other);
         portal->isVisible = true;
-        timer(0, [portal](const engine::TimerEvent&) { giveBridgeBody(*portal); });
+        timer(0, [portal](const engine::TimerEvent&) { levelCreate::addBridgeBody(*portal); });
         return;
       case Action::extraJump:
         playSprite(other);
@@ -463,16 +464,6 @@ class GamePlay : public engine::Scene {
 
   static void playSprite(engine::DisplayObject& obj) {
     if (obj.kind() == engine::Kind::Sprite) static_cast<engine::Sprite&>(obj).play();
-  }
-
-  // A bridge's body covers its full width from its centre line down to its bottom edge.
-  static void giveBridgeBody(engine::Sprite& portal) {
-    if (!portal.alive() || physics().hasBody(&portal)) return;
-    const double w = portal.width(), h = portal.height();
-    engine::FixtureDef f;
-    f.density = 2, f.friction = 0;
-    f.shape = {{-w / 2, 0}, {w / 2, 0}, {w / 2, h / 2}, {-w / 2, h / 2}};
-    physics().addBody(&portal, engine::BodyType::Static, {f});
   }
 
   void teleport(int mainId, int subId) {

@@ -176,6 +176,22 @@ engine::Sprite* createTelporatation(engine::Group& group, const SpriteArgs& spri
   return pad;
 }
 
+namespace {
+bool addPortalBody(engine::Sprite& portal, const engine::FixtureDef& fixture) {
+  if (!portal.alive() || physics().hasBody(&portal)) return false;
+  std::string error;
+  if (physics().addBody(&portal, engine::BodyType::Static, {fixture}, {}, &error)) return true;
+  engine::log::warn("levelCreate", "no body for a portal: " + error);
+  return false;
+}
+}  // namespace
+
+engine::FixtureDef gateFixture(double h) { return box(0, -h / 2, 12.5, h / 2, false); }
+engine::FixtureDef bridgeFixture(double w, double h) { return box(-w / 2, 0, w / 2, h / 2, false); }
+
+bool addGateBody(engine::Sprite& gate) { return addPortalBody(gate, gateFixture(gate.height())); }
+bool addBridgeBody(engine::Sprite& bridge) { return addPortalBody(bridge, bridgeFixture(bridge.width(), bridge.height())); }
+
 void removeBody() {
   LevelModule* level = gamePlay::globals().level;
   if (!level) return;

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/physics/Physics.h"
+
 namespace engine {
 class DisplayObject;
 class Group;
@@ -79,6 +81,17 @@ engine::Sprite* createPortal(engine::Group& group, const SpriteArgs& sprite, dou
 // `name`; a static solid box of the frame's size centred on it; no id, no listener.
 engine::Sprite* createTelporatation(engine::Group& group, const SpriteArgs& sprite, double x, double y,
                                     int main_id, int sub_id, const std::string& name);
+
+// The bodies of the two kinds of portal, in the material of every platform (density 2,
+// friction 0, bounce 0); neither adds a second body to a portal that has one. A gate's body
+// covers the right half of its frame (x 0 to 12.5 about its centre, its full height); a
+// bridge's the lower half (its full width, from its centre line down), so the walking
+// surface of a bridge is its centre line.
+bool addGateBody(engine::Sprite& gate);
+bool addBridgeBody(engine::Sprite& bridge);
+// The one fixture of each, for a frame w x h.
+engine::FixtureDef gateFixture(double h);
+engine::FixtureDef bridgeFixture(double w, double h);
 
 // The end of a run (through the level's removeBodyOfPlatform, in a timer of 0 ms): every
 // piece, upper piece, obstacle, portal, gap marker and pad of the current level that has a

@@ -24,6 +24,12 @@ const std::vector<Row> obstacleRows = {
     {"level03", 7, 0, {{-82.5, 65.5}, {-92.5, 27.5}, {-27.5, 92.5}, {-64.5, 83.5}}},
     // The farm's hay bale, a disc filling its art: an octagon 4 pixels inside its edge.
     {"level04", 1, 0, {{-88.5, 0}, {-62.5, -62.5}, {0, -88.5}, {62.5, -62.5}, {88.5, 0}, {62.5, 62.5}, {0, 88.5}, {-62.5, 62.5}}},
+    // Drawn to the art of levels 5 to 8 (185-pixel art): the striped ball, the meteor and the
+    // chestnut burr are round, the ice block square with cut corners.
+    {"level05", 1, 0, {{-88.5, 0}, {-62.5, -62.5}, {0, -88.5}, {62.5, -62.5}, {88.5, 0}, {62.5, 62.5}, {0, 88.5}, {-62.5, 62.5}}},
+    {"level06", 1, 0, {{-86, 0}, {-61, -61}, {0, -86}, {61, -61}, {86, 0}, {61, 61}, {0, 86}, {-61, 61}}},
+    {"level07", 1, 0, {{-88, -70}, {-70, -88}, {70, -88}, {88, -70}, {88, 88}, {-88, 88}}},
+    {"level08", 1, 0, {{-86, 0}, {-61, -61}, {0, -86}, {61, -61}, {86, 0}, {61, 61}, {0, 86}, {-61, 61}}},
 };
 
 PlatformPhysics::Module makeStored() {

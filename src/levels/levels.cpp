@@ -5,6 +5,10 @@
 #include "levels/level02.h"
 #include "levels/level03.h"
 #include "levels/level04.h"
+#include "levels/level05.h"
+#include "levels/level06.h"
+#include "levels/level07.h"
+#include "levels/level08.h"
 
 namespace levels {
 
@@ -13,6 +17,10 @@ void registerLevels() {
   registerLevel("level02", level02::make);
   registerLevel("level03", level03::make);
   registerLevel("level04", level04::make);
+  registerLevel("level05", level05::make);
+  registerLevel("level06", level06::make);
+  registerLevel("level07", level07::make);
+  registerLevel("level08", level08::make);
 }
 
 }  // namespace levels

@@ -112,7 +112,7 @@ int stairStepUnderCat(double x, double width, const std::vector<double>& inner, 
 
 TileLevel::TileLevel(TileLevelArt art, LevelLayout layout) : art_(std::move(art)), layout_(std::move(layout)) {}
 
-std::string TileLevel::folder() const { return "Images/lvl1-4/" + art_.levelId + "/"; }
+std::string TileLevel::folder() const { return art_.artRoot + art_.levelId + "/"; }
 double TileLevel::line(double surface) const { return H_ - surface * gamePlay::globals().ratio; }
 double TileLevel::shadowOver(double surface) const {
   auto offset = catShadowOffsetY.find(art_.levelId);
@@ -141,8 +141,8 @@ double TileLevel::startX(const Start& s, int k, const std::vector<KeptSprite>* l
 }
 
 engine::Image* TileLevel::piece(engine::Group& group, const std::string& image, const std::string& body, double x,
-                                double width) {
-  engine::Image* p = levelCreate::createPlatform(group, folder() + "platforms/" + image, width, H_, x, H_);
+                                double width, double raise) {
+  engine::Image* p = levelCreate::createPlatform(group, folder() + "platforms/" + image, width, H_, x, H_ - raise);
   const std::vector<engine::FixtureDef>& fixtures = gamePlay::globals().physicsData.get(body);
   if (!fixtures.empty()) engine::app().physics().addBody(p, engine::BodyType::Static, fixtures);
   return p;
@@ -171,7 +171,7 @@ void TileLevel::buildRun(engine::Group& platformGroup, int run, const PlannedRun
                                                              shadowShare * p.width, p.x, shadowY);
     };
     if (art_.runGroups) makeShadow();
-    made = piece(*group, p.image, p.body, p.x, p.width);
+    made = piece(*group, p.image, p.body, p.x, p.width, p.raise);
     if (!art_.runGroups) makeShadow();
     return std::pair<Kept, Kept>{made, shadow};
   };
@@ -192,6 +192,7 @@ void TileLevel::buildRun(engine::Group& platformGroup, int run, const PlannedRun
 
 void TileLevel::createLevel(engine::Group& platformGroup) {
   plan_ = planCourse(layout_, art_.levelId, H_);
+  adjustPlan(plan_);
   for (int i = 1; i <= layout_.runs(); ++i) buildRun(platformGroup, i, planned(i));
   buildUpper(platformGroup);
   shared::totalLevelDistance.set(plan_.length);

@@ -32,6 +32,7 @@ struct PlannedPiece {
   double surface = 0;   // art pixels (a stepped piece: its first step)
   bool stepped = false; // a stair or jump platform: no piece rule, steps instead
   bool special = false; // a column, stair or jump platform
+  double raise = 0;     // points its bottom edge stands above the screen's bottom (a raised deck)
 };
 
 struct PlannedRun {
@@ -91,6 +92,7 @@ int stairStepUnderCat(double x, double width, const std::vector<double>& inner, 
 // The art of a level of the family.
 struct TileLevelArt {
   std::string levelId;    // "level01"
+  std::string artRoot = "Images/lvl1-4/";  // the folder of the level's art is artRoot + levelId
   bool runGroups = false; // levels 2 to 4: one group per run, shadows drawn under pieces
   std::string splashSheet = "Images/lvl1-4/level01/water-splash-sprite.png";
   double splashFrameW = 50, splashFrameH = 19, splashSheetW = 200, splashSheetH = 19;
@@ -142,6 +144,9 @@ class TileLevel : public LevelModule {
   double lineY(const LineY& y) const { return line(y.height) + y.plus; }
 
  protected:
+  // A level whose runs do not simply follow one another (stacked decks) lays them anew here,
+  // after the family's cursor has laid them and before anything is built.
+  virtual void adjustPlan(CoursePlan& /*plan*/) const {}
   // After the runs: upper structures, stars, portals, pads (in the level's order).
   virtual void buildUpper(engine::Group& /*platformGroup*/) {}
   // Clouds and the level's other slow decor (step 2 of the frame).
@@ -170,7 +175,7 @@ class TileLevel : public LevelModule {
   virtual bool outsideRunGroup(const PlannedPiece& /*piece*/) const { return false; }
   // A piece image of this level's platforms folder with its static body.
   engine::Image* piece(engine::Group& group, const std::string& image, const std::string& body, double x,
-                       double width);
+                       double width, double raise = 0);
 
  private:
   void buildRun(engine::Group& platformGroup, int run, const PlannedRun& plan);
