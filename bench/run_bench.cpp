@@ -133,7 +133,7 @@ void BM_LevelRun(benchmark::State& state) {
   state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsIterationInvariantRate);
   state.SetLabel(finished ? "finished" : "NOT FINISHED");
 }
-BENCHMARK(BM_LevelRun)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelRun)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
 
 void BM_LevelFrame(benchmark::State& state) {
   const int level = int(state.range(0));
@@ -156,6 +156,6 @@ void BM_LevelFrame(benchmark::State& state) {
   state.counters["objects"] = most;
   state.SetLabel("software render 568x320");
 }
-BENCHMARK(BM_LevelFrame)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "Decor.h"
 #include "Pictograms.h"
 #include "RunPainters.h"
 #include "Scatter.h"
@@ -15,35 +16,11 @@ namespace artgen {
 
 namespace {
 
-Colour lighter(Colour c, float t) { return c.mixed(kWhite, t); }
-
 uint32_t seedOf(const Row& row) {
   uint32_t h = 2166136261u;
   for (char c : row.file()) h = (h ^ uint8_t(c)) * 16777619u;
   return h + uint32_t(row.number("seed", 0));
 }
-
-Shape rect(double x0, double y0, double x1, double y1) { return roundRect({x0, y0, x1, y1}, 0); }
-
-// An outlined shape: the edge first, grown by half its width, then the fill.
-void outlined(Canvas& canvas, const Shape& s, const Paint& fill, Colour edge, double width) {
-  canvas.fill(s.grown(width), edge);
-  canvas.fill(s, fill);
-}
-
-Paint vertical(Colour top, Colour bottom, double y0, double y1) {
-  return Paint::linear(top, {0, y0}, bottom, {0, y1});
-}
-
-// Colours of a row, faded towards the row's "haze" for the far twin of a decor element.
-struct Inks {
-  const Row& row;
-  float fade = 0;
-  Colour haze;
-  Colour operator()(const std::string& key, const std::string& fallback) const {
-    return row.colour(key, fallback).mixed(haze, fade);
-  }
-};
 
 // ---------------------------------------------------------------- skies
 
@@ -145,20 +122,6 @@ void paintSky(Canvas& canvas, const Inks& ink, const std::string& kind, Box b, u
 }
 
 // ---------------------------------------------------------------- decor
-// Each element is drawn about the middle of its picture on a floor near the bottom edge,
-// which the level's bottom band covers; the far twin is the same thing faded into the haze.
-
-struct Stage {
-  Canvas& canvas;
-  const Inks& ink;
-  double cx, floor, u;  // centre x, floor line and the picture's height
-  double e;             // outline width
-  Scatter scatter;
-  void out(const Shape& s, const Paint& fill, Colour edge) const { outlined(canvas, s, fill, edge, e); }
-  Box box(double dx0, double y0, double dx1, double y1) const {
-    return {cx + dx0 * u, y0 * u, cx + dx1 * u, y1 * u};
-  }
-};
 
 void drawHood(Stage& st) {
   const Colour steel = st.ink("fill", "#cfd8e0"), edge = st.ink("edge", "#67788a");
@@ -529,21 +492,7 @@ void paintDecor(Canvas& canvas, const Row& row, const Picture& picture) {
   const auto it = decorKinds().find(row.text("kind"));
   if (it == decorKinds().end())
     throw std::runtime_error(row.file() + ": no decor of kind \"" + row.text("kind") + "\"");
-  const Box b = picture.box;
-  const bool far = row.flag("far");
-  const Inks ink{row, far ? float(row.number("fade", 0.5)) : 0.0f, row.colour("haze", "#ffffff")};
-  // Far twins stand a little larger, so they show round the near one as a second layer.
-  const double grow = far ? row.number("grow", 1.1) : 1.0;
-  auto scale = canvas.push(Affine::translate(b.centre().x, b.y1) * Affine::scale(grow, grow) *
-                           Affine::translate(-b.centre().x, -b.y1));
-  Stage stage{canvas,
-              ink,
-              b.centre().x,
-              b.y0 + b.height() * 0.93,
-              b.height(),
-              b.height() * 0.006,
-              Scatter(uint32_t(row.number("seed", 1)))};  // both twins alike
-  it->second(stage);
+  onStage(canvas, row, picture, it->second);
 }
 
 // ---------------------------------------------------------------- sky dwellers

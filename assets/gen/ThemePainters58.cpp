@@ -6,6 +6,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "Decor.h"
 #include "Pictograms.h"
 #include "RunPainters.h"
 #include "Scatter.h"
@@ -13,16 +14,6 @@
 namespace artgen {
 
 namespace {
-
-Colour lighter(Colour c, float t) { return c.mixed(kWhite, t); }
-Shape rect(double x0, double y0, double x1, double y1) { return roundRect({x0, y0, x1, y1}, 0); }
-Paint vertical(Colour top, Colour bottom, double y0, double y1) {
-  return Paint::linear(top, {0, y0}, bottom, {0, y1});
-}
-void outlined(Canvas& canvas, const Shape& s, const Paint& fill, Colour edge, double width) {
-  canvas.fill(s.grown(width), edge);
-  canvas.fill(s, fill);
-}
 
 // The union of a few shapes, so that their edge is drawn once round all of them.
 Shape merged(std::vector<Shape> parts) {
@@ -190,28 +181,16 @@ void paintThemeSky(Canvas& canvas, const Row& row, const Picture& picture) {
 // near the bottom edge, under the level's band; the far twin is the same thing a little larger
 // and faded into the row's "haze".
 
-struct Set {
-  Canvas& canvas;
-  const Row& row;
-  float fade;
-  Colour haze;
-  double cx, floor, u, e;
-  Scatter scatter;
-  Colour ink(const std::string& key, const std::string& fallback) const {
-    return row.colour(key, fallback).mixed(haze, fade);
-  }
-  void out(const Shape& s, const Paint& fill, Colour edge) const { outlined(canvas, s, fill, edge, e); }
-  double x(double dx) const { return cx + dx * u; }
-  double y(double fy) const { return fy * u; }
-};
+// The height fy of a decor picture, from its top.
+double at(const Stage& st, double fy) { return fy * st.u; }
 
-void drawFerrisWheel(Set& st) {
+void drawFerrisWheel(Stage& st) {
   const Colour frame = st.ink("fill", "#ffffff"), edge = st.ink("edge", "#7a3b59");
-  const Point hub{st.x(0), st.y(0.4)};
+  const Point hub{st.x(0), at(st, 0.4)};
   const double r = 0.31 * st.u;
   // The A-frame legs, then the rim, spokes and cars.
   for (double side : {-1.0, 1.0})
-    st.out(stroke({hub, {st.x(side * 0.2), st.y(0.95)}}, 0.012 * st.u, 0.018 * st.u), frame, edge);
+    st.out(stroke({hub, {st.x(side * 0.2), at(st, 0.95)}}, 0.012 * st.u, 0.018 * st.u), frame, edge);
   const Shape rim = Shape{
       [hub, r, t = 0.012 * st.u](Point q) { return std::abs(std::hypot(q.x - hub.x, q.y - hub.y) - r) - t; },
       {hub.x - r * 1.1, hub.y - r * 1.1, hub.x + r * 1.1, hub.y + r * 1.1}};
@@ -235,11 +214,11 @@ void drawFerrisWheel(Set& st) {
         kWhite.withAlpha(0.6f));
   }
   st.out(circle(hub, 0.035 * st.u), st.ink("hub", "#ffd36b"), edge);
-  st.out(roundRect({st.x(-0.26), st.y(0.88), st.x(0.26), st.y(0.95)}, 0.01 * st.u),
-         vertical(lighter(frame, 0.1f), st.ink("base", "#f4d0dc"), st.y(0.88), st.y(0.95)), edge);
+  st.out(roundRect({st.x(-0.26), at(st, 0.88), st.x(0.26), at(st, 0.95)}, 0.01 * st.u),
+         vertical(lighter(frame, 0.1f), st.ink("base", "#f4d0dc"), at(st, 0.88), at(st, 0.95)), edge);
 }
 
-void drawCarousel(Set& st) {
+void drawCarousel(Stage& st) {
   const Colour edge = st.ink("edge", "#7a3b59"), a = st.ink("fill", "#ff7b9c"),
                b = st.ink("fill2", "#ffffff"), gold = st.ink("trim", "#ffd36b");
   const double u = st.u;
@@ -248,8 +227,8 @@ void drawCarousel(Set& st) {
                                       st.ink("c3", "#6fc8ff")};
   for (int i = 0; i < 5; ++i) {
     const double dx = -0.26 + 0.13 * i, bob = (i % 2 ? 0.06 : 0) * u;
-    st.out(rect(st.x(dx) - 0.006 * u, st.y(0.5), st.x(dx) + 0.006 * u, st.y(0.86)), gold, edge);
-    const Point body{st.x(dx), st.y(0.68) + bob};
+    st.out(rect(st.x(dx) - 0.006 * u, at(st, 0.5), st.x(dx) + 0.006 * u, at(st, 0.86)), gold, edge);
+    const Point body{st.x(dx), at(st, 0.68) + bob};
     const Colour coat = horses[size_t(i) % horses.size()];
     const double dir = i < 2 ? -1 : 1;
     st.out(
@@ -265,34 +244,35 @@ void drawCarousel(Set& st) {
                0.006 * u),
         st.ink("mane", "#ff6b6b"));
   }
-  st.out(roundRect({st.x(-0.34), st.y(0.84), st.x(0.34), st.y(0.95)}, 0.02 * u),
-         vertical(lighter(a, 0.2f), a.scaled(0.85f), st.y(0.84), st.y(0.95)), edge);
+  st.out(roundRect({st.x(-0.34), at(st, 0.84), st.x(0.34), at(st, 0.95)}, 0.02 * u),
+         vertical(lighter(a, 0.2f), a.scaled(0.85f), at(st, 0.84), at(st, 0.95)), edge);
   for (double dx = -0.3; dx < 0.31; dx += 0.1)
-    st.canvas.fill(circle({st.x(dx), st.y(0.895)}, 0.01 * u), gold);
+    st.canvas.fill(circle({st.x(dx), at(st, 0.895)}, 0.01 * u), gold);
   // The roof: a striped cone with a scalloped valance and a flag on top.
-  const Shape roof = polygon({{st.x(0), st.y(0.22)}, {st.x(0.36), st.y(0.44)}, {st.x(-0.36), st.y(0.44)}});
+  const Shape roof =
+      polygon({{st.x(0), at(st, 0.22)}, {st.x(0.36), at(st, 0.44)}, {st.x(-0.36), at(st, 0.44)}});
   st.out(roof, a, edge);
   for (int i = 0; i < 8; i += 2)
-    st.canvas.fill(polygon({{st.x(0), st.y(0.22)},
-                            {st.x(-0.36 + 0.09 * i), st.y(0.44)},
-                            {st.x(-0.36 + 0.09 * (i + 1)), st.y(0.44)}}),
+    st.canvas.fill(polygon({{st.x(0), at(st, 0.22)},
+                            {st.x(-0.36 + 0.09 * i), at(st, 0.44)},
+                            {st.x(-0.36 + 0.09 * (i + 1)), at(st, 0.44)}}),
                    b, &roof);
-  std::vector<Shape> valance{rect(st.x(-0.36), st.y(0.43), st.x(0.36), st.y(0.47))};
-  for (int i = 0; i < 8; ++i) valance.push_back(circle({st.x(-0.315 + 0.09 * i), st.y(0.47)}, 0.045 * u));
+  std::vector<Shape> valance{rect(st.x(-0.36), at(st, 0.43), st.x(0.36), at(st, 0.47))};
+  for (int i = 0; i < 8; ++i) valance.push_back(circle({st.x(-0.315 + 0.09 * i), at(st, 0.47)}, 0.045 * u));
   const Shape band = merged(valance);
-  const Shape clipBand = rect(st.x(-0.4), st.y(0.43), st.x(0.4), st.y(0.52));
+  const Shape clipBand = rect(st.x(-0.4), at(st, 0.43), st.x(0.4), at(st, 0.52));
   st.canvas.fill(band.grown(st.e), edge, &clipBand);
   st.canvas.fill(band, gold, &clipBand);
-  for (int i = 0; i < 8; ++i) st.canvas.fill(circle({st.x(-0.315 + 0.09 * i), st.y(0.46)}, 0.012 * u), b);
-  st.out(stroke({{st.x(0), st.y(0.23)}, {st.x(0), st.y(0.13)}}, 0.006 * u), gold, edge);
-  st.out(polygon({{st.x(0), st.y(0.13)}, {st.x(0.08), st.y(0.155)}, {st.x(0), st.y(0.18)}}),
+  for (int i = 0; i < 8; ++i) st.canvas.fill(circle({st.x(-0.315 + 0.09 * i), at(st, 0.46)}, 0.012 * u), b);
+  st.out(stroke({{st.x(0), at(st, 0.23)}, {st.x(0), at(st, 0.13)}}, 0.006 * u), gold, edge);
+  st.out(polygon({{st.x(0), at(st, 0.13)}, {st.x(0.08), at(st, 0.155)}, {st.x(0), at(st, 0.18)}}),
          st.ink("flag", "#6fc8ff"), edge);
-  st.out(circle({st.x(0), st.y(0.225)}, 0.015 * u), gold, edge);
+  st.out(circle({st.x(0), at(st, 0.225)}, 0.015 * u), gold, edge);
 }
 
 // A snowy pine of height `size` (a share of the picture) standing at dx.
-void snowPine(Set& st, double dx, double size) {
-  const double u = st.u * size, c = st.x(dx), foot = st.y(0.95);
+void snowPine(Stage& st, double dx, double size) {
+  const double u = st.u * size, c = st.x(dx), foot = at(st, 0.95);
   const Colour fill = st.ink("fill", "#3f8f6a"), edge = st.ink("edge", "#1f4a3a"),
                snow = st.ink("snow", "#ffffff");
   st.out(rect(c - 0.03 * u, foot - 0.12 * u, c + 0.03 * u, foot), st.ink("trunk", "#8c5a3c"), edge);
@@ -307,8 +287,8 @@ void snowPine(Set& st, double dx, double size) {
   }
 }
 
-void drawSnowPines(Set& st) {
-  if (st.row.text("stand", "big") == "big") {
+void drawSnowPines(Stage& st) {
+  if (st.ink.row.text("stand", "big") == "big") {
     snowPine(st, -0.12, 0.8);
     snowPine(st, 0.2, 0.55);
   } else {
@@ -318,83 +298,86 @@ void drawSnowPines(Set& st) {
   }
 }
 
-void drawCottage(Set& st) {
+void drawCottage(Stage& st) {
   const Colour wall = st.ink("fill", "#e8a27a"), edge = st.ink("edge", "#5a3424"),
                roof = st.ink("roof", "#9a4f3c"), snow = st.ink("snow", "#ffffff"),
                lit = st.ink("light", "#ffe08a");
-  const double u = st.u, wide = st.row.number("wide", 0.28);
-  st.out(rect(st.x(wide * 0.55), st.y(0.36), st.x(wide * 0.55 + 0.07), st.y(0.55)), roof.scaled(0.9f), edge);
-  st.out(roundRect({st.x(wide * 0.55 - 0.01), st.y(0.34), st.x(wide * 0.55 + 0.08), st.y(0.38)}, 0.015 * u),
-         snow,
-         edge);  // the chimney's snow
-  st.out(rect(st.x(-wide), st.y(0.58), st.x(wide), st.y(0.95)),
-         vertical(lighter(wall, 0.1f), wall.scaled(0.92f), st.y(0.58), st.y(0.95)), edge);
+  const double u = st.u, wide = st.ink.row.number("wide", 0.28);
+  st.out(rect(st.x(wide * 0.55), at(st, 0.36), st.x(wide * 0.55 + 0.07), at(st, 0.55)), roof.scaled(0.9f),
+         edge);
+  st.out(
+      roundRect({st.x(wide * 0.55 - 0.01), at(st, 0.34), st.x(wide * 0.55 + 0.08), at(st, 0.38)}, 0.015 * u),
+      snow,
+      edge);  // the chimney's snow
+  st.out(rect(st.x(-wide), at(st, 0.58), st.x(wide), at(st, 0.95)),
+         vertical(lighter(wall, 0.1f), wall.scaled(0.92f), at(st, 0.58), at(st, 0.95)), edge);
   for (double yy = 0.63; yy < 0.94; yy += 0.06)
-    st.canvas.fill(rect(st.x(-wide), st.y(yy), st.x(wide), st.y(yy) + 0.004 * u), edge.withAlpha(0.3f));
+    st.canvas.fill(rect(st.x(-wide), at(st, yy), st.x(wide), at(st, yy) + 0.004 * u), edge.withAlpha(0.3f));
   const Shape roofShape =
-      polygon({{st.x(-wide - 0.06), st.y(0.6)}, {st.x(0), st.y(0.3)}, {st.x(wide + 0.06), st.y(0.6)}});
+      polygon({{st.x(-wide - 0.06), at(st, 0.6)}, {st.x(0), at(st, 0.3)}, {st.x(wide + 0.06), at(st, 0.6)}});
   st.out(roofShape, roof, edge);
   // Snow lying thick on the roof, hanging over its edge in lumps.
-  std::vector<Shape> drift{polygon({{st.x(-wide - 0.07), st.y(0.6)},
-                                    {st.x(0), st.y(0.285)},
-                                    {st.x(wide + 0.07), st.y(0.6)},
-                                    {st.x(wide + 0.02), st.y(0.6)},
-                                    {st.x(0), st.y(0.36)},
-                                    {st.x(-wide - 0.02), st.y(0.6)}})};
+  std::vector<Shape> drift{polygon({{st.x(-wide - 0.07), at(st, 0.6)},
+                                    {st.x(0), at(st, 0.285)},
+                                    {st.x(wide + 0.07), at(st, 0.6)},
+                                    {st.x(wide + 0.02), at(st, 0.6)},
+                                    {st.x(0), at(st, 0.36)},
+                                    {st.x(-wide - 0.02), at(st, 0.6)}})};
   for (double t = 0.1; t < 0.95; t += 0.2)  // icicles along the eaves
-    drift.push_back(polygon({{st.x(-wide - 0.04 + (2 * wide + 0.08) * t) - 0.012 * u, st.y(0.6)},
-                             {st.x(-wide - 0.04 + (2 * wide + 0.08) * t) + 0.012 * u, st.y(0.6)},
-                             {st.x(-wide - 0.04 + (2 * wide + 0.08) * t), st.y(0.64)}}));
+    drift.push_back(polygon({{st.x(-wide - 0.04 + (2 * wide + 0.08) * t) - 0.012 * u, at(st, 0.6)},
+                             {st.x(-wide - 0.04 + (2 * wide + 0.08) * t) + 0.012 * u, at(st, 0.6)},
+                             {st.x(-wide - 0.04 + (2 * wide + 0.08) * t), at(st, 0.64)}}));
   st.out(merged(drift), snow, edge);
   for (double side : {-1.0, 1.0}) {
-    const Box win{st.x(side * wide * 0.55 - 0.05), st.y(0.66), st.x(side * wide * 0.55 + 0.05), st.y(0.76)};
+    const Box win{st.x(side * wide * 0.55 - 0.05), at(st, 0.66), st.x(side * wide * 0.55 + 0.05),
+                  at(st, 0.76)};
     st.out(roundRect(win, 0.01 * u), lit, edge);
     st.canvas.fill(rect(win.centre().x - 0.004 * u, win.y0, win.centre().x + 0.004 * u, win.y1), edge);
     st.canvas.fill(rect(win.x0, win.centre().y - 0.004 * u, win.x1, win.centre().y + 0.004 * u), edge);
     st.out(roundRect({win.x0 - 0.01 * u, win.y0 - 0.012 * u, win.x1 + 0.01 * u, win.y0}, 0.005 * u), snow,
            edge);
   }
-  st.out(roundRect({st.x(-0.045), st.y(0.78), st.x(0.045), st.y(0.95)}, 0.03 * u), st.ink("door", "#6b8fc0"),
-         edge);
-  st.canvas.fill(circle({st.x(0.025), st.y(0.87)}, 0.007 * u), lit);
-  st.out(circle({st.x(0), st.y(0.45)}, 0.03 * u), lit, edge);  // a round attic window
+  st.out(roundRect({st.x(-0.045), at(st, 0.78), st.x(0.045), at(st, 0.95)}, 0.03 * u),
+         st.ink("door", "#6b8fc0"), edge);
+  st.canvas.fill(circle({st.x(0.025), at(st, 0.87)}, 0.007 * u), lit);
+  st.out(circle({st.x(0), at(st, 0.45)}, 0.03 * u), lit, edge);  // a round attic window
 }
 
-void drawSnowman(Set& st) {
+void drawSnowman(Stage& st) {
   const Colour snow = st.ink("fill", "#ffffff"), shade = st.ink("shade", "#d6e8f5"),
                edge = st.ink("edge", "#4a6a8a");
   const double u = st.u;
   for (auto [y, r] : {std::pair{0.84, 0.13}, {0.64, 0.1}, {0.48, 0.075}}) {
-    const Point c{st.x(0), st.y(y)};
+    const Point c{st.x(0), at(st, y)};
     st.out(circle(c, r * u),
            Paint::linear(snow, {c.x - r * u, c.y - r * u}, shade, {c.x + r * u, c.y + r * u}), edge);
   }
   for (double side : {-1.0, 1.0})  // stick arms
-    st.out(stroke({{st.x(side * 0.08), st.y(0.62)},
-                   {st.x(side * 0.16), st.y(0.56)},
-                   {st.x(side * 0.19), st.y(0.52)}},
+    st.out(stroke({{st.x(side * 0.08), at(st, 0.62)},
+                   {st.x(side * 0.16), at(st, 0.56)},
+                   {st.x(side * 0.19), at(st, 0.52)}},
                   0.007 * u),
            st.ink("stick", "#7a4e2c"), edge);
   const Colour scarf = st.ink("scarf", "#e0574f");
-  st.out(roundRect({st.x(-0.085), st.y(0.545), st.x(0.085), st.y(0.575)}, 0.012 * u), scarf, edge);
-  st.out(polygon({{st.x(0.03), st.y(0.56)},
-                  {st.x(0.075), st.y(0.56)},
-                  {st.x(0.09), st.y(0.66)},
-                  {st.x(0.05), st.y(0.66)}}),
+  st.out(roundRect({st.x(-0.085), at(st, 0.545), st.x(0.085), at(st, 0.575)}, 0.012 * u), scarf, edge);
+  st.out(polygon({{st.x(0.03), at(st, 0.56)},
+                  {st.x(0.075), at(st, 0.56)},
+                  {st.x(0.09), at(st, 0.66)},
+                  {st.x(0.05), at(st, 0.66)}}),
          scarf, edge);
   const Colour hat = st.ink("hat", "#3d3b45");
-  st.out(rect(st.x(-0.05), st.y(0.33), st.x(0.05), st.y(0.42)), hat, edge);
-  st.out(roundRect({st.x(-0.08), st.y(0.41), st.x(0.08), st.y(0.43)}, 0.008 * u), hat, edge);
-  st.canvas.fill(rect(st.x(-0.05), st.y(0.39), st.x(0.05), st.y(0.405)), scarf);
-  for (double side : {-1.0, 1.0}) st.canvas.fill(circle({st.x(side * 0.025), st.y(0.47)}, 0.009 * u), edge);
-  st.out(polygon({{st.x(0), st.y(0.49)}, {st.x(0.07), st.y(0.505)}, {st.x(0), st.y(0.51)}}),
+  st.out(rect(st.x(-0.05), at(st, 0.33), st.x(0.05), at(st, 0.42)), hat, edge);
+  st.out(roundRect({st.x(-0.08), at(st, 0.41), st.x(0.08), at(st, 0.43)}, 0.008 * u), hat, edge);
+  st.canvas.fill(rect(st.x(-0.05), at(st, 0.39), st.x(0.05), at(st, 0.405)), scarf);
+  for (double side : {-1.0, 1.0}) st.canvas.fill(circle({st.x(side * 0.025), at(st, 0.47)}, 0.009 * u), edge);
+  st.out(polygon({{st.x(0), at(st, 0.49)}, {st.x(0.07), at(st, 0.505)}, {st.x(0), at(st, 0.51)}}),
          st.ink("carrot", "#f08c3c"), edge);
-  for (double yy : {0.61, 0.66, 0.71}) st.canvas.fill(circle({st.x(0), st.y(yy)}, 0.01 * u), edge);
+  for (double yy : {0.61, 0.66, 0.71}) st.canvas.fill(circle({st.x(0), at(st, yy)}, 0.01 * u), edge);
 }
 
 // A leafy tree: a trunk and a crown of overlapping puffs.
-void leafyTree(Set& st, double dx, double size, int puffs) {
-  const double u = st.u * size, c = st.x(dx), foot = st.y(0.95);
+void leafyTree(Stage& st, double dx, double size, int puffs) {
+  const double u = st.u * size, c = st.x(dx), foot = at(st, 0.95);
   const Colour leaf = st.ink("fill", "#5fae4e"), edge = st.ink("edge", "#2b5a2a"),
                bark = st.ink("trunk", "#8c5a3c");
   st.out(polygon({{c - 0.06 * u, foot},
@@ -417,66 +400,54 @@ void leafyTree(Set& st, double dx, double size, int puffs) {
     st.canvas.fill(ellipse({c + s.between(-0.18, 0.18) * u, foot - s.between(0.58, 0.82) * u}, 0.04 * u,
                            0.02 * u, s.between(-30, 30)),
                    lighter(leaf, 0.35f), &all);
-  if (st.row.has("fruit"))
+  if (st.ink.row.has("fruit"))
     for (int i = 0; i < 5; ++i)
       st.out(circle({c + s.between(-0.2, 0.2) * u, foot - s.between(0.55, 0.85) * u}, 0.018 * u),
              st.ink("fruit", "#e0574f"), edge);
 }
 
-void drawTrees(Set& st) {
-  const double size = st.row.number("height", 0.8);
-  leafyTree(st, -0.12, size, int(st.row.number("puffs", 6)));
-  if (st.row.flag("pair")) leafyTree(st, 0.2, size * 0.7, 5);
+void drawTrees(Stage& st) {
+  const double size = st.ink.row.number("height", 0.8);
+  leafyTree(st, -0.12, size, int(st.ink.row.number("puffs", 6)));
+  if (st.ink.row.flag("pair")) leafyTree(st, 0.2, size * 0.7, 5);
 }
 
-void drawTreehouse(Set& st) {
+void drawTreehouse(Stage& st) {
   const Colour wood = st.ink("wood", "#c98f57"), edge = st.ink("edge", "#4a2e1a"),
                roof = st.ink("roof", "#e0574f"), lit = st.ink("light", "#ffe9a8");
   const double u = st.u;
   leafyTree(st, 0, 1.0, 7);
   // The house sits in the crown on a deck, with a ladder down the trunk.
   const double y0 = 0.42, y1 = 0.56;
-  st.out(rect(st.x(-0.17), st.y(y1), st.x(0.17), st.y(y1 + 0.025)), wood.scaled(0.85f), edge);
-  st.out(rect(st.x(-0.12), st.y(y0), st.x(0.12), st.y(y1)),
-         vertical(lighter(wood, 0.2f), wood, st.y(y0), st.y(y1)), edge);
+  st.out(rect(st.x(-0.17), at(st, y1), st.x(0.17), at(st, y1 + 0.025)), wood.scaled(0.85f), edge);
+  st.out(rect(st.x(-0.12), at(st, y0), st.x(0.12), at(st, y1)),
+         vertical(lighter(wood, 0.2f), wood, at(st, y0), at(st, y1)), edge);
   for (double dx = -0.1; dx < 0.12; dx += 0.04)
-    st.canvas.fill(rect(st.x(dx), st.y(y0), st.x(dx) + 0.003 * u, st.y(y1)), edge.withAlpha(0.35f));
-  st.out(polygon({{st.x(-0.15), st.y(y0 + 0.01)}, {st.x(0), st.y(0.3)}, {st.x(0.15), st.y(y0 + 0.01)}}), roof,
-         edge);
-  st.out(roundRect({st.x(-0.08), st.y(0.455), st.x(-0.02), st.y(0.51)}, 0.01 * u), lit, edge);
-  st.out(roundRect({st.x(0.03), st.y(0.46), st.x(0.08), st.y(y1)}, 0.01 * u), wood.scaled(0.7f), edge);
+    st.canvas.fill(rect(st.x(dx), at(st, y0), st.x(dx) + 0.003 * u, at(st, y1)), edge.withAlpha(0.35f));
+  st.out(polygon({{st.x(-0.15), at(st, y0 + 0.01)}, {st.x(0), at(st, 0.3)}, {st.x(0.15), at(st, y0 + 0.01)}}),
+         roof, edge);
+  st.out(roundRect({st.x(-0.08), at(st, 0.455), st.x(-0.02), at(st, 0.51)}, 0.01 * u), lit, edge);
+  st.out(roundRect({st.x(0.03), at(st, 0.46), st.x(0.08), at(st, y1)}, 0.01 * u), wood.scaled(0.7f), edge);
   for (double side : {-1.0, 1.0})
-    st.out(rect(st.x(0.035 + side * 0.025) - 0.004 * u, st.y(y1), st.x(0.035 + side * 0.025) + 0.004 * u,
-                st.y(0.95)),
+    st.out(rect(st.x(0.035 + side * 0.025) - 0.004 * u, at(st, y1), st.x(0.035 + side * 0.025) + 0.004 * u,
+                at(st, 0.95)),
            wood, edge);
   for (double yy = 0.62; yy < 0.94; yy += 0.05)
-    st.out(rect(st.x(0.01), st.y(yy), st.x(0.06), st.y(yy) + 0.006 * u), wood, edge);
+    st.out(rect(st.x(0.01), at(st, yy), st.x(0.06), at(st, yy) + 0.006 * u), wood, edge);
 }
 
 void paintThemeDecor(Canvas& canvas, const Row& row, const Picture& picture) {
-  const Box b = picture.box;
-  const bool far = row.flag("far");
-  const double grow = far ? row.number("grow", 1.1) : 1.0;
-  auto scale = canvas.push(Affine::translate(b.centre().x, b.y1) * Affine::scale(grow, grow) *
-                           Affine::translate(-b.centre().x, -b.y1));
-  Set set{canvas,
-          row,
-          far ? float(row.number("fade", 0.5)) : 0.0f,
-          row.colour("haze", "#ffffff"),
-          b.centre().x,
-          b.y0 + b.height() * 0.93,
-          b.height(),
-          b.height() * 0.006,
-          Scatter(uint32_t(row.number("seed", 1)))};
   const std::string kind = row.text("kind");
-  if (kind == "ferris") return drawFerrisWheel(set);
-  if (kind == "carousel") return drawCarousel(set);
-  if (kind == "cottage") return drawCottage(set);
-  if (kind == "snowman") return drawSnowman(set);
-  if (kind == "snow_pines") return drawSnowPines(set);
-  if (kind == "trees") return drawTrees(set);
-  if (kind == "treehouse") return drawTreehouse(set);
-  throw std::runtime_error(row.file() + ": no decor of kind \"" + kind + "\"");
+  void (*draw)(Stage&) = kind == "ferris"       ? drawFerrisWheel
+                         : kind == "carousel"   ? drawCarousel
+                         : kind == "cottage"    ? drawCottage
+                         : kind == "snowman"    ? drawSnowman
+                         : kind == "snow_pines" ? drawSnowPines
+                         : kind == "trees"      ? drawTrees
+                         : kind == "treehouse"  ? drawTreehouse
+                                                : nullptr;
+  if (!draw) throw std::runtime_error(row.file() + ": no decor of kind \"" + kind + "\"");
+  onStage(canvas, row, picture, draw);
 }
 
 // A galaxy drifting over the space level's sky: a spiral of faint stars with a bright core,

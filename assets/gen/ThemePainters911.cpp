@@ -9,6 +9,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "Decor.h"
 #include "Pictograms.h"
 #include "RunPainters.h"
 #include "Scatter.h"
@@ -18,59 +19,6 @@ namespace artgen {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-Colour lighter(Colour c, float t) { return c.mixed(kWhite, t); }
-Shape rect(double x0, double y0, double x1, double y1) { return roundRect({x0, y0, x1, y1}, 0); }
-Paint vertical(Colour top, Colour bottom, double y0, double y1) {
-  return Paint::linear(top, {0, y0}, bottom, {0, y1});
-}
-void outlined(Canvas& canvas, const Shape& s, const Paint& fill, Colour edge, double width) {
-  canvas.fill(s.grown(width), edge);
-  canvas.fill(s, fill);
-}
-
-// A row's colours, faded towards its "haze" for the far twin of a decor element.
-struct Inks {
-  const Row& row;
-  float fade = 0;
-  Colour haze = kWhite;
-  Colour operator()(const std::string& key, const std::string& fallback) const {
-    return row.colour(key, fallback).mixed(haze, fade);
-  }
-};
-
-// A decor element drawn about the middle of its picture, on a floor that the level's
-// bottom band covers; u is the picture's height, e the outline width.
-struct Stage {
-  Canvas& canvas;
-  const Inks& ink;
-  double cx, floor, u, e;
-  Scatter scatter;
-  void out(const Shape& s, const Paint& fill, Colour edge) const { outlined(canvas, s, fill, edge, e); }
-  Box box(double dx0, double y0, double dx1, double y1) const {
-    return {cx + dx0 * u, y0 * u, cx + dx1 * u, y1 * u};
-  }
-  double x(double dx) const { return cx + dx * u; }
-};
-
-// The far twin stands a little larger and paler, so it shows round the near one.
-template <typename Draw>
-void onStage(Canvas& canvas, const Row& row, const Picture& picture, Draw draw) {
-  const Box b = picture.box;
-  const bool far = row.flag("far");
-  const Inks ink{row, far ? float(row.number("fade", 0.5)) : 0.0f, row.colour("haze", "#ffffff")};
-  const double grow = far ? row.number("grow", 1.1) : 1.0;
-  auto scale = canvas.push(Affine::translate(b.centre().x, b.y1) * Affine::scale(grow, grow) *
-                           Affine::translate(-b.centre().x, -b.y1));
-  Stage stage{canvas,
-              ink,
-              b.centre().x,
-              b.y0 + b.height() * 0.93,
-              b.height(),
-              b.height() * 0.006,
-              Scatter(uint32_t(row.number("seed", 1)))};
-  draw(stage);
-}
 
 // A cog of `teeth` teeth about c, outer radius r, turned by `turn` degrees.
 Shape cog(Point c, double r, int teeth, double turn) {

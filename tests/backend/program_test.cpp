@@ -106,7 +106,11 @@ TEST_F(BackendProgram, ServesOnAFreeLoopbackPortWithTheConfigsKeysAndStopsOnSigt
   ASSERT_TRUE(wrongKey);
   EXPECT_EQ(wrongKey->status, 401);
 
-  EXPECT_NE(program.line().find("POST /identity/token 200"), std::string::npos);
+  // Each request is logged by the thread that served it, so the two lines may come in
+  // either order.
+  const std::string logged = program.line() + program.line();
+  EXPECT_NE(logged.find("POST /identity/token 200"), std::string::npos) << logged;
+  EXPECT_NE(logged.find(" 401"), std::string::npos) << logged;
   program.terminate();
   EXPECT_EQ(program.wait(), 0);
 

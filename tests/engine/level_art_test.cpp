@@ -74,8 +74,10 @@ const std::vector<LevelArt> kLevels = {
       "platform_jump3", "platform_jump6", "platform_jump8"}},
 };
 
-// The splash that level 8 borrows from level 3.
-const std::vector<std::string> kShared = {"Images/lvl1-4/level03/leval 3-8-9 splash.png"};
+// Shared with other levels: the portal sheets, and the splash level 8 borrows from level 3.
+const std::vector<std::string> kShared = {"Images/portals/portal_vertical.png",
+                                          "Images/portals/portal_horizontal.png",
+                                          "Images/lvl1-4/level03/leval 3-8-9 splash.png"};
 
 void expectPicture(const fs::path& path) {
   SDL_Surface* image = IMG_Load(path.string().c_str());

@@ -9,6 +9,7 @@
 #include "PlatformPhysics/PlatformPhysics.h"
 #include "PlatformPhysics/outline.h"
 #include "engine/display/Shapes.h"
+#include "engine/render/Renderer.h"
 #include "engine/display/Sprite.h"
 #include "engine/physics/Physics.h"
 #include "game/Jump.h"
@@ -248,8 +249,11 @@ struct Stage {
   engine::DisplayObject* shadow = nullptr;
   engine::DisplayObject* cat = nullptr;
 
-  Stage(std::unique_ptr<LevelModule> module, const std::string& id, int height) : level(std::move(module)) {
-    h = launched(deviceOf(height));
+  Stage(std::unique_ptr<LevelModule> module, const std::string& id, int height, bool software = false)
+      : level(std::move(module)) {
+    et::HarnessOptions o = deviceOf(height);
+    o.softwareRender = software;
+    h = launched(std::move(o));
     gamePlay::Globals& g = gamePlay::globals();
     g.levelNo = id;
     g.level = level.get();
@@ -450,6 +454,35 @@ TEST(ShapeData, ALedgeOfItsOwnThicknessAndAColumnMarkedByItsUnderside) {
   ASSERT_EQ(column7.size(), 1u);
   EXPECT_EQ(column7[0].shape[2].y, 768 - 478) << "its height is its underside";
   EXPECT_EQ(column7[0].shape[0].y, 768 - 478 - 200);
+}
+
+// --- the art: a tour of each course, drawn every 60 frames, finds every picture it loads
+
+TEST(Art, ATourOfEachCourseDrawsNoMissingImage) {
+  const std::pair<const char*, std::unique_ptr<LevelModule> (*)()> levels[] = {
+      {"level05", level05::make}, {"level06", level06::make}, {"level07", level07::make}, {"level08", level08::make}};
+  for (const auto& [id, make] : levels) {
+    SCOPED_TRACE(id);
+    Stage s(make(), id, 320, true);
+    s.level->createBg(s.h->app().stage());
+    testing::internal::CaptureStderr();
+    int shots = 0;
+    for (double at = 100; at < shared::totalLevelDistance.get() + 400; at += 420) {
+      s.until(at);
+      for (const KeptSprite& p : s.level->portal_platform) p->isVisible = true;  // the shown bridges too
+      s.h->app().renderer().render(s.h->app().stage());
+      ++shots;
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_GT(shots, 20);
+    EXPECT_EQ(log.find("missing image"), std::string::npos) << log.substr(0, 600);
+  }
+  // The tour would see one: a picture nobody drew is logged as it is drawn.
+  Stage s(level05::make(), "level05", 320, true);
+  engine::newImage(s.h->app().stage(), "Images/lvl5-8/level05/no_such_picture.png", 100, 100, 20, 20);
+  testing::internal::CaptureStderr();
+  s.h->app().renderer().render(s.h->app().stage());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("missing image"), std::string::npos);
 }
 
 // --- runs through the game scene

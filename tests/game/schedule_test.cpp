@@ -5,7 +5,9 @@
 //   CATGAME_SCHEDULE_OUT=tests/fixtures/schedules ./catgame_tests
 //     --gtest_also_run_disabled_tests --gtest_filter='ScheduleSearch.*'
 // (CATGAME_SCHEDULE_LEVELS="2 4" limits it to some levels; CATGAME_SCHEDULE_KEEP=1 keeps
-// the schedules stored and only measures their slack again.) It is deterministic: the same
+// the schedules stored and only measures their slack again; CATGAME_SCHEDULE_BUDGET sets how
+// many runs it may play, and CATGAME_SCHEDULE_RESUME=n starts from a search's ".furthest"
+// file without its last n touches; CATGAME_SCHEDULE_SEED makes it another search.) It is deterministic: the same
 // course gives the same schedule. For each level it reports the slack of the tightest jump:
 // how many frames its touch may come earlier or later, the rest of the schedule unchanged,
 // and the level still be finished.
@@ -48,6 +50,12 @@ TEST_P(StoredSchedule, FinishesTheLevelAndTheOverlaySaysWelldone) {
 
 INSTANTIATE_TEST_SUITE_P(LevelsOneToFour, StoredSchedule,
                          ::testing::Values(Stored{1, 320}, Stored{1, 360}, Stored{3, 320}, Stored{3, 360}),
+                         [](const auto& info) {
+                           return "level" + std::to_string(info.param.level) + "at" + std::to_string(info.param.height);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(LevelsFiveToEight, StoredSchedule,
+                         ::testing::Values(Stored{5, 320}, Stored{5, 360}),
                          [](const auto& info) {
                            return "level" + std::to_string(info.param.level) + "at" + std::to_string(info.param.height);
                          });
@@ -202,6 +210,8 @@ class Search {
   }
 
   int trials() const { return trials_; }
+  void setBudget(int budget) { budget_ = budget; }
+  void reseed(unsigned seed) { random_.seed(seed); }
 
  private:
   // Touches that end before the frame the run ended in: nearest first among the frames the
@@ -265,6 +275,18 @@ TEST(ScheduleSearch, DISABLED_FindsAndStoresASchedulePerLevelAndHeight) {
       std::optional<std::vector<Touch>> found;
       if (std::getenv("CATGAME_SCHEDULE_KEEP"))
         if (auto stored = readSchedule(dir / scheduleName(level, height))) found = stored->touches;
+      if (const char* env = std::getenv("CATGAME_SCHEDULE_BUDGET")) search.setBudget(std::atoi(env));
+      // Another seed orders the candidates of equal rank otherwise: another search.
+      if (const char* env = std::getenv("CATGAME_SCHEDULE_SEED")) search.reseed(unsigned(std::atoi(env)));
+      // CATGAME_SCHEDULE_RESUME=n goes on from the furthest run a search left behind, its
+      // last n touches dropped.
+      if (!found)
+        if (const char* env = std::getenv("CATGAME_SCHEDULE_RESUME"))
+          if (auto furthest = readSchedule(dir / (scheduleName(level, height) + ".furthest"))) {
+            std::vector<Touch> prefix = furthest->touches;
+            prefix.resize(prefix.size() - std::min(prefix.size(), size_t(std::max(0, std::atoi(env)))));
+            found = search.find(prefix, search.play(prefix));
+          }
       if (!found) found = search.find({}, search.play({}));
       if (!found)
         std::ofstream(dir / (scheduleName(level, height) + ".furthest")) << scheduleJson({level, height, search.bestTouches_});
