@@ -323,6 +323,8 @@ std::optional<Response> sessionOf(Store& store, const Request& request, std::str
   return std::nullopt;
 }
 
+constexpr const char* uploadMarkRule = "upload-id must be 8 to 64 letters, digits, \"-\" or \"_\".";
+
 Response written(const Store::Written& result) {
   switch (result.outcome) {
     case Store::Outcome::done: return answer(result.record);
@@ -335,12 +337,29 @@ Response written(const Store::Written& result) {
 
 }  // namespace
 
+namespace {
+
+// The optional "upload-id" header of a record's creation or update: 8 to 64 letters,
+// digits, "-" or "_". False when it is there and not so.
+bool uploadMark(const Request& request, std::string& out) {
+  const std::string* mark = header(request, "upload-id");
+  if (!mark) return true;
+  if (mark->size() < 8 || mark->size() > 64) return false;
+  if (!std::all_of(mark->begin(), mark->end(), [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; }))
+    return false;
+  out = *mark;
+  return true;
+}
+
+}  // namespace
+
 Response Service::createRecord(const Call& call) {
-  std::string userId;
+  std::string userId, mark;
   if (auto refusal = sessionOf(store_, call.request, userId)) return *refusal;
+  if (!uploadMark(call.request, mark)) return refuse(Refusal::badBody, uploadMarkRule);
   const auto fields = records::parseFields(call.body);
   if (!fields) return refuse(Refusal::badBody, fields.error);
-  return written(store_.createRecord(userId, fields.value));
+  return written(store_.createRecord(userId, fields.value, mark));
 }
 
 Response Service::readRecord(const Call& call) {
@@ -352,11 +371,12 @@ Response Service::readRecord(const Call& call) {
 }
 
 Response Service::updateRecord(const Call& call) {
-  std::string userId;
+  std::string userId, mark;
   if (auto refusal = sessionOf(store_, call.request, userId)) return *refusal;
+  if (!uploadMark(call.request, mark)) return refuse(Refusal::badBody, uploadMarkRule);
   const auto fields = records::parseFields(call.body);
   if (!fields) return refuse(Refusal::badBody, fields.error);
-  return written(store_.updateRecord(std::string(call.segment), userId, fields.value));
+  return written(store_.updateRecord(std::string(call.segment), userId, fields.value, mark));
 }
 
 Response Service::findRecords(const Call& call) {

@@ -58,7 +58,15 @@ CREATE TABLE IF NOT EXISTS social_tokens (
   created INTEGER NOT NULL
 );
 CREATE TABLE IF NOT EXISTS data_tbl ()" +
-         recordColumns + "\n);\n";
+         recordColumns + R"(
+);
+CREATE TABLE IF NOT EXISTS uploads (
+  objectId TEXT NOT NULL REFERENCES data_tbl (objectId),
+  mark TEXT NOT NULL,
+  at INTEGER NOT NULL,
+  PRIMARY KEY (objectId, mark)
+);
+)";
 }
 
 void bindValue(Statement& statement, int index, const Value& value) {
@@ -250,7 +258,28 @@ std::optional<nlohmann::json> Store::readRecordLocked(const std::string& objectI
   auto row = db_.prepare("SELECT " + columnList(columns) + " FROM data_tbl WHERE objectId = ?");
   row.bind(1, objectId);
   if (!row.step()) return std::nullopt;
-  return rowJson(row, columns);
+  nlohmann::json record = rowJson(row, columns);
+  // The marks of the last uploads that wrote it, newest first.
+  nlohmann::json marks = nlohmann::json::array();
+  auto mark = db_.prepare("SELECT mark FROM uploads WHERE objectId = ? ORDER BY at DESC, rowid DESC");
+  mark.bind(1, objectId);
+  while (mark.step()) marks.push_back(mark.text(0));
+  record["uploads"] = std::move(marks);
+  return record;
+}
+
+void Store::markUploadLocked(const std::string& objectId, const std::string& mark) {
+  if (mark.empty()) return;
+  db_.prepare("INSERT OR REPLACE INTO uploads (objectId, mark, at) VALUES (?, ?, ?)")
+      .bind(1, objectId)
+      .bind(2, mark)
+      .bind(3, nowMs())
+      .run();
+  db_.prepare("DELETE FROM uploads WHERE objectId = ?1 AND rowid NOT IN (SELECT rowid FROM uploads WHERE objectId = ?1 "
+              "ORDER BY at DESC, rowid DESC LIMIT ?2)")
+      .bind(1, objectId)
+      .bind(2, std::int64_t(keptUploadMarks))
+      .run();
 }
 
 bool Store::codeTakenLocked(const std::vector<Assignment>& fields, const std::string* except) {
@@ -263,7 +292,8 @@ bool Store::codeTakenLocked(const std::vector<Assignment>& fields, const std::st
   return false;
 }
 
-Store::Written Store::createRecord(const std::string& ownerId, const std::vector<Assignment>& fields) {
+Store::Written Store::createRecord(const std::string& ownerId, const std::vector<Assignment>& fields,
+                                   const std::string& uploadMark) {
   std::lock_guard lock(mutex_);
   Database::Transaction transaction(db_);
   auto owned = db_.prepare("SELECT objectId FROM data_tbl WHERE ownerId = ?");
@@ -282,6 +312,7 @@ Store::Written Store::createRecord(const std::string& ownerId, const std::vector
   insert.bind(1, objectId).bind(2, ownerId).bind(3, nowMs());
   for (std::size_t i = 0; i < fields.size(); ++i) bindValue(insert, int(i) + 4, fields[i].value);
   insert.run();
+  markUploadLocked(objectId, uploadMark);
   auto record = readRecordLocked(objectId);
   transaction.commit();
   return {Outcome::done, std::move(*record)};
@@ -295,7 +326,7 @@ std::optional<nlohmann::json> Store::readRecord(const std::string& objectId, con
 }
 
 Store::Written Store::updateRecord(const std::string& objectId, const std::string& ownerId,
-                                   const std::vector<Assignment>& fields) {
+                                   const std::vector<Assignment>& fields, const std::string& uploadMark) {
   std::lock_guard lock(mutex_);
   Database::Transaction transaction(db_);
   if (codeTakenLocked(fields, &objectId)) return {Outcome::codeTaken, {}};
@@ -309,6 +340,7 @@ Store::Written Store::updateRecord(const std::string& objectId, const std::strin
   update.bind(index + 1, ownerId);
   update.run();
   if (db_.changes() == 0) return {Outcome::notFound, {}};
+  markUploadLocked(objectId, uploadMark);
   auto record = readRecordLocked(objectId);
   transaction.commit();
   return {Outcome::done, std::move(*record)};

@@ -65,15 +65,22 @@ class Store {
     Outcome outcome;
     nlohmann::json record;  // the record as stored, when done
   };
-  Written createRecord(const std::string& ownerId, const std::vector<records::Assignment>& fields);
+  // `uploadMark` (may be empty): the client's mark of this upload, kept with the record so
+  // that a client whose answer was lost can tell whether this upload was stored. A record
+  // read answers with "uploads", the marks of its last keptUploadMarks uploads, newest
+  // first.
+  static constexpr int keptUploadMarks = 32;
+  Written createRecord(const std::string& ownerId, const std::vector<records::Assignment>& fields,
+                       const std::string& uploadMark = "");
   // The record, when it exists and belongs to that owner.
   std::optional<nlohmann::json> readRecord(const std::string& objectId, const std::string& ownerId);
   Written updateRecord(const std::string& objectId, const std::string& ownerId,
-                       const std::vector<records::Assignment>& fields);
+                       const std::vector<records::Assignment>& fields, const std::string& uploadMark = "");
   nlohmann::json listRecords(const RecordQuery& query);
 
  private:
   std::optional<nlohmann::json> readRecordLocked(const std::string& objectId);
+  void markUploadLocked(const std::string& objectId, const std::string& mark);
   bool codeTakenLocked(const std::vector<records::Assignment>& fields, const std::string* except);
 
   std::mutex mutex_;

@@ -63,7 +63,7 @@ double elapsedMs(Clock::time_point since) {
 }
 
 // One player's syncs on one kept-alive connection, as the game's client keeps one: read the
-// record, write it back with one more credit.
+// record, write it back with one more credit and the upload's mark.
 void sync(int port, int rounds, Player& player) {
   httplib::Client client("127.0.0.1", port);
   client.set_keep_alive(true);
@@ -80,8 +80,11 @@ void sync(int port, int rounds, Player& player) {
     }
     const json record = json::parse(read->body, nullptr, false);
     const json merged = {{"totalCredit", record.value("totalCredit", 0) + 1}, {"level01", std::min(100, round)}};
+    // The game marks each upload so that a lost answer can be settled later.
+    httplib::Headers upload = headers;
+    upload.emplace("upload-id", "bench-" + player.recordId.substr(0, 8) + "-" + std::to_string(round));
     start = Clock::now();
-    auto updated = client.Put(path, headers, merged.dump(), "application/json");
+    auto updated = client.Put(path, upload, merged.dump(), "application/json");
     player.updateMs.push_back(elapsedMs(start));
     if (!updated || updated->status != 200) ++player.errors;
   }

@@ -23,6 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/Harness.h"
+#include "engine/input/Input.h"
 #include "game/gameGlobals.h"
 #include "game/levelModule.h"
 #include "state/globals.h"
@@ -76,12 +77,12 @@ int replay(et::Harness& h, const std::vector<Touch>& touches, int stopAt, Each e
   double last = level->totalDistance;
   for (int f = 0; f < stopAt && still < 3; ++f) {
     if (down && next < touches.size() && touches[next].ended == f) {
-      h.touch(engine::TouchPhase::Ended, 200, 200);
+      h.app().input().queueTouch(engine::TouchPhase::Ended, 200, 200);
       down = false;
       ++next;
     }
     if (!down && next < touches.size() && touches[next].began == f) {
-      h.touch(engine::TouchPhase::Began, 200, 200);
+      h.app().input().queueTouch(engine::TouchPhase::Began, 200, 200);
       down = true;
     }
     h.frames(1);

@@ -353,3 +353,43 @@ std::optional<nlohmann::json> jsonBody(const HttpResponse& answer, std::string* 
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::string percentEncode(std::string_view text) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                            c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved) {
+      out += char(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+bool isSafeServiceAddress(std::string_view address) {
+  auto startsWith = [&](std::string_view prefix) {
+    if (address.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i]) return false;
+    return true;
+  };
+  if (startsWith("https://")) return address.size() > 8;
+  if (!startsWith("http://")) return false;
+  const std::string_view rest = address.substr(7);
+  for (std::string_view host : {"127.0.0.1", "localhost", "[::1]"}) {
+    if (rest.size() < host.size() || rest.substr(0, host.size()) != host) continue;
+    const std::string_view after = rest.substr(host.size());
+    if (after.empty() || after[0] == ':' || after[0] == '/') return true;
+  }
+  return false;
+}
+
+}  // namespace engine

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -64,6 +65,14 @@ struct HttpLogEntry {
 // caller treats both as a failed request. Answers with any status are decoded, since a
 // backend's error answers carry JSON too.
 std::optional<nlohmann::json> jsonBody(const HttpResponse& answer, std::string* why = nullptr);
+
+// `text` percent-encoded for a path segment or a query value: every byte but the unreserved
+// ones (letters, digits, "-", ".", "_", "~") as %XX.
+std::string percentEncode(std::string_view text);
+
+// True for an address a secret may travel to: https (whose certificates Http checks), or
+// plain http to a loopback host (127.0.0.1, localhost, [::1]) only.
+bool isSafeServiceAddress(std::string_view address);
 
 class Http {
  public:

@@ -1,21 +1,328 @@
 #include "account/serverInterface.h"
 
-#include "state/globals.h"
-#include "state/names.h"
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "account/connectionPage.h"
+#include "account/dataBetServerToApp.h"
 #include "engine/app/App.h"
 #include "engine/app/Log.h"
+#include "engine/native/Native.h"
+#include "engine/net/Http.h"
 #include "engine/scene/SceneManager.h"
 #include "kit/spinner.h"
+#include "kit/warning_panel.h"
+#include "state/globals.h"
+#include "state/hooks.h"
+#include "state/names.h"
+#include "state/perLaunch.h"
+#include "state/prop.h"
+#include "state/tables.h"
 
 namespace serverInterface {
+namespace {
 
-void dataRequest(const std::string& kind, const nlohmann::json&) {
-  // The kind alone: the parameters and the address (sessionURL) may carry a token.
-  const bool fromProfile = engine::app().scenes().overlayName() == sceneName::connectionPage;
-  if (fromProfile) spinner::start(loading_img.get());
-  engine::log::info("serverInterface",
-                    "backend client is not built yet: \"" + engine::log::redact(kind) + "\" not sent");
-  if (fromProfile) spinner::stop(loading_img.get());
+using nlohmann::json;
+constexpr const char* area = "serverInterface";
+
+// --- what a sequence keeps
+
+struct State {
+  // The sequence under way (0: none) and the one the answer being handled belongs to.
+  int sequence = 0;
+  int nextSequence = 1;
+  int answering = 0;
+  // A request of the sequence is in flight.
+  bool awaiting = false;
+};
+PerLaunch<State> state;
+
+// --- the kinds
+
+enum class Op { request, sent };
+
+// One step of a sequence, or a request of its own.
+enum class Step { starts, continues, alone };
+
+struct Kind {
+  const char* name;
+  Op op;
+  const char* method;
+  std::string (*address)();
+  bool userToken;
+  bool (*mayBeSent)();
+  Step step;
+};
+
+engine::SceneManager& scenes() { return engine::app().scenes(); }
+std::string base() { return engine::app().settings().str("backend.baseUrl") + version1; }
+std::string recordId() {
+  const json& t = prop::saveTblIdDetails["unlock_data_tbl"];
+  auto it = t.find("objectId");
+  return it != t.end() && it->is_string() ? it->get<std::string>() : "";
+}
+std::string ownerId() {
+  if (!prop::loginDetails.is_object()) return "";
+  auto it = prop::loginDetails.find("ownerId");
+  return it != prop::loginDetails.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+std::string recordAddress() { return base() + "/data/data_tbl/" + engine::percentEncode(recordId()); }
+std::string lookupAddress() {
+  // The device's record names every field but the code while it has none yet.
+  std::string props = "code,";
+  const json record = dataBetServerToApp::getTblForRetriewData();
+  for (const auto& [field, value] : record.items())
+    if (field != "code") props += field + ",";
+  return base() + "/data/data_tbl?props=" + engine::percentEncode(props + "objectId,ownerId,created");
+}
+std::string resetAddress(const std::string& name) {
+  return base() + "/users/restorepassword/" + engine::percentEncode(name);
+}
+
+bool always() { return true; }
+bool hasRecordId() { return !recordId().empty(); }
+bool hasLogin() { return !prop::userToken().empty(); }
+
+// Forget_Pass takes its address from the name it is given; see dataRequest.
+std::string noAddress() { return ""; }
+
+// clang-format off
+const std::array<Kind, 11> kinds = {{
+    {"Session",                 Op::request, "GET",  [] { return sessionURL; },           false, always,      Step::starts},
+    {"Retriew_Unlock_Data_Tbl", Op::request, "GET",  recordAddress,                       true,  hasRecordId, Step::continues},
+    {"Retriew_All_Unlock_Data", Op::request, "GET",  lookupAddress,                       true,  hasLogin,    Step::continues},
+    {"retriewCodeObject",       Op::request, "GET",  [] { return retriewAllCodeObject; }, true,  hasLogin,    Step::continues},
+    {"logout",                  Op::request, "GET",  [] { return logOutURL; },            true,  hasLogin,    Step::alone},
+    {"Forget_Pass",             Op::request, "GET",  noAddress,                           false, always,      Step::alone},
+    {"Fb_Login",                Op::sent,    "POST", [] { return fbLoginURL; },           false, always,      Step::starts},
+    {"login",                   Op::sent,    "POST", [] { return userLoginURL; },         false, always,      Step::starts},
+    {"Register",                Op::sent,    "POST", [] { return userRegisterURL; },      false, always,      Step::alone},
+    {"Save_Unlock_Data_Tbl",    Op::sent,    "POST", [] { return base() + "/data/data_tbl"; }, true, hasLogin, Step::continues},
+    {"Update_Unlock_Data_Tbl",  Op::sent,    "PUT",  recordAddress,                       true,  hasLogin,    Step::continues},
+}};
+// clang-format on
+
+const Kind* find(const std::string& name, Op op) {
+  auto it = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) { return k.name == name && k.op == op; });
+  return it == kinds.end() ? nullptr : &*it;
+}
+
+// --- what the player sees
+
+bool overProfile() { return scenes().overlayName() == sceneName::connectionPage; }
+
+void showPanel(const char* text, Op op) {
+  const std::string overlay = scenes().overlayName();
+  if (op == Op::request && overlay != sceneName::connectionPage && overlay != sceneName::storePage) return;
+  engine::Group& group = warning_panel::newGroup();
+  warning_panel::createPanel(group, text);
+  warning_panel::timer_panel(op == Op::request ? readFadeMs : sendFadeMs, group);
+}
+
+void alert(const std::string& text) { engine::app().native().showAlert(alertTitle, text, {"OK"}); }
+
+// --- answers
+
+void continueWith(const char* kind, const json& params = json::object()) {
+  if (find(kind, Op::request))
+    dataRequest(kind, params);
+  else
+    dataSent(kind, params);
+}
+
+// The signed-in look and the cat page, after a record was created or updated.
+void signedIn(bool refreshCatPage) {
+  shared::loginSuccess.set(true);
+  if (overProfile())
+    connectionPage::enableDisableBtn_connectionPage(true);
+  else if (refreshCatPage && scenes().currentName() == sceneName::catPage)
+    changeEventInCatPage(true);
+}
+
+bool isList(const json& v) { return v.is_array() && std::all_of(v.begin(), v.end(), [](const json& r) { return r.is_object(); }); }
+
+// Each kind's success step; false when the answer does not have the shape it needs.
+bool succeed(const Kind& kind, const json& answer) {
+  const std::string name = kind.name;
+  if (name == "Session") {
+    if (!answer.is_boolean()) return false;
+    if (!answer.get<bool>()) return true;
+    shared::loginSuccess.set(true);
+    // A valid session without a record id (a creation whose answer never came) looks its
+    // record up again instead of staying unsynced.
+    continueWith(hasRecordId() ? "Retriew_Unlock_Data_Tbl" : "Retriew_All_Unlock_Data");
+    return true;
+  }
+  if (name == "Retriew_Unlock_Data_Tbl") {
+    if (!dataBetServerToApp::isRecord(answer)) return false;
+    if (answer["ownerId"] != ownerId() || answer["objectId"] != recordId()) {
+      engine::log::warn(area, "the fetched record is not the signed-in player's: refused, its id forgotten");
+      prop::saveTblIdDetails["unlock_data_tbl"] = json::object();
+      prop::save(prop::Table::saveTblIdDetails);
+      return false;
+    }
+    dataBetServerToApp::settle(answer);
+    continueWith("Update_Unlock_Data_Tbl", dataBetServerToApp::getTblForSendDataToServer(answer));
+    return true;
+  }
+  if (name == "Update_Unlock_Data_Tbl" || name == "Save_Unlock_Data_Tbl") {
+    if (!dataBetServerToApp::isRecord(answer) || answer["ownerId"] != ownerId()) return false;
+    const bool created = name == "Save_Unlock_Data_Tbl";
+    if (created) {
+      prop::saveTblIdDetails["unlock_data_tbl"] = answer;
+      prop::saveTblIdDetails["unlock_data_tbl"].erase("uploads");
+    }
+    dataBetServerToApp::takeDataForUpdatePropTbl(answer);
+    if (created) prop::save(prop::Table::saveTblIdDetails);
+    signedIn(!created);
+    return true;
+  }
+  if (name == "Fb_Login" || name == "login") {
+    if (!answer.is_object() || !answer.contains("user-token") || !answer["user-token"].is_string() ||
+        answer["user-token"].get<std::string>().empty() || !answer.contains("ownerId") ||
+        !answer["ownerId"].is_string())
+      return false;
+    prop::loginDetails = answer;
+    prop::save(prop::Table::loginDetails);
+    continueWith("Retriew_All_Unlock_Data");
+    return true;
+  }
+  if (name == "Retriew_All_Unlock_Data") {
+    if (!isList(answer)) return false;
+    std::string found;
+    for (const json& record : answer)
+      if (record.value("ownerId", json()) == ownerId() && record.value("objectId", json()).is_string())
+        found = record["objectId"].get<std::string>();
+    // Without a record of this owner, an id kept from an earlier account must not be used.
+    prop::saveTblIdDetails["unlock_data_tbl"] = found.empty() ? json::object() : json{{"objectId", found}};
+    prop::save(prop::Table::saveTblIdDetails);
+    continueWith(found.empty() ? "retriewCodeObject" : "Retriew_Unlock_Data_Tbl");
+    return true;
+  }
+  if (name == "retriewCodeObject") {
+    if (!isList(answer)) return false;
+    dataBetServerToApp::generateCode(answer);
+    return true;
+  }
+  if (name == "logout") {
+    shared::loginSuccess.set(false);
+    connectionPage::changeBtnVisibility(true);
+    dataBetServerToApp::resetDataAfterLogout("logout");
+    return true;
+  }
+  if (name == "Register") {
+    alert(registeredText);
+    return true;
+  }
+  alert(mailSentText);  // Forget_Pass
+  return true;
+}
+
+void answered(const Kind& kind, int sequence, const engine::HttpResponse& response) {
+  if (response.status == -1) showPanel(noNetworkText, kind.op);
+  if (response.response == timedOutAnswer) showPanel(timeOutText, kind.op);
+  const std::optional<json> answer = engine::jsonBody(response);
+  spinner::stop(loading_img.get());
+
+  const bool dropped = kind.step != Step::alone && sequence != state.sequence;
+  if (dropped) return;  // its login went (a log-out, the erase): nothing of it applies
+  const bool upload = kind.name == std::string("Update_Unlock_Data_Tbl") || kind.name == std::string("Save_Unlock_Data_Tbl");
+
+  state.awaiting = false;
+  state.answering = sequence;
+  bool ok = false;
+  if (response.status == 200 && answer) {
+    ok = succeed(kind, *answer);
+    if (!ok) engine::log::warn(area, std::string("the answer to \"") + kind.name + "\" does not have its shape");
+  } else if (response.status != -1 && answer) {
+    // Refused: the backend stored nothing of an upload.
+    if (upload) dataBetServerToApp::dropNote();
+    // No record of this player under the kept id (one of an earlier account, or gone): the
+    // id is forgotten, so the next sync looks the player's own record up instead.
+    if (response.status == 404 && kind.name == std::string("Retriew_Unlock_Data_Tbl")) {
+      prop::saveTblIdDetails["unlock_data_tbl"] = json::object();
+      prop::save(prop::Table::saveTblIdDetails);
+    }
+    const json* message = answer->is_object() && answer->contains("message") ? &(*answer)["message"] : nullptr;
+    alert(message && message->is_string() ? message->get<std::string>() : "");
+  }
+  state.answering = 0;
+  if (kind.step == Step::alone) {
+    if (state.sequence == 0) connectionPage::restoreButtons();
+    return;
+  }
+  // The sequence ends where no further request went out: however it ended (signed in, a
+  // failed step, a request that could not go out), the profile overlay is usable again.
+  if (state.sequence == sequence && !state.awaiting) {
+    state.sequence = 0;
+    connectionPage::restoreButtons();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+void send(const Kind* kind, const json& params, const std::string& address) {
+  if (!kind || !kind->mayBeSent()) return;
+  // One sequence at a time: a start while one runs, or a later step from outside it, does nothing.
+  int sequence = 0;
+  if (kind->step != Step::alone) {
+    const bool fromItsAnswer = state.sequence != 0 && state.answering == state.sequence;
+    if (state.sequence != 0 && !fromItsAnswer) {
+      engine::log::info(area, std::string("a sequence is under way: \"") + kind->name + "\" not sent");
+      return;
+    }
+    if (state.sequence == 0) state.sequence = state.nextSequence++;
+    sequence = state.sequence;
+  }
+  if (!engine::isSafeServiceAddress(address)) {
+    engine::log::warn(area, "the backend address is neither https nor loopback: nothing is sent");
+    if (kind->step != Step::alone && !state.answering) state.sequence = 0;
+    return;
+  }
+  engine::HttpRequest request;
+  request.method = kind->method;
+  request.url = address;
+  request.headers = {{"Content-Type", "application/json"}, {"Accept-Language", "en-US"}, {"application-type", "REST"}};
+  if (kind->userToken) request.headers.emplace_back("user-token", prop::userToken());
+  request.body = params.dump();
+  // How long an exchange may take before it counts as timed out ("backend.timeoutMs").
+  request.timeoutMs = engine::app().settings().num("backend.timeoutMs", request.timeoutMs);
+
+  const std::string name = kind->name;
+  if (name == "Update_Unlock_Data_Tbl" || name == "Save_Unlock_Data_Tbl")
+    request.headers.emplace_back("upload-id",
+                                 dataBetServerToApp::noteSent(params, name == "Save_Unlock_Data_Tbl" ? "" : recordId()));
+  if (overProfile()) spinner::start(loading_img.get());
+  if (kind->step != Step::alone) state.awaiting = true;
+  engine::app().http().request(std::move(request), [kind, sequence](const engine::HttpResponse& response) {
+    answered(*kind, sequence, response);
+  });
+}
+
+}  // namespace
+
+void dataRequest(const std::string& kind, const nlohmann::json& params, const std::string& extra) {
+  const Kind* k = find(kind, Op::request);
+  if (!k) return;
+  send(k, params, kind == "Forget_Pass" ? resetAddress(extra) : k->address());
+}
+
+void dataSent(const std::string& kind, const nlohmann::json& params) {
+  const Kind* k = find(kind, Op::sent);
+  if (!k) return;
+  send(k, params, k->address());
+}
+
+bool sequenceRunning() { return state.sequence != 0; }
+
+void dropSequence() {
+  state.sequence = 0;
+  state.awaiting = false;
 }
 
 }  // namespace serverInterface

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "account/connectionPage.h"
 #include "account/serverInterface.h"
 #include "app/routes.h"
 #include "state/globalData.h"
@@ -17,7 +18,9 @@
 #include "engine/display/Sprite.h"
 #include "engine/input/Input.h"
 #include "engine/native/Native.h"
+#include "engine/net/Http.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/SocialSignIn.h"
 #include "engine/time/Timers.h"
 #include "game/gamePlay.h"
 #include "kit/createWidget.h"
@@ -32,6 +35,7 @@
 #include "menus/legal.h"
 #include "menus/settings.h"
 #include "menus/storePage.h"
+#include "pet/bathroom.h"
 #include "pet/bathroomHelp.h"
 #include "pet/catPage.h"
 #include "pet/home.h"
@@ -47,6 +51,7 @@ void registerScenes() {
   createWidget::setDispatch(routes::act);
   relayScenes::registerScenes();
   home::registerScene();
+  bathroom::registerScene();
   catPage::registerScene();
   bathroomHelp::registerScene();
   settings::registerScene();
@@ -54,6 +59,7 @@ void registerScenes() {
   legal::registerScene();
   storePage::registerScene();
   adsPage::registerScene();
+  connectionPage::registerScene();
   gamePlay::registerScene();
   levels::registerLevels();
 }
@@ -101,6 +107,11 @@ void setBackendAddresses() {
   logOutURL = backendAddress(logOutPath);
   retriewAllCodeObject = backendAddress(codesPath);
   sessionURL.clear();
+  // The social sign-in's stand-in gets its tokens from the backend's identity endpoint, and
+  // offers the name and e-mail address of the config ("social.name", "social.email").
+  engine::SocialSignIn& social = engine::app().social();
+  if (!backendBase().empty()) social.setIdentityAddress(backendBase() + version1);
+  if (s.has("social.name") && s.has("social.email")) social.setPromptAnswer(s.str("social.name"), s.str("social.email"));
 }
 
 void goHome() { scenes().gotoScene(sceneName::home); }
@@ -260,11 +271,14 @@ void onSystemEvent(const engine::AppEvent& event) {
 }  // namespace main_
 
 void sessionLogin() {
+  // A sign-in or sync already under way decides the login state itself: a check started
+  // over it (a resume over the profile overlay) does nothing.
+  if (serverInterface::sequenceRunning()) return;
   shared::loginSuccess.set(false);
   const std::string token = prop::userToken();
   if (token.empty()) return;
   // sessionURL carries the token: it is handed to the backend client and never logged.
-  sessionURL = main_::backendAddress(main_::sessionPath) + token;
+  sessionURL = main_::backendAddress(main_::sessionPath) + engine::percentEncode(token);
   serverInterface::dataRequest("Session", nlohmann::json::object());
   spinner::stop(loading_img.get());
 }

@@ -116,7 +116,9 @@ TEST_F(Records, TheGamesLookupFindsTheOwnRecordByOwner) {
   const Answer mine = backend.get("/data/data_tbl?props=" + props, annToken);
   ASSERT_EQ(mine.status, 200);
   ASSERT_EQ(mine.body.size(), 1u);
-  EXPECT_EQ(mine.body[0], annRecord);
+  json listed = annRecord;
+  listed.erase("uploads");  // only a record's own read tells its uploads
+  EXPECT_EQ(mine.body[0], listed);
 
   const Answer own = backend.get("/data/data_tbl?props=objectId%20,%20ownerId&where=code%20%3D%2012345678%20AND%20cat1%20%3D%20true", annToken);
   EXPECT_EQ(own.body, (json{{{"objectId", annId}, {"ownerId", ann["objectId"]}}}));
@@ -213,6 +215,37 @@ TEST_F(Records, LookupsPage) {
   }
   EXPECT_EQ(backend.get("/data/data_tbl?props=code&pageSize=2", bobToken).body.size(), 2u);
   EXPECT_EQ(backend.get("/data/data_tbl?props=code&pageSize=2&offset=2", bobToken).body, (json{{{"code", 33333333}}}));
+}
+
+TEST_F(Records, AnUploadsMarkIsKeptWithTheRecordItWrote) {
+  const auto upload = [&](const std::string& mark) {
+    return backend.send("PUT", LocalBackend::address(record(annId)), json{{"totalCredit", 1}}.dump(), annToken,
+                        {{"upload-id", mark}});
+  };
+  ASSERT_EQ(upload("device-a-0001").status, 200);
+  const Answer second = upload("device-b-0002");
+  ASSERT_EQ(second.status, 200);
+  EXPECT_EQ(second.body["uploads"], (json{"device-b-0002", "device-a-0001"}));
+  EXPECT_EQ(backend.get(record(annId), annToken).body["uploads"], second.body["uploads"]);
+  // Bob's upload to Ann's record writes nothing and leaves no mark.
+  EXPECT_EQ(backend.send("PUT", LocalBackend::address(record(annId)), json{{"totalCredit", 2}}.dump(), bobToken,
+                         {{"upload-id", "bobs-mark-01"}})
+                .status,
+            404);
+
+  const json before = backend.get(record(annId), annToken).body;
+  for (const std::string& bad : std::vector<std::string>{"short", std::string(65, 'a'), "with space!", "a/b/../../c", "mark\"quote"}) {
+    const Answer refused = upload(bad);
+    EXPECT_EQ(refused.status, 400) << bad;
+    EXPECT_TRUE(refused.body["message"].is_string()) << bad;
+  }
+  EXPECT_EQ(backend.get(record(annId), annToken).body, before);
+
+  // Only the last ones are kept.
+  for (int i = 0; i < backend::Store::keptUploadMarks + 5; ++i) ASSERT_EQ(upload("mark-" + std::to_string(1000 + i)).status, 200);
+  const json marks = backend.get(record(annId), annToken).body["uploads"];
+  ASSERT_EQ(marks.size(), size_t(backend::Store::keptUploadMarks));
+  EXPECT_EQ(marks[0], "mark-" + std::to_string(1000 + backend::Store::keptUploadMarks + 4));
 }
 
 }  // namespace

@@ -20,18 +20,16 @@ using namespace gametest;
 
 constexpr double tolerance = 1e-6;
 
-std::unique_ptr<et::Harness> inBathroom(et::HarnessOptions o = options()) {
+// The bathroom on an install whose help has not been seen yet (unless the save folder says
+// otherwise).
+std::unique_ptr<et::Harness> inBathroom(et::HarnessOptions o = options("Android", "", false)) {
   auto h = atHome(std::move(o));
   goTo(*h, "bathroomScene");
   return h;
 }
 
-// The bathroom's own rule, as it runs it once it has shown.
-bool firstVisit(et::Harness& h) {
-  const bool asked = bathroomHelp::showOnFirstVisit();
-  h.wait(settleMs);
-  return asked;
-}
+// Whether the bathroom opened its help by itself as it showed.
+bool firstVisit(et::Harness& h) { return h.overlay() == "bathroomHelp"; }
 
 bool savedAsShown(const et::Harness& h) {
   return h.savedTable("save_data.json").value_or(nlohmann::json::object()).value("bathroomHelpFirst", false);
@@ -39,7 +37,6 @@ bool savedAsShown(const et::Harness& h) {
 
 TEST(BathroomHelp, OpensByItselfOnTheFirstVisitOnly) {
   auto h = inBathroom();
-  ASSERT_FALSE(savedAsShown(*h));
   EXPECT_TRUE(firstVisit(*h));
   EXPECT_EQ(h->overlay(), "bathroomHelp");
   EXPECT_TRUE(savedAsShown(*h)) << "saved as soon as it is made";
@@ -62,10 +59,10 @@ TEST(BathroomHelp, OpensByItselfOnTheFirstVisitOnly) {
 TEST(BathroomHelp, QuittingWhileItIsOpenStillCountsAsShown) {
   SaveFolder folder;
   {
-    auto h = inBathroom(options("Android", folder.path.string()));
+    auto h = inBathroom(options("Android", folder.path.string(), false));
     ASSERT_TRUE(firstVisit(*h));
   }
-  auto h = inBathroom(options("Android", folder.path.string()));
+  auto h = inBathroom(options("Android", folder.path.string(), false));
   EXPECT_FALSE(firstVisit(*h));
   EXPECT_EQ(h->overlay(), "");
 }
@@ -79,12 +76,13 @@ TEST(BathroomHelp, AnEraseDoesNotBringItBack) {
     ASSERT_TRUE(h->press(id)) << id;
     h->wait(settleMs);
   }
-  EXPECT_FALSE(firstVisit(*h));
   EXPECT_EQ(h->overlay(), "legal");
+  EXPECT_TRUE(prop::save_data.value("bathroomHelpFirst", false)) << "the erase leaves the flag";
+  EXPECT_TRUE(savedAsShown(*h));
 }
 
 TEST(BathroomHelp, ThePictureOverTheRoomWithItsCloseButtonAtTheCorner) {
-  auto h = inBathroom();
+  auto h = inBathroom(options());
   ASSERT_TRUE(h->press("Help"));
   h->wait(settleMs);
   auto* picture = dynamic_cast<engine::Image*>(h->find("bathroomInstruction"));

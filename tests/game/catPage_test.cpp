@@ -290,12 +290,14 @@ TEST_P(CatPageExit, GoesBackToTheRoomRebuiltAndGivesTheCatsBack) {
   EXPECT_EQ(h->scene(), way.room);
   EXPECT_EQ(h->app().scenes().previousName(), way.relay);
   EXPECT_EQ(h->app().scenes().find("catPage"), nullptr) << "removed once hidden";
+  // The page gave every cat back, and the rebuilt room has lent each into its cat object.
   for (std::string_view id : prop::catTbl) {
     SCOPED_TRACE(id);
     engine::Sprite& cat = *sprites::cat[std::string(id)];
-    EXPECT_EQ(cat.parent(), &*catGlobalGroup);
-    EXPECT_FALSE(cat.isVisible);
-    EXPECT_FALSE(cat.isPlaying());
+    ASSERT_NE(cat.parent(), nullptr);
+    EXPECT_EQ(cat.parent()->name, "Cat");
+    EXPECT_EQ(cat.parent()->id, id);
+    EXPECT_TRUE(cat.isVisible);
     EXPECT_DOUBLE_EQ(cat.xScale, 1);
     EXPECT_DOUBLE_EQ(cat.yScale, 1);
     EXPECT_DOUBLE_EQ(cat.x, 0);
@@ -319,7 +321,10 @@ INSTANTIATE_TEST_SUITE_P(Rooms, CatPageExit,
 
 TEST_F(CatPageTest, TheRoomsMusicPlaysOnThroughThePage) {
   h = atHome();
-  ASSERT_EQ(played(*h), (std::vector<std::string>{"sounds/song1.mp3"}));
+  std::vector<std::string> music;
+  for (const std::string& file : played(*h))
+    if (file.rfind("sounds/song", 0) == 0) music.push_back(file);  // not the cats' own sounds
+  ASSERT_EQ(music, (std::vector<std::string>{"sounds/song1.mp3"}));
   const size_t before = h->app().audio().log().size();
   enter();
   swipeList(listTop() + 150, -100);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "account/connectionPage.h"
 #include "state/globals.h"
 #include "state/hooks.h"
 #include "state/prop.h"
@@ -133,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
         Route{{"Instruction"}, "", "gamePlay", "gameover", "gamePlay", "gameover", "", true},
         Route{{"Instruction", "Info_Exit"}, "", "gamePlay", "gameover", "gamePlay", "gameover"},
         Route{{"FB_Login"}, "", "home", "connectionPage", "home", "connectionPage"},
-        Route{{"LogOut"}, "", "home", "connectionPage", "home", "connectionPage"},
+        // The log-out button shows with the signed-in look; without a saved login nothing is sent.
+        Route{{"LogOut"}, "", "home", "connectionPage", "home", "connectionPage", "", false, {},
+              [] { connectionPage::changeBtnVisibility(false); }},
         Route{{"Erase_All"}, "", "home", "legal", "home", "legal", "", true},
         Route{{"Erase_All", "Cancel"}, "", "home", "legal", "home", "legal"},
         // The erase forgets the login and puts the balance back to 0.

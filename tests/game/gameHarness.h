@@ -22,6 +22,7 @@
 #include "app/Boot.h"
 #include "state/globals.h"
 #include "state/hooks.h"
+#include "state/prop.h"
 #include "engine/app/App.h"
 #include "engine/app/Log.h"
 #include "engine/audio/Audio.h"
@@ -94,15 +95,20 @@ inline void registerStandIns(engine::SceneManager& scenes) {
 
 // The game on `platform`, saving into `saveDir` ("" a fresh folder), with a social page and
 // a store id to open. No advertising identifiers: see advertOptions().
-inline et::HarnessOptions options(const std::string& platform = "Android", const std::string& saveDir = "") {
+//
+// The bathroom's help, which opens by itself on the first visit of an install, counts as
+// seen unless `helpSeen` is false (held in memory only; the saved file is left as it is).
+inline et::HarnessOptions options(const std::string& platform = "Android", const std::string& saveDir = "",
+                                  bool helpSeen = true) {
   engine::log::setQuiet(true);
   btnTouch.reset();
   et::HarnessOptions o;
   o.device.platform = platform;
   o.saveDir = saveDir;
-  o.boot = [](engine::App& app) {
+  o.boot = [helpSeen](engine::App& app) {
     game::boot(app);
     registerStandIns(app.scenes());
+    if (helpSeen) prop::save_data["bathroomHelpFirst"] = true;
   };
   o.settings.set("social", {{"pageUrl", "https://example.org/catgame"}});
   o.settings.set("store", {{"appId", "123456789"}});
@@ -160,11 +166,27 @@ inline std::vector<std::string> played(et::Harness& h) {
   return files;
 }
 
-// The audio actions logged from `from` on ("play", "pause", "resume", "stopAll", ...).
+// The music files played, in order: the room's effects (a hungry cat, say) left out.
+inline std::vector<std::string> songsPlayed(et::Harness& h) {
+  std::vector<std::string> songs;
+  for (const std::string& f : played(h))
+    if (f.rfind("sounds/song", 0) == 0) songs.push_back(f);
+  return songs;
+}
+
+// The rooms' sound effects (petting, eating, a hungry cat), as opposed to music and to the
+// actions on all sound (pause, resume, stop).
+inline bool isSoundEffect(const engine::AudioLogEntry& e) {
+  return !e.file.empty() && e.file.find("sounds/song") != 0;
+}
+
+// The actions on music and on all sound logged from `from` on ("play", "pause", "resume",
+// "stopAll", ...); the cats' sound effects are left out.
 inline std::vector<std::string> audioActionsSince(et::Harness& h, size_t from) {
   std::vector<std::string> actions;
   const auto& log = h.app().audio().log();
-  for (size_t i = from; i < log.size(); ++i) actions.push_back(log[i].action);
+  for (size_t i = from; i < log.size(); ++i)
+    if (!isSoundEffect(log[i])) actions.push_back(log[i].action);
   return actions;
 }
 

@@ -424,10 +424,11 @@ TEST(GameScene, TheRunMusicStartsAtTheFirstLandingAndTheSplashGoes) {
   h->wait(500);
   h->frames(2);
   ASSERT_EQ(h->scene(), "gamePlay");
-  EXPECT_EQ(played(*h).back(), "sounds/song1.mp3") << "nothing new before the landing";
+  // Home's cats may still have made a sound while the splash stood; the music is home's.
+  EXPECT_EQ(songsPlayed(*h).back(), "sounds/song1.mp3") << "nothing new before the landing";
   until(*h, [] { return splashGroup == nullptr; }, 30);
   EXPECT_EQ(splashGroup, nullptr);
-  const std::string song = played(*h).back();
+  const std::string song = songsPlayed(*h).back();
   EXPECT_TRUE(song == "sounds/song3.mp3" || song == "sounds/song4.mp3") << song;
   EXPECT_EQ(sprites::cat.at("cat3")->id, "Cat");
 }

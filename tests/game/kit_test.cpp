@@ -199,9 +199,11 @@ TEST(Sprites, FiniteCatSequencesEndOnTime) {
   const Case cases[] = {{"Sit", 3000, 0}, {"Wake_Up", 2000, 0}, {"Sleep", 10000, 9}, {"Eat", 1000, 1}};
   auto h = launched();
   h->wait(deferredMs);
+  // A copy: the shared sprites are lent to home, where the cats play them themselves.
+  engine::Sprite& copy = *sprites::createCatSprites(*catGlobalGroup, 7);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sequence);
-    Ending e = playUntilEnded(*h, *sprites::cat.at("cat7"), c.sequence, c.endsAfterMs + 1000);
+    Ending e = playUntilEnded(*h, copy, c.sequence, c.endsAfterMs + 1000);
     EXPECT_EQ(e.ended, 1);
     EXPECT_GE(e.endedAt, c.endsAfterMs - 1e-6);
     EXPECT_LT(e.endedAt, c.endsAfterMs + kFrame);

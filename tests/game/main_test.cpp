@@ -209,7 +209,11 @@ TEST(Session, CheckedAtOneSecondOnlyWithASavedToken) {
                                            : "";
     EXPECT_EQ(sessionURL, expected);
     EXPECT_FALSE(loading_img->isVisible) << "the session check never shows the spinner";
-    EXPECT_TRUE(h->app().http().log().empty()) << "the backend client is a stand-in: nothing is sent";
+    // Only the session check goes out (nothing listens on the example address).
+    ASSERT_EQ(h->app().http().log().size(), withToken ? 1u : 0u);
+    if (withToken) {
+      EXPECT_EQ(h->app().http().log()[0].method, "GET");
+    }
   }
 }
 
@@ -260,7 +264,7 @@ TEST(Session, LogsNeverShowTheKeyOrTheToken) {
   }
   const std::string out = ::testing::internal::GetCapturedStderr();
   engine::log::setQuiet(true);
-  EXPECT_NE(out.find("backend client is not built yet"), std::string::npos) << out;
+  EXPECT_NE(out.find("/users/isvalidusertoken/<redacted>"), std::string::npos) << out;
   EXPECT_EQ(out.find(kRestKey), std::string::npos) << out;
   EXPECT_EQ(out.find(kToken), std::string::npos) << out;
   EXPECT_EQ(out.find("isvalidusertoken/T"), std::string::npos) << out;

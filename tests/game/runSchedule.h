@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input/Input.h"
 #include "game/gameGlobals.h"
 #include "game/levelModule.h"
 #include "gameHarness.h"
@@ -69,8 +70,9 @@ inline std::unique_ptr<et::Harness> startRun(int level, int height) {
 }
 
 // Plays the schedule in a run started by startRun until the course stops moving (or
-// `maxFrames`), then, when `toResults`, until the results overlay shows. `perFrame` sees
-// each frame's number before its touches go in.
+// `maxFrames`), then, when `toResults`, until the results overlay shows. Frame f delivers
+// the touches of frame f and nothing else steps the game. `perFrame` sees each frame's
+// number before its touches go in.
 template <class PerFrame>
 Outcome playSchedule(et::Harness& h, const Schedule& s, int maxFrames, bool toResults, PerFrame perFrame) {
   Outcome out;
@@ -83,12 +85,12 @@ Outcome playSchedule(et::Harness& h, const Schedule& s, int maxFrames, bool toRe
   for (int f = 0; f < maxFrames; ++f) {
     perFrame(f);
     if (down && next < s.touches.size() && s.touches[next].ended == f) {
-      h.touch(engine::TouchPhase::Ended, 200, 200);
+      h.app().input().queueTouch(engine::TouchPhase::Ended, 200, 200);
       down = false;
       ++next;
     }
     if (!down && next < s.touches.size() && s.touches[next].began == f) {
-      h.touch(engine::TouchPhase::Began, 200, 200);
+      h.app().input().queueTouch(engine::TouchPhase::Began, 200, 200);
       down = true;
     }
     h.frames(1);

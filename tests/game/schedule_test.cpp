@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(LevelsFiveToEight, StoredSchedule,
 // One trial: a fresh launch, the schedule played until the course stops.
 struct Trial {
   Outcome out;
-  std::vector<char> landed;    // per frame: the cat stood on something (isJump false)
+  std::vector<char> landed;    // per frame: the cat stood on something (not jumping, not falling)
   std::vector<char> endless;   // per frame: the rainbow showed (jumps without end)
   std::vector<Touch> touches;  // the touches played, those of a hover included
 };
@@ -85,13 +85,16 @@ class Search {
   Trial play(const std::vector<Touch>& touches, Hover hover = {}, int until = maxRunFrames) {
     ++trials_;
     auto h = startRun(level_, height_);
+    if (const LevelModule* l = gamePlay::globals().level) hasEndless_ = !l->star_infinite_jump.empty();
     Trial t;
     Schedule s{level_, height_, touches};
     bool hovering = hover.from >= 0;
+    engine::DisplayObject* cat = h->find("Cat");
     t.out = playSchedule(*h, s, until, false, [&](int f) {
       const auto& j = gamePlay::globals().isJump;
-      const bool landed = j.has_value() && !*j;
-      const bool endless = h->find("rainbow") != nullptr;
+      const bool landed = (!j || !*j) && cat && std::abs(h->app().physics().linearVelocity(cat).y) < 1;
+      const LevelModule* level = gamePlay::globals().level;
+      const bool endless = level && level->createRainbow;
       t.landed.push_back(landed);
       t.endless.push_back(endless);
       if (!hovering || f < hover.from) return;
@@ -99,7 +102,6 @@ class Search {
         if (f > hover.from) hovering = false;  // landed: the hover is over
         return;
       }
-      engine::DisplayObject* cat = h->find("Cat");
       if (!cat || (!s.touches.empty() && s.touches.back().ended >= f)) return;
       if (cat->y > hover.targetY && h->app().physics().linearVelocity(cat).y >= 0) s.touches.push_back({f, f + 1});
     });
@@ -121,6 +123,9 @@ class Search {
         endlessFrom = f;
         break;
       }
+    if (std::getenv("CATGAME_SCHEDULE_DEBUG"))
+      std::fprintf(stderr, "depth %d end %d after %d endless from %d (%zu frames seen)\n", depth, end, after, endlessFrom,
+                   base.endless.size());
     if (endlessFrom >= 0)
       for (double share : {0.3, 0.2, 0.4, 0.15, 0.5, 0.25, 0.35}) {
         const Trial t = play(touches, Hover{endlessFrom, share * H_});
@@ -129,6 +134,7 @@ class Search {
         if (t.out.endFrame > best_) {
           best_ = t.out.endFrame;
           bestTouches_ = t.touches;
+          if (!furthestFile_.empty()) std::ofstream(furthestFile_) << scheduleJson({level_, height_, t.touches});
           std::fprintf(stderr, "level %d at %d: %d runs, hovering, the course now ends at frame %d\n", level_,
                        height_, trials_, best_);
         }
@@ -138,7 +144,20 @@ class Search {
     // A touch that also works a frame earlier and a frame later is tried on at once; one
     // that works only on its frame waits until no such touch is left.
     std::vector<std::pair<std::vector<Touch>, Trial>> narrow;
-    for (const Touch& c : candidates(end, after, base.landed)) {
+    const std::vector<Touch> ranked = candidates(end, after, base.landed);
+    // On a course with endless-jump stars, the first few touches are tried for a star
+    // before anything else: one that takes it goes first.
+    if (hasEndless_ && !endlessIn(base, after))
+      for (size_t i = 0; i < ranked.size() && i < 6; ++i) {
+        std::vector<Touch> next = touches;
+        next.push_back(ranked[i]);
+        const Trial t = play(next);
+        if (t.out.finished) return next;
+        if (!endlessIn(t, after)) continue;
+        if (auto found = find(next, t, depth + 1)) return found;
+        if (trials_ > budget_) return std::nullopt;
+      }
+    for (const Touch& c : ranked) {
       std::vector<Touch> next = touches;
       next.push_back(c);
       const Trial t = play(next);
@@ -147,15 +166,21 @@ class Search {
       // endless jumps) may win a few frames at a time.
       const bool fromGround = size_t(c.began) < base.landed.size() && base.landed[size_t(c.began)];
       const int gain = fromGround ? 6 : 2;
-      if (t.out.endFrame <= end + gain) continue;
+      // A touch that takes an endless-jump star wins nothing by itself: the hover after it
+      // does.
+      auto endlessAfter = [&](const Trial& x) { return endlessIn(x, after); };
+      const bool takesStar = endlessAfter(t) && !endlessAfter(base);
+      if (t.out.endFrame <= end + gain && !takesStar) continue;
       if (t.out.endFrame > best_) {
         best_ = t.out.endFrame;
         bestTouches_ = next;
+        if (!furthestFile_.empty()) std::ofstream(furthestFile_) << scheduleJson({level_, height_, next});
         std::fprintf(stderr, "level %d at %d: %d runs, the course now ends at frame %d\n", level_, height_, trials_,
                      best_);
       }
       bool wide = true;
       for (int by : {-1, 1}) {
+        if (takesStar) break;  // tried on at once: what the star gives is found after it
         std::vector<Touch> moved = next;
         moved.back().began += by, moved.back().ended += by;
         if (moved.back().began < after) {
@@ -163,7 +188,7 @@ class Search {
           break;
         }
         const Trial m = play(moved);
-        if (!m.out.finished && m.out.endFrame <= end + gain) {
+        if (!m.out.finished && m.out.endFrame <= end + gain && !(takesStar && endlessAfter(m))) {
           wide = false;
           break;
         }
@@ -213,6 +238,12 @@ class Search {
   void setBudget(int budget) { budget_ = budget; }
   void reseed(unsigned seed) { random_.seed(seed); }
 
+  static bool endlessIn(const Trial& t, int from) {
+    for (size_t f = size_t(std::max(from, 0)); f < t.endless.size(); ++f)
+      if (t.endless[f]) return true;
+    return false;
+  }
+
  private:
   // Touches that end before the frame the run ended in: nearest first among the frames the
   // cat stands, each held long (a full jump), then short; a seeded shuffle breaks ties.
@@ -246,9 +277,11 @@ class Search {
   int trials_ = 0;
   int budget_ = 12000;
   int best_ = 0;
+  bool hasEndless_ = false;
 
  public:
   std::vector<Touch> bestTouches_;  // of the run that got furthest
+  std::string furthestFile_;        // where it is written as it changes ("" nowhere)
 };
 
 std::vector<int> searchLevels() {
@@ -272,6 +305,7 @@ TEST(ScheduleSearch, DISABLED_FindsAndStoresASchedulePerLevelAndHeight) {
   for (int level : searchLevels())
     for (int height : searchHeights()) {
       Search search(level, height);
+      search.furthestFile_ = (dir / (scheduleName(level, height) + ".furthest")).string();
       std::optional<std::vector<Touch>> found;
       if (std::getenv("CATGAME_SCHEDULE_KEEP"))
         if (auto stored = readSchedule(dir / scheduleName(level, height))) found = stored->touches;
@@ -288,8 +322,6 @@ TEST(ScheduleSearch, DISABLED_FindsAndStoresASchedulePerLevelAndHeight) {
             found = search.find(prefix, search.play(prefix));
           }
       if (!found) found = search.find({}, search.play({}));
-      if (!found)
-        std::ofstream(dir / (scheduleName(level, height) + ".furthest")) << scheduleJson({level, height, search.bestTouches_});
       ASSERT_TRUE(found) << "no schedule finishes level " << level << " at " << height << " after " << search.trials()
                          << " runs";
       int tightest = 1 << 20;
@@ -335,6 +367,35 @@ TEST(RunScreens, DISABLED_StartMiddleAndResultsOfEachLevel) {
       });
       h->shot(base + "_results.png");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A frame-by-frame trace of a schedule file, for finding what ends a run:
+//   CATGAME_TRACE_FILE=level02_320.json CATGAME_TRACE_FROM=700 CATGAME_TRACE_TO=740
+//     ./catgame_tests --gtest_also_run_disabled_tests --gtest_filter='ScheduleTrace.*'
+TEST(ScheduleTrace, DISABLED_PrintsTheCatFrameByFrame) {
+  const char* file = std::getenv("CATGAME_TRACE_FILE");
+  ASSERT_NE(file, nullptr);
+  const auto s = readSchedule(file);
+  ASSERT_TRUE(s);
+  const int from = std::atoi(std::getenv("CATGAME_TRACE_FROM") ? std::getenv("CATGAME_TRACE_FROM") : "0");
+  const int to = std::atoi(std::getenv("CATGAME_TRACE_TO") ? std::getenv("CATGAME_TRACE_TO") : "100000");
+  auto h = startRun(s->level, s->height);
+  const Outcome o = playSchedule(*h, *s, maxRunFrames, false, [&](int f) {
+    engine::DisplayObject* cat = h->find("Cat");
+    if (f < from || f > to || !cat) return;
+    const auto& g = gamePlay::globals();
+    bool touch = false;
+    for (const Touch& t : s->touches) touch = touch || (t.began <= f && f < t.ended);
+    std::printf("frame %4d  course %7.1f  cat y %6.1f vy %7.1f  jump %2d  shadow %6.1f  %s%s\n", f,
+                g.level->totalDistance, cat->y, h->app().physics().linearVelocity(cat).y,
+                g.isJump ? int(*g.isJump) : -1, g.catShadow ? g.catShadow->y : -1, touch ? "finger down" : "",
+                h->find("rainbow") ? " rainbow" : "");
+  });
+  std::printf("ends at frame %d, distance %.1f, %s\n", o.endFrame, o.distance, o.finished ? "finished" : "not finished");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // them over the rooms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,7 +49,12 @@ void tapOn(et::Harness& h, const std::string& id) {
 
 bool savedSoundOn(et::Harness& h) { return h.savedTable("game_data.json")->at("soundOn").get<bool>(); }
 
-const engine::AudioLogEntry& lastAudio(et::Harness& h) { return h.app().audio().log().back(); }
+// The last action on music or on all sound (the cats' sound effects left out).
+const engine::AudioLogEntry& lastAudio(et::Harness& h) {
+  const auto& log = h.app().audio().log();
+  auto it = std::find_if(log.rbegin(), log.rend(), [](const engine::AudioLogEntry& e) { return !isSoundEffect(e); });
+  return it == log.rend() ? log.back() : *it;
+}
 
 TEST(Settings, ControlsStandInOneRowUnderTheTitle) {
   auto h = settingsOver("home");
@@ -144,7 +150,7 @@ TEST(Settings, LeavingKeepsTheMusicThatTheSwitchStarted) {
   h->wait(settleMs);
   EXPECT_EQ(h->scene(), "home");
   EXPECT_EQ(h->app().scenes().previousName(), "reloadHome");
-  EXPECT_EQ(h->app().audio().log().size(), before)
+  EXPECT_EQ(audioActionsSince(*h, before), std::vector<std::string>{})
       << "home rebuilt through its relay neither stops nor restarts its track";
 }
 
