@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -49,7 +50,8 @@ TEST_P(StoredSchedule, FinishesTheLevelAndTheOverlaySaysWelldone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelsOneToFour, StoredSchedule,
-                         ::testing::Values(Stored{1, 320}, Stored{1, 360}, Stored{3, 320}, Stored{3, 360}),
+                         ::testing::Values(Stored{1, 320}, Stored{1, 360}, Stored{3, 320}, Stored{3, 360},
+                                           Stored{4, 320}, Stored{4, 360}),
                          [](const auto& info) {
                            return "level" + std::to_string(info.param.level) + "at" + std::to_string(info.param.height);
                          });
@@ -134,7 +136,9 @@ class Search {
                    base.endless.size());
     if (endlessFrom >= 0)
       for (double share : {0.3, 0.2, 0.4, 0.15, 0.5, 0.25, 0.35}) {
-        const Trial t = play(touches, Hover{endlessFrom, share * H_});
+        const Trial t = play(touches, Hover{endlessFrom, share * height_});
+        if (std::getenv("CATGAME_SCHEDULE_DEBUG"))
+          std::fprintf(stderr, "  hover at %.2f from %d: ends at %d\n", share, endlessFrom, t.out.endFrame);
         if (t.out.finished) return t.touches;
         if (t.out.endFrame <= end + 2) continue;
         if (t.out.endFrame > best_) {
@@ -264,10 +268,13 @@ class Search {
       const int began = end - back;
       if (began < after) break;
       const bool stands = size_t(began) < landed.size() && landed[size_t(began)];
-      for (int hold : {22, 9, 3, 1}) {
+      // A full jump first, then shorter hops (a release before the top stops the rise).
+      constexpr std::array<std::pair<int, double>, 8> holds = {
+          {{22, 0}, {9, 4}, {5, 5}, {3, 8}, {6, 8.5}, {4, 9}, {12, 9.5}, {1, 10}}};
+      for (const auto& [hold, cost] : holds) {
         if (stands && hold == 1) continue;
         double rank = stands ? std::abs(began - (lastStand - 3)) : 30 + std::abs(back - 7);
-        rank += hold == 22 ? 0 : hold == 9 ? 4 : hold == 3 ? 8 : 10;
+        rank += cost;
         rank += std::uniform_real_distribution<double>(0, 0.5)(random_);
         ranked.push_back({rank, Touch{began, began + hold}});
       }
