@@ -11,11 +11,14 @@
 #include "PlatformPhysics/level06.h"
 #include "PlatformPhysics/level07.h"
 #include "PlatformPhysics/level08.h"
+#include "PlatformPhysics/level09.h"
+#include "PlatformPhysics/level10.h"
+#include "PlatformPhysics/level11.h"
 
 namespace PlatformPhysics {
 namespace {
 
-const std::array<std::pair<std::string_view, const Module& (*)()>, 8> modules = {{
+const std::array<std::pair<std::string_view, const Module& (*)()>, 11> modules = {{
     {"level01", &level01::stored},
     {"level02", &level02::stored},
     {"level03", &level03::stored},
@@ -24,6 +27,9 @@ const std::array<std::pair<std::string_view, const Module& (*)()>, 8> modules = 
     {"level06", &level06::stored},
     {"level07", &level07::stored},
     {"level08", &level08::stored},
+    {"level09", &level09::stored},
+    {"level10", &level10::stored},
+    {"level11", &level11::stored},
 }};
 
 }  // namespace

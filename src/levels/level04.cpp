@@ -222,24 +222,6 @@ class Level04 : public tileLevel::TileLevel {
     }
   }
 
- private:
-  // The run stays in every list and scrolls, but is not seen and holds nothing up.
-  void hideRun(int run) {
-    engine::Physics& physics = engine::app().physics();
-    auto hide = [&](const Kept& k) {
-      if (!k) return;
-      k->isVisible = false;
-      if (physics.hasBody(k.get())) physics.removeBody(k.get());
-    };
-    if (auto it = p_left.find(run); it != p_left.end()) hide(it->second);
-    if (auto it = p_mid.find(run); it != p_mid.end())
-      for (const Kept& k : it->second) hide(k);
-    if (auto it = p_right.find(run); it != p_right.end()) hide(it->second);
-    if (auto it = p_left_shadow.find(run); it != p_left_shadow.end()) hide(it->second);
-    if (auto it = p_mid_shadow.find(run); it != p_mid_shadow.end())
-      for (const Kept& k : it->second) hide(k);
-    if (auto it = p_right_shadow.find(run); it != p_right_shadow.end()) hide(it->second);
-  }
 };
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "levels/level06.h"
 #include "levels/level07.h"
 #include "levels/level08.h"
+#include "levels/level09.h"
+#include "levels/level10.h"
+#include "levels/level11.h"
 
 namespace levels {
 
@@ -21,6 +24,9 @@ void registerLevels() {
   registerLevel("level06", level06::make);
   registerLevel("level07", level07::make);
   registerLevel("level08", level08::make);
+  registerLevel("level09", level09::make);
+  registerLevel("level10", level10::make);
+  registerLevel("level11", level11::make);
 }
 
 }  // namespace levels

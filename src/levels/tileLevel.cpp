@@ -215,6 +215,24 @@ engine::Group& TileLevel::upperGroup(engine::Group& platformGroup) {
   return *g;
 }
 
+void TileLevel::hidePiece(const Kept& k) {
+  if (!k) return;
+  k->isVisible = false;
+  engine::Physics& physics = engine::app().physics();
+  if (physics.hasBody(k.get())) physics.removeBody(k.get());
+}
+
+void TileLevel::hideRun(int run) {
+  if (auto it = p_left.find(run); it != p_left.end()) hidePiece(it->second);
+  if (auto it = p_mid.find(run); it != p_mid.end())
+    for (const Kept& k : it->second) hidePiece(k);
+  if (auto it = p_right.find(run); it != p_right.end()) hidePiece(it->second);
+  if (auto it = p_left_shadow.find(run); it != p_left_shadow.end()) hidePiece(it->second);
+  if (auto it = p_mid_shadow.find(run); it != p_mid_shadow.end())
+    for (const Kept& k : it->second) hidePiece(k);
+  if (auto it = p_right_shadow.find(run); it != p_right_shadow.end()) hidePiece(it->second);
+}
+
 void TileLevel::obstacleRow(engine::Group& group, const std::string& image, double start, int count, double pitch,
                             double baseHeight, double rotation) {
   const LevelLayout& l = layout_;

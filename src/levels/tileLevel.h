@@ -162,6 +162,11 @@ class TileLevel : public LevelModule {
   engine::DisplayObject* buildUpperRun(engine::Group& group, int type, int mids, double x);
   // A new group of an upper structure (levels 2 to 4), kept in topGroupTbl.
   engine::Group& upperGroup(engine::Group& platformGroup);
+  // The run stays in every list and scrolls, but is not seen and holds nothing up: its
+  // pieces and their shadow strips are hidden and the pieces lose their bodies.
+  void hideRun(int run);
+  // A piece made invisible and without a body (a hidden run's, a hidden upper row's).
+  static void hidePiece(const Kept& piece);
   // A row of `count` obstacles from x = start, `pitch` apart, standing on (or, turned 180,
   // hanging from) the line of `baseHeight`, appended to obstacleTbl.
   void obstacleRow(engine::Group& group, const std::string& image, double start, int count, double pitch,

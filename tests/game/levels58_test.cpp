@@ -22,6 +22,9 @@
 #include "levels/level06.h"
 #include "levels/level07.h"
 #include "levels/level08.h"
+#include "levels/level09.h"
+#include "levels/level10.h"
+#include "levels/level11.h"
 #include "levels/patternLevel.h"
 #include "runSchedule.h"
 #include "state/globals.h"
@@ -460,7 +463,8 @@ TEST(ShapeData, ALedgeOfItsOwnThicknessAndAColumnMarkedByItsUnderside) {
 
 TEST(Art, ATourOfEachCourseDrawsNoMissingImage) {
   const std::pair<const char*, std::unique_ptr<LevelModule> (*)()> levels[] = {
-      {"level05", level05::make}, {"level06", level06::make}, {"level07", level07::make}, {"level08", level08::make}};
+      {"level05", level05::make}, {"level06", level06::make}, {"level07", level07::make}, {"level08", level08::make},
+      {"level09", level09::make}, {"level10", level10::make}, {"level11", level11::make}};
   for (const auto& [id, make] : levels) {
     SCOPED_TRACE(id);
     Stage s(make(), id, 320, true);

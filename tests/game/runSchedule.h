@@ -124,7 +124,7 @@ inline std::filesystem::path scheduleDir() {
   return std::filesystem::path(CATGAME_SOURCE_DIR) / "tests" / "fixtures" / "schedules";
 }
 inline std::string scheduleName(int level, int height) {
-  return "level0" + std::to_string(level) + "_" + std::to_string(height) + ".json";
+  return std::string(level < 10 ? "level0" : "level") + std::to_string(level) + "_" + std::to_string(height) + ".json";
 }
 
 inline std::optional<Schedule> readSchedule(const std::filesystem::path& path) {

@@ -90,8 +90,11 @@ inline void shootScreen(et::Harness& h, const std::string& name) {
 // No shared cat shows where nothing holds it: a cat left at the top of catGlobalGroup is
 // hidden (a room's cats stand in its cat objects, the bar's in the bar).
 inline void expectNoCatInACorner() {
-  for (const auto& [id, cat] : sprites::cat)
-    if (cat && cat->parent() == catGlobalGroup.get()) EXPECT_FALSE(cat->isVisible) << id << " shows in a corner";
+  for (const auto& [id, cat] : sprites::cat) {
+    if (cat && cat->parent() == catGlobalGroup.get()) {
+      EXPECT_FALSE(cat->isVisible) << id << " shows in a corner";
+    }
+  }
 }
 
 inline void Runs::install(engine::SceneManager& scenes) {
