@@ -557,10 +557,10 @@ void paintFoam(Canvas& canvas, const Row& row, const Picture& picture) {
   auto units = frameUnits(canvas, picture.box);
   const double w = picture.box.width(), h = picture.box.height();
   const Colour rim = row.colour("rim", "#9fd3f2");
-  const std::vector<double> spec = row.numbers("bubbles");
-  if (spec.size() % 3 != 0) throw std::runtime_error(row.file() + ": \"bubbles\" must be [x, y, r] triples");
-  for (size_t i = 0; i + 2 < spec.size(); i += 3)
-    bubble(canvas, {w * spec[i], h * spec[i + 1]}, w * spec[i + 2], rim);
+  const std::vector<double> triples = row.numbers("bubbles");
+  if (triples.size() % 3 != 0) throw std::runtime_error(row.file() + ": \"bubbles\" must be [x, y, r] triples");
+  for (size_t i = 0; i + 2 < triples.size(); i += 3)
+    bubble(canvas, {w * triples[i], h * triples[i + 1]}, w * triples[i + 2], rim);
 }
 
 // A capsule pill on the box, bobbing gently across the frames.
