@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "runSchedule.h"
@@ -218,6 +219,32 @@ class Search {
       if (auto found = find(next, t, depth + 1)) return found;
       if (trials_ > budget_) return std::nullopt;
     }
+    // Stuck at the furthest end yet: two touches at once (a hop, say to a star, and the
+    // jump that needs it), the first among the best few, the second after it.
+    if (end >= best_ && pairsTried_.insert(end).second)
+      for (size_t i = 0; i < ranked.size() && i < 40; ++i) {
+        std::vector<Touch> first = touches;
+        first.push_back(ranked[i]);
+        const Trial t1 = play(first);
+        if (t1.out.finished) return first;
+        const std::vector<Touch> seconds = candidates(t1.out.endFrame + 25, ranked[i].ended + 1, t1.landed);
+        for (size_t k = 0; k < seconds.size() && k < 40; ++k) {
+          std::vector<Touch> next = first;
+          next.push_back(seconds[k]);
+          const Trial t = play(next);
+          if (t.out.finished) return next;
+          if (t.out.endFrame <= end + 6) continue;
+          if (t.out.endFrame > best_) {
+            best_ = t.out.endFrame;
+            bestTouches_ = next;
+            if (!furthestFile_.empty()) std::ofstream(furthestFile_) << scheduleJson({level_, height_, next});
+            std::fprintf(stderr, "level %d at %d: %d runs, two touches, the course now ends at frame %d\n", level_,
+                         height_, trials_, best_);
+          }
+          if (auto found = find(next, t, depth + 1)) return found;
+          if (trials_ > budget_) return std::nullopt;
+        }
+      }
     return std::nullopt;
   }
 
@@ -302,6 +329,7 @@ class Search {
   int budget_ = 12000;
   int best_ = 0;
   bool hasEndless_ = false;
+  std::set<int> pairsTried_;  // ends at which two touches at once were tried
 
  public:
   std::vector<Touch> bestTouches_;  // of the run that got furthest
