@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(LevelsFiveToEight, StoredSchedule,
                            return "level" + std::to_string(info.param.level) + "at" + std::to_string(info.param.height);
                          });
 
-// Levels 9 to 11: only level 10 on a tablet has a stored schedule yet.
-INSTANTIATE_TEST_SUITE_P(LevelsNineToEleven, StoredSchedule, ::testing::Values(Stored{10, 360}),
+// Levels 9 to 11: only level 10 has stored schedules yet.
+INSTANTIATE_TEST_SUITE_P(LevelsNineToEleven, StoredSchedule, ::testing::Values(Stored{10, 320}, Stored{10, 360}),
                          [](const auto& info) {
                            return "level" + std::to_string(info.param.level) + "at" + std::to_string(info.param.height);
                          });
