@@ -109,12 +109,7 @@ constexpr double obstacleWidth = 23, obstacleHeight = 23, bigObstacleWidth = 185
 constexpr double stairArtWidth = 1846;
 constexpr int upperType = 8;
 
-struct DecorRow {
-  const char* back;
-  const char* front;
-  double share;  // front x = share * _W, back x 40 more
-};
-constexpr std::array<DecorRow, 3> decorRows = {{
+constexpr std::array<tileLevel::DecorPair, 3> decorRows = {{
     {"graves_back.png", "graves_front.png", 0.25},
     {"house_back.png", "house_front.png", 0.75},
     {"tree_back.png", "tree_front.png", 1.25},
@@ -122,13 +117,7 @@ constexpr std::array<DecorRow, 3> decorRows = {{
 
 LevelLayout layoutOf() {
   LevelLayout l;
-  for (const RunRow& r : runRows) {
-    l.leftPlatformName.push_back(r.left);
-    l.midPlatformName.push_back(r.midType);
-    l.totalMidPlatform.push_back(r.midCount);
-    l.rightPlatformName.push_back(r.right);
-    l.spaceBetPlatformTbl.push_back(r.gapAfter);
-  }
+  tileLevel::appendRuns(l, runRows);
   l.obstaclePointFromBottom = &PlatformPhysics::level03::obstaclePointFromBottom;
   std::vector<double> steps = {0};
   for (double b : PlatformPhysics::level03::platform_big_right_x_value) steps.push_back(b);
@@ -169,13 +158,7 @@ class Level03 : public tileLevel::TileLevel {
   }
 
   void bgElement(engine::Group& bgGroup) override {
-    const double width = 1.47 * H_;
-    for (const DecorRow& d : decorRows)
-      bgElementBack.push_back(levelCreate::createBgElement(bgGroup, folder() + "bg_elements/back/" + d.back, width,
-                                                           H_, d.share * W_ + 40, H_ / 2));
-    for (const DecorRow& d : decorRows)
-      bgElementFront.push_back(levelCreate::createBgElement(bgGroup, folder() + "bg_elements/front/" + d.front,
-                                                            width, H_, d.share * W_, H_ / 2));
+    decorPairs(bgGroup, decorRows, 1.47);
     waterImg = levelCreate::createbottomImg(bgGroup, folder() + "ground.png");
   }
 

@@ -120,25 +120,14 @@ const std::array<tileLevel::CloudRow, 2> clouds = {{
     {"cloud01.png", 336, 100, 0.25},
     {"cloud02.png", 217, 100, 0.8},
 }};
-struct DecorRow {
-  const char* back;
-  const char* front;
-  double share;  // front x = share * _W, back x 40 more
-};
-constexpr std::array<DecorRow, 2> decorRows = {{
+constexpr std::array<tileLevel::DecorPair, 2> decorRows = {{
     {"house_back.png", "house_front.png", 0.25},
     {"windmill_back.png", "windmill_front.png", 0.75},
 }};
 
 LevelLayout layoutOf() {
   LevelLayout l;
-  for (const RunRow& r : runRows) {
-    l.leftPlatformName.push_back(r.left);
-    l.midPlatformName.push_back(r.midType);
-    l.totalMidPlatform.push_back(r.midCount);
-    l.rightPlatformName.push_back(r.right);
-    l.spaceBetPlatformTbl.push_back(r.gapAfter);
-  }
+  tileLevel::appendRuns(l, runRows);
   l.obstaclePointFromBottom = &PlatformPhysics::level04::obstaclePointFromBottom;
   l.stepBoundaries[std::string(jump1)] = PlatformPhysics::level04::platform_jump1_x_value;
   l.stepBoundaries[std::string(jump2)] = PlatformPhysics::level04::platform_jump2_x_value;
@@ -169,13 +158,7 @@ class Level04 : public tileLevel::TileLevel {
   }
 
   void bgElement(engine::Group& bgGroup) override {
-    const double width = 1.47 * H_;
-    for (const DecorRow& d : decorRows)
-      bgElementBack.push_back(levelCreate::createBgElement(bgGroup, folder() + "bg_elements/back/" + d.back, width,
-                                                           H_, d.share * W_ + 40, H_ / 2));
-    for (const DecorRow& d : decorRows)
-      bgElementFront.push_back(levelCreate::createBgElement(bgGroup, folder() + "bg_elements/front/" + d.front,
-                                                            width, H_, d.share * W_, H_ / 2));
+    decorPairs(bgGroup, decorRows, 1.47);
     waterImg = levelCreate::createbottomImg(bgGroup, folder() + "ground.png");
   }
 

@@ -40,13 +40,7 @@ std::vector<int> backwards(int n) {
 
 LevelLayout layoutOf(std::span<const RunRow> runs, Tables tables) {
   LevelLayout l;
-  for (const RunRow& r : runs) {
-    l.leftPlatformName.push_back(r.left);
-    l.midPlatformName.push_back(r.midType);
-    l.totalMidPlatform.push_back(r.midCount);
-    l.rightPlatformName.push_back(r.right);
-    l.spaceBetPlatformTbl.push_back(r.gapAfter);
-  }
+  tileLevel::appendRuns(l, runs);
   l.obstaclePointFromBottom = tables.heights;
   l.stepBoundaries = std::move(tables.stepBoundaries);
   l.specialWidth = std::move(tables.widths);

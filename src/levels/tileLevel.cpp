@@ -241,6 +241,16 @@ void TileLevel::obstacleRow(engine::Group& group, const std::string& image, doub
                                                       l.obstacleWidth, l.obstacleHeight, rotation));
 }
 
+void TileLevel::decorPairs(engine::Group& bgGroup, std::span<const DecorPair> pairs, double widthShare) {
+  const double width = widthShare * H_;
+  for (const DecorPair& d : pairs)
+    bgElementBack.push_back(levelCreate::createBgElement(bgGroup, folder() + "bg_elements/back/" + d.back, width, H_,
+                                                         d.share * W_ + 40, H_ / 2));
+  for (const DecorPair& d : pairs)
+    bgElementFront.push_back(levelCreate::createBgElement(bgGroup, folder() + "bg_elements/front/" + d.front, width,
+                                                          H_, d.share * W_, H_ / 2));
+}
+
 void TileLevel::cloudRow(engine::Group& group, std::vector<Kept>& list, const CloudRow& row) {
   const double y = engine::app().random().range(50, 150);
   list.push_back(levelCreate::createBgElement(group, folder() + row.image, row.width, row.height, row.xShare * W_, y));

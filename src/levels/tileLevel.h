@@ -9,6 +9,7 @@
 // piece widths are fractions of _H; the step boundaries of stairs and jump platforms are
 // pixels of the piece's own art, times its drawn width over its art width.
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,27 @@ namespace tileLevel {
 
 // The drawn width of a tile piece, x _H.
 inline constexpr double tileShare = 0.083;
+
+// Fills the five run lists of a layout from a level's run table, row by row (every row type
+// with the fields left, midType, midCount, right and gapAfter).
+template <typename Rows>
+void appendRuns(LevelLayout& l, const Rows& rows) {
+  for (const auto& r : rows) {
+    l.leftPlatformName.push_back(r.left);
+    l.midPlatformName.push_back(r.midType);
+    l.totalMidPlatform.push_back(r.midCount);
+    l.rightPlatformName.push_back(r.right);
+    l.spaceBetPlatformTbl.push_back(r.gapAfter);
+  }
+}
+
+// A decor element's two images, in bg_elements/back/ and bg_elements/front/: the front
+// centred at x = share x _W, the back 40 points further right.
+struct DecorPair {
+  const char* back;
+  const char* front;
+  double share;
+};
 
 // Where the build puts one piece of a run.
 struct PlannedPiece {
@@ -171,6 +193,9 @@ class TileLevel : public LevelModule {
   // hanging from) the line of `baseHeight`, appended to obstacleTbl.
   void obstacleRow(engine::Group& group, const std::string& image, double start, int count, double pitch,
                    double baseHeight, double rotation = 0);
+  // The back images of `pairs`, then their fronts, each `widthShare` x _H wide and _H high,
+  // centred at y = _H / 2.
+  void decorPairs(engine::Group& bgGroup, std::span<const DecorPair> pairs, double widthShare);
   // A cloud at a random height (a whole number from 50 to 150), kept in `list`.
   void cloudRow(engine::Group& group, std::vector<Kept>& list, const CloudRow& row);
   // Moves each of `list` left by `by`; one whose right edge has reached 0 comes back at
