@@ -220,15 +220,17 @@ class Search {
       if (trials_ > budget_) return std::nullopt;
     }
     // Stuck at the furthest end yet: two touches at once (a hop, say to a star, and the
-    // jump that needs it), the first among the best few, the second after it.
-    if (end >= best_ && pairsTried_.insert(end).second)
-      for (size_t i = 0; i < ranked.size() && i < 40; ++i) {
+    // jump that needs it). The first is let go early enough for a second before the end;
+    // the second follows it, in the air or on the ground the first reached.
+    if (end >= best_ && pairsTried_.insert(end).second) {
+      const std::vector<Touch> firsts = firstsOfPairs(end, after);
+      for (size_t i = 0; i < firsts.size(); ++i) {
         std::vector<Touch> first = touches;
-        first.push_back(ranked[i]);
+        first.push_back(firsts[i]);
         const Trial t1 = play(first);
         if (t1.out.finished) return first;
-        const std::vector<Touch> seconds = candidates(t1.out.endFrame + 25, ranked[i].ended + 1, t1.landed);
-        for (size_t k = 0; k < seconds.size() && k < 40; ++k) {
+        const std::vector<Touch> seconds = candidates(t1.out.endFrame, firsts[i].ended + 1, t1.landed);
+        for (size_t k = 0; k < seconds.size() && k < 30; ++k) {
           std::vector<Touch> next = first;
           next.push_back(seconds[k]);
           const Trial t = play(next);
@@ -245,6 +247,7 @@ class Search {
           if (trials_ > budget_) return std::nullopt;
         }
       }
+    }
     return std::nullopt;
   }
 
@@ -293,6 +296,24 @@ class Search {
   }
 
  private:
+  // First touches of a pair: let go at least two frames before the end, so that a second
+  // press fits; about twelve frames back first (a jump's rise), then further either side,
+  // as far back as a jump over two stars (45 frames).
+  std::vector<Touch> firstsOfPairs(int end, int after) {
+    std::vector<std::pair<double, Touch>> ranked;
+    for (int back = 3; back <= 45; ++back)
+      for (const auto& [hold, cost] : std::array<std::pair<int, double>, 6>{{{9, 0}, {5, 1}, {12, 1}, {4, 2}, {6, 2}, {15, 3}}}) {
+        const int began = end - back;
+        if (began < after || began + hold >= end - 1) continue;
+        const double rank = std::abs(back - 12) + cost + std::uniform_real_distribution<double>(0, 0.5)(random_);
+        ranked.push_back({rank, Touch{began, began + hold}});
+      }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Touch> out;
+    for (const auto& [rank, t] : ranked) out.push_back(t);
+    return out;
+  }
+
   // Touches that end before the frame the run ended in: nearest first among the frames the
   // cat stands, each held long (a full jump), then short; a seeded shuffle breaks ties.
   std::vector<Touch> candidates(int end, int after, const std::vector<char>& landed) {
