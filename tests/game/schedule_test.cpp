@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(LevelsOneToFour, StoredSchedule,
                          });
 
 INSTANTIATE_TEST_SUITE_P(LevelsFiveToEight, StoredSchedule,
-                         ::testing::Values(Stored{5, 320}, Stored{5, 360}),
+                         ::testing::Values(Stored{5, 320}, Stored{5, 360}, Stored{6, 320}, Stored{7, 320},
+                                           Stored{7, 360}),
                          [](const auto& info) {
                            return "level" + std::to_string(info.param.level) + "at" + std::to_string(info.param.height);
                          });
@@ -219,11 +220,14 @@ class Search {
       if (auto found = find(next, t, depth + 1)) return found;
       if (trials_ > budget_) return std::nullopt;
     }
-    // Stuck at the furthest end yet: two touches at once (a hop, say to a star, and the
-    // jump that needs it). The first is let go early enough for a second before the end;
-    // the second follows it, in the air or on the ground the first reached.
-    if (end >= best_ && pairsTried_.insert(end).second) {
+    // Stuck near the furthest end yet (or back where a single touch led only to a dead
+    // end): two touches at once (a hop, say to a star, and the jump that needs it). The
+    // first is let go early enough for a second before the end; the second follows it, in
+    // the air or on the ground the first reached.
+    if (end + 45 >= best_ && pairsTried_.insert({end, after}).second) {
       const std::vector<Touch> firsts = firstsOfPairs(end, after);
+      if (std::getenv("CATGAME_SCHEDULE_DEBUG"))
+        std::fprintf(stderr, "depth %d end %d: %zu first touches of pairs\n", depth, end, firsts.size());
       for (size_t i = 0; i < firsts.size(); ++i) {
         std::vector<Touch> first = touches;
         first.push_back(firsts[i]);
@@ -350,7 +354,7 @@ class Search {
   int budget_ = 12000;
   int best_ = 0;
   bool hasEndless_ = false;
-  std::set<int> pairsTried_;  // ends at which two touches at once were tried
+  std::set<std::pair<int, int>> pairsTried_;  // (end, first free frame) where two touches at once were tried
 
  public:
   std::vector<Touch> bestTouches_;  // of the run that got furthest
