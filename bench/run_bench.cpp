@@ -39,7 +39,7 @@ struct Touch {
 
 std::vector<Touch> storedTouches(int level) {
   const auto path = std::filesystem::path(CATGAME_SOURCE_DIR) / "tests" / "fixtures" / "schedules" /
-                    ("level0" + std::to_string(level) + "_320.json");
+                    ((level < 10 ? "level0" : "level") + std::to_string(level) + "_320.json");
   std::ifstream in(path);
   const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
   std::vector<Touch> touches;
@@ -134,7 +134,7 @@ void BM_LevelRun(benchmark::State& state) {
   state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsIterationInvariantRate);
   state.SetLabel(finished ? "finished" : "NOT FINISHED");
 }
-BENCHMARK(BM_LevelRun)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelRun)->DenseRange(1, 11)->Unit(benchmark::kMillisecond);
 
 void BM_LevelFrame(benchmark::State& state) {
   const int level = int(state.range(0));
@@ -157,6 +157,6 @@ void BM_LevelFrame(benchmark::State& state) {
   state.counters["objects"] = most;
   state.SetLabel("software render 568x320");
 }
-BENCHMARK(BM_LevelFrame)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame)->DenseRange(1, 11)->Unit(benchmark::kMillisecond);
 
 }  // namespace

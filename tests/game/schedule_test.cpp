@@ -58,14 +58,14 @@ INSTANTIATE_TEST_SUITE_P(LevelsOneToFour, StoredSchedule,
                          });
 
 INSTANTIATE_TEST_SUITE_P(LevelsFiveToEight, StoredSchedule,
-                         ::testing::Values(Stored{5, 320}, Stored{5, 360}, Stored{6, 320}, Stored{7, 320},
-                                           Stored{7, 360}),
+                         ::testing::Values(Stored{5, 320}, Stored{5, 360}, Stored{6, 320}, Stored{6, 360},
+                                           Stored{7, 320}, Stored{7, 360}),
                          [](const auto& info) {
                            return "level" + std::to_string(info.param.level) + "at" + std::to_string(info.param.height);
                          });
 
-// Levels 9 to 11: only level 10 has stored schedules yet.
-INSTANTIATE_TEST_SUITE_P(LevelsNineToEleven, StoredSchedule, ::testing::Values(Stored{10, 320}, Stored{10, 360}),
+INSTANTIATE_TEST_SUITE_P(LevelsNineToEleven, StoredSchedule,
+                         ::testing::Values(Stored{9, 320}, Stored{9, 360}, Stored{10, 320}, Stored{10, 360}),
                          [](const auto& info) {
                            return "level" + std::to_string(info.param.level) + "at" + std::to_string(info.param.height);
                          });
@@ -152,6 +152,31 @@ class Search {
         }
         if (auto found = find(t.touches, t, depth + 1)) return found;
         if (trials_ > budget_) return std::nullopt;
+      }
+    // A hover that ran into something: hover again from a little before, at another height,
+    // the taps from there on dropped (a climb or a dive under a ceiling takes a few frames).
+    if (endlessFrom < 0 && !touches.empty() && touches.back().ended - touches.back().began == 1)
+      for (int back : {15, 30, 45, 60}) {
+        const int from = end - back;
+        if (from < 0 || size_t(from) >= base.endless.size() || !base.endless[size_t(from)]) continue;
+        std::vector<Touch> prefix;
+        for (const Touch& t : touches)
+          if (t.ended < from) prefix.push_back(t);
+        if (prefix.size() < touches.size() && touches[prefix.size()].ended - touches[prefix.size()].began != 1) continue;
+        for (double share : {0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.5, 0.1}) {
+          const Trial t = play(prefix, Hover{from, share * height_});
+          if (t.out.finished) return t.touches;
+          if (t.out.endFrame <= end + 2) continue;
+          if (t.out.endFrame > best_) {
+            best_ = t.out.endFrame;
+            bestTouches_ = t.touches;
+            if (!furthestFile_.empty()) std::ofstream(furthestFile_) << scheduleJson({level_, height_, t.touches});
+            std::fprintf(stderr, "level %d at %d: %d runs, hovering anew, the course now ends at frame %d\n", level_,
+                         height_, trials_, best_);
+          }
+          if (auto found = find(t.touches, t, depth + 1)) return found;
+          if (trials_ > budget_) return std::nullopt;
+        }
       }
     // A touch that also works a frame earlier and a frame later is tried on at once; one
     // that works only on its frame waits until no such touch is left.
