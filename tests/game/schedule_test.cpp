@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(LevelsOneToFour, StoredSchedule,
 
 INSTANTIATE_TEST_SUITE_P(LevelsFiveToEight, StoredSchedule,
                          ::testing::Values(Stored{5, 320}, Stored{5, 360}, Stored{6, 320}, Stored{6, 360},
-                                           Stored{7, 320}, Stored{7, 360}),
+                                           Stored{7, 320}, Stored{7, 360}, Stored{8, 320}),
                          [](const auto& info) {
                            return "level" + std::to_string(info.param.level) + "at" + std::to_string(info.param.height);
                          });
@@ -81,8 +81,8 @@ struct Trial {
 };
 
 // While the cat may jump without end, taps that keep it near a height: from frame `from`
-// on, a one-frame tap whenever the cat has sunk below `targetY` (screen y) and is not
-// rising; until it lands.
+// on, a tap whenever the cat has sunk below `targetY` (screen y) and is not rising; until it
+// lands.
 struct Hover {
   int from = -1;
   double targetY = 0;
@@ -113,7 +113,10 @@ class Search {
         return;
       }
       if (!cat || (!s.touches.empty() && s.touches.back().ended >= f)) return;
-      if (cat->y > hover.targetY && h->app().physics().linearVelocity(cat).y >= 0) s.touches.push_back({f, f + 1});
+      // A tap, held longer the further below the height the cat is (a one-frame tap lifts
+      // it about 15 points, a held one up to a full jump's 90).
+      if (cat->y > hover.targetY && h->app().physics().linearVelocity(cat).y >= 0)
+        s.touches.push_back({f, f + std::clamp(int((cat->y - hover.targetY) / 12), 1, 10)});
     });
     t.touches = s.touches;
     return t;
@@ -154,16 +157,27 @@ class Search {
         if (trials_ > budget_) return std::nullopt;
       }
     // A hover that ran into something: hover again from a little before, at another height,
-    // the taps from there on dropped (a climb or a dive under a ceiling takes a few frames).
-    if (endlessFrom < 0 && !touches.empty() && touches.back().ended - touches.back().began == 1)
-      for (int back : {15, 30, 45, 60}) {
-        const int from = end - back;
-        if (from < 0 || size_t(from) >= base.endless.size() || !base.endless[size_t(from)]) continue;
+    // the taps from there on dropped and a jump held into the endless stretch let go where
+    // it began (a climb or a dive under a ceiling takes a few frames).
+    auto inEndless = [&](int f) { return f >= 0 && size_t(f) < base.endless.size() && base.endless[size_t(f)]; };
+    std::vector<int> froms;
+    for (int back : {15, 30, 45, 60, 75, 90}) froms.push_back(end - back);
+    for (int f = std::max(0, end - 90); f < end; ++f)
+      if (inEndless(f)) {
+        froms.push_back(f + 1);
+        break;
+      }
+    if (endlessFrom < 0 && !touches.empty())
+      for (const int from : froms) {
+        if (!inEndless(from)) continue;
         std::vector<Touch> prefix;
+        bool dropsAJump = false;
         for (const Touch& t : touches)
-          if (t.ended < from) prefix.push_back(t);
-        if (prefix.size() < touches.size() && touches[prefix.size()].ended - touches[prefix.size()].began != 1) continue;
-        for (double share : {0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.5, 0.1}) {
+          if (t.began < from) prefix.push_back({t.began, std::min(t.ended, from - 1)});
+          else dropsAJump = dropsAJump || !inEndless(t.began);
+        if (dropsAJump || (!prefix.empty() && prefix.back().ended <= prefix.back().began)) continue;
+        // Low ones too: under a deck, on the way along the pads near the bottom.
+        for (double share : {0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.5, 0.1, 0.6, 0.7, 0.75}) {
           const Trial t = play(prefix, Hover{from, share * height_});
           if (t.out.finished) return t.touches;
           if (t.out.endFrame <= end + 2) continue;
@@ -486,6 +500,27 @@ TEST(ScheduleTrace, DISABLED_PrintsTheCatFrameByFrame) {
   const int from = std::atoi(std::getenv("CATGAME_TRACE_FROM") ? std::getenv("CATGAME_TRACE_FROM") : "0");
   const int to = std::atoi(std::getenv("CATGAME_TRACE_TO") ? std::getenv("CATGAME_TRACE_TO") : "100000");
   auto h = startRun(s->level, s->height);
+  if (std::getenv("CATGAME_TRACE_OBJECTS")) {
+    const LevelModule* l = gamePlay::globals().level;
+    const double shift = l->totalDistance - 100;
+    auto show = [&](const char* what, const engine::DisplayObject* o, int k) {
+      if (o)
+        std::printf("%-10s %2d  x %8.1f .. %8.1f  y %6.1f .. %6.1f%s\n", what, k, o->x + shift, o->x + shift + o->width(),
+                    o->y, o->y + o->height(), o->isVisible ? "" : "  hidden");
+    };
+    for (const auto& [k, o] : l->p_left) show("left", o.get(), k);
+    for (const auto& [k, o] : l->p_right) show("right", o.get(), k);
+    for (size_t i = 0; i < l->top_p_left.size(); ++i) show("top", l->top_p_left[i].get(), int(i + 1));
+    for (size_t i = 0; i < l->star_2nd_jump.size(); ++i) show("2nd", l->star_2nd_jump[i].get(), int(i + 1));
+    for (size_t i = 0; i < l->star_activate_platform.size(); ++i) show("activate", l->star_activate_platform[i].get(), int(i + 1));
+    for (size_t i = 0; i < l->star_infinite_jump.size(); ++i) show("infinite", l->star_infinite_jump[i].get(), int(i + 1));
+    for (size_t i = 0; i < l->portal_platform.size(); ++i) show("portal", l->portal_platform[i].get(), int(i + 1));
+    for (size_t i = 0; i < l->teleportation_platform.size(); ++i) {
+      show("padLow", l->teleportation_platform[i][0].get(), int(i + 1));
+      show("padHigh", l->teleportation_platform[i][1].get(), int(i + 1));
+    }
+    for (size_t i = 0; i < l->obstacleTbl.size(); ++i) show("obstacle", l->obstacleTbl[i].get(), int(i + 1));
+  }
   const Outcome o = playSchedule(*h, *s, maxRunFrames, false, [&](int f) {
     engine::DisplayObject* cat = h->find("Cat");
     if (f < from || f > to || !cat) return;
