@@ -28,7 +28,7 @@ const std::vector<Piece>& pieces() {
     const auto& names = tileNames();
     size_t n = 0;
     for (int type : {2, 4, 6, 8, 9, 10})
-      for (int slot = 0; slot < 3; ++slot) r.push_back({names[n++], Form::ground, tile, {s.tile(type)}});
+      for (int slot = 0; slot < 3; ++slot) r.push_back({names[n++], Form::ledgeTop, tile, {s.tile(type)}});
     for (int type : {12, 13, 14}) {
       // Art 14 is a board 64 pixels thick stood on; 12 and 13 are 70 thick, hung under.
       const Form form = type == 14 ? Form::ledgeTop : Form::ledgeUnderside;

@@ -1,7 +1,7 @@
 #pragma once
 // level05 (fairground): the level's surface heights, the steps of its ground jump platform
-// and the bodies of its platform pieces: every slot of run tiles 2, 4, 6, 8, 9 and 10 (ground
-// boards down to the band), the four ground columns, the jump platform `platform_jump1`
+// and the bodies of its platform pieces: every slot of run tiles 2, 4, 6, 8, 9 and 10 (ledges,
+// as every tile piece), the four ground columns, the jump platform `platform_jump1`
 // (two steps), the overhead rows of art 12 and 13 (their heights are undersides: the gate of
 // run 1 reaches up to row 13) and of art 14 (a ledge whose top the bridge beside it
 // continues), and the two upper jump platforms, hanging from the top edge down to their

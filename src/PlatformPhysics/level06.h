@@ -1,8 +1,8 @@
 #pragma once
 // level06 (space): the level's surface heights, the steps and drawn widths of its jump
-// platforms and the bodies of its platform pieces: every slot of tiles 1 to 3 (tile 1 is the
-// thin floor of the stacked decks, 48 pixels, so that a cat runs on a lower deck beneath a
-// higher one; tiles 2 and 3 are ground), the nine ground jump platforms by their steps, the
+// platforms and the bodies of its platform pieces: every slot of tiles 1 to 3 (ledges; tile 1
+// is the thin floor of the stacked decks, so that a cat runs on a lower deck beneath a higher
+// one), the nine ground jump platforms by their steps, the
 // block `platform_column` (from 460 up to 655), and the overhead pieces, all hanging from the
 // top edge: rows of art 9 and 12 and the four upper jump platforms.
 #include "PlatformPhysics/outline.h"

@@ -29,7 +29,7 @@ const std::vector<Piece>& pieces() {
     const SurfaceHeights& s = obstaclePointFromBottom;
     const auto tile = singleStep(tileWidth), column = singleStep(groundColumnWidth);
     std::vector<Piece> r;
-    for (const TileBody& b : tileBodies()) r.push_back({b.name, Form::ground, tile, {b.height}});
+    for (const TileBody& b : tileBodies()) r.push_back({b.name, Form::ledgeTop, tile, {b.height}});
     for (const char* c : {"platform_column1", "platform_column2", "platform_column3", "platform_column4",
                           "platform_column8"})
       r.push_back({c, Form::ground, column, s.piece(c)});

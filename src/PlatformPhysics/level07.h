@@ -1,7 +1,7 @@
 #pragma once
 // level07 (winter): the level's surface heights, the steps of its jump platform and the
 // bodies of its platform pieces: the caps of tiles 1, 2, 4, 5 and 7 and the mids of 2, 4, 5
-// and 7 (ice bricks down to the band), the ground columns 1 to 4 and 8, the four-step jump
+// and 7 (ice-brick ledges), the ground columns 1 to 4 and 8, the four-step jump
 // platform, the overhead rows of art 8 and 11 (70-pixel boards whose heights are
 // undersides), the hanging columns 5 and 6 and the short column 7, whose height 478 marks its
 // underside: it hangs over run 20 and bridge 5 lies just under it.

@@ -35,7 +35,7 @@ const std::vector<Piece>& pieces() {
     std::vector<Piece> r;
     for (const Named& t : tiles()) {
       if (t.overhead) r.push_back({t.name, Form::ledgeUnderside, tile, {t.height}, 0, rowThickness});
-      else r.push_back({t.name, Form::ground, tile, {t.height}});
+      else r.push_back({t.name, Form::ledgeTop, tile, {t.height}});
     }
     r.push_back({"platform_column3", Form::ground, {0, column3Body}, s.piece("platform_column3")});
     r.push_back({"platform_column4", Form::ground, {0, column4Body}, s.piece("platform_column4")});

@@ -1,7 +1,7 @@
 #pragma once
 // level08 (trees): the level's surface heights, the steps and drawn widths of its jump
 // platforms and the bodies of its platform pieces: every slot of tiles 1, 2, 4, 6 and 7
-// (log boards down to the band), the ground columns 3 to 5, the four ground jump platforms,
+// (log ledges), the ground columns 3 to 5, the four ground jump platforms,
 // and the overhead pieces, whose heights are their lower edges: the two hanging columns (from
 // the top edge down), the rows of art 8, 10 and 12 (70-pixel boards) and the four upper jump
 // platforms, hanging from the top edge by their steps.

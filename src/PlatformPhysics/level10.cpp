@@ -33,7 +33,7 @@ const std::vector<Piece>& pieces() {
     std::vector<Piece> r;
     for (const Named& t : tiles()) {
       if (t.type >= 10) r.push_back({t.name, Form::ledgeTop, tile, {s.tile(t.type)}, 0, rowThickness});
-      else r.push_back({t.name, Form::ground, tile, {s.tile(t.type)}});
+      else r.push_back({t.name, Form::ledgeTop, tile, {s.tile(t.type)}});
     }
     for (const auto& [name, steps] : platform_jump_x_value) r.push_back({name, Form::ground, steps, s.piece(name)});
     return r;

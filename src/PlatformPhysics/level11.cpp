@@ -33,7 +33,7 @@ const std::vector<Piece>& pieces() {
     std::vector<Piece> r;
     for (const Named& t : tiles()) {
       if (t.type >= 8) r.push_back({t.name, Form::ledgeUnderside, tile, {s.tile(t.type)}, 0, rowThickness});
-      else r.push_back({t.name, Form::ground, tile, {s.tile(t.type)}});
+      else r.push_back({t.name, Form::ledgeTop, tile, {s.tile(t.type)}});
     }
     r.push_back({"platform_column1", Form::ground, singleStep(groundColumnWidth), s.piece("platform_column1")});
     for (const char* j : groundJumps) r.push_back({j, Form::ground, platform_jump_x_value.at(j), s.piece(j)});

@@ -1,7 +1,8 @@
 #pragma once
 // level11 (castles): the level's surface heights, the steps and drawn widths of its jump
 // platforms and the bodies of its platform pieces: every slot of tiles 1, 2, 5 and 6 and
-// platform_column1 (down to the band), the ground jump platforms 1 and 5, the overhead rows
+// platform_column1 (the tiles ledges, the column down to the band; pads 3 and 4 stand
+// under runs 13 and 15), the ground jump platforms 1 and 5, the overhead rows
 // of arts 08 to 12, drawn from their underside up (their gates, spikes and pads hang from
 // those lines), and the overhead jump platforms 2 and 4, hanging with each height a step's
 // underside.

@@ -391,7 +391,7 @@ struct Extent {
 
 TEST(ShapeData, BodiesAgreeWithTheStoredExtents) {
   const Extent stored[] = {
-      {"level09", "platform01_mid", -63.7, 63.7, 35, 580},
+      {"level09", "platform01_mid", -63.7, 63.7, 35, 35 + 48},  // a tile piece is a ledge
       {"level09", "platform_jump1", -1552, 1552, 768 - 893, 580},
       {"level09", "platform_jump10", -4057, 4057, -768, 768 - 1140},
       {"level09", "platform_jump8", -1888, 1888, -768, 768 - 837},
