@@ -65,10 +65,47 @@ INSTANTIATE_TEST_SUITE_P(LevelsFiveToEight, StoredSchedule,
                          });
 
 INSTANTIATE_TEST_SUITE_P(LevelsNineToEleven, StoredSchedule,
-                         ::testing::Values(Stored{9, 320}, Stored{9, 360}, Stored{10, 320}, Stored{10, 360}),
+                         ::testing::Values(Stored{9, 320}, Stored{9, 360}, Stored{10, 320}, Stored{10, 360},
+                                           Stored{11, 320}, Stored{11, 360}),
                          [](const auto& info) {
                            return "level" + std::to_string(info.param.level) + "at" + std::to_string(info.param.height);
                          });
+
+// A fresh save, level 1 started, then each level finished by its stored schedule and the
+// next one reached by the results' "Next", up to level 11, whose results offer no "Next".
+// Each run is played from the frame in which its course has come as far as a run started on
+// its own (startRun) has at frame 0, so the schedules hold as stored.
+TEST(StoredSchedule, EveryLevelInARowFromAFreshSaveByNext) {
+  const int height = 320;
+  auto h = startRun(1, height);
+  const double startDistance = gamePlay::globals().level->totalDistance;
+  for (int level = 1; level <= 11; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const auto s = readSchedule(scheduleDir() / scheduleName(level, height));
+    ASSERT_TRUE(s);
+    // After "Next": the first-play page of a level that has one, then the new course.
+    bool started = level == 1;
+    for (int f = 0; f < 600 && !started; ++f) {
+      if (h->find("tutorialExit")) h->press("tutorialExit");
+      const LevelModule* l = gamePlay::globals().level;
+      started = h->scene() == "gamePlay" && h->overlay().empty() && l &&
+                gamePlay::globals().levelNo == prop::levelId(size_t(level)) && l->totalDistance == startDistance;
+      if (!started) h->frames(1);
+    }
+    ASSERT_TRUE(started) << "the run of level " << level << " did not start";
+    EXPECT_EQ(h->app().scenes().fields()["selectLevel"], level);
+    const Outcome o = playSchedule(*h, *s, maxRunFrames, true);
+    ASSERT_EQ(o.screen, "Welldone") << "the run ended at frame " << o.endFrame << ", distance " << o.distance;
+    if (level < 11) {
+      EXPECT_EQ(prop::level_data["unlock"][std::string(prop::levelId(size_t(level + 1)))], true);
+      ASSERT_TRUE(h->press("Next"));
+    }
+  }
+  EXPECT_FALSE(h->press("Next")) << "a level after the last";
+  h->wait(settleMs);
+  EXPECT_EQ(h->overlay(), "gameover");
+  EXPECT_EQ(h->app().scenes().fields()["selectLevel"], 11);
+}
 
 // --- the search
 
