@@ -22,6 +22,7 @@
 #include <sstream>
 
 #include "runSchedule.h"
+#include "state/names.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(LevelsOneToFour, StoredSchedule,
 
 INSTANTIATE_TEST_SUITE_P(LevelsFiveToEight, StoredSchedule,
                          ::testing::Values(Stored{5, 320}, Stored{5, 360}, Stored{6, 320}, Stored{6, 360},
-                                           Stored{7, 320}, Stored{7, 360}, Stored{8, 320}),
+                                           Stored{7, 320}, Stored{7, 360}, Stored{8, 320},
+                                           Stored{8, 360}),
                          [](const auto& info) {
                            return "level" + std::to_string(info.param.level) + "at" + std::to_string(info.param.height);
                          });
@@ -133,6 +135,9 @@ class Search {
     ++trials_;
     auto h = startRun(level_, height_);
     if (const LevelModule* l = gamePlay::globals().level) hasEndless_ = !l->star_infinite_jump.empty();
+    // A cat that hovers over the finish would keep the course moving past its end: a run is
+    // over a second after its course has all gone by.
+    until = std::min(until, int(shared::totalLevelDistance.get() / 7) + 60);
     Trial t;
     Schedule s{level_, height_, touches};
     bool hovering = hover.from >= 0;
