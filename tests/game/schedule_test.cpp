@@ -1,4 +1,4 @@
-// The stored touch schedules of levels 1 to 4, replayed to the finish on a phone (content
+// The stored touch schedules of the eleven levels, replayed to the finish on a phone (content
 // height 320) and on a tablet (360); and the search that found them.
 //
 // The search is a test of its own, off by default since it plays thousands of runs:
@@ -7,10 +7,15 @@
 // (CATGAME_SCHEDULE_LEVELS="2 4" limits it to some levels; CATGAME_SCHEDULE_KEEP=1 keeps
 // the schedules stored and only measures their slack again; CATGAME_SCHEDULE_BUDGET sets how
 // many runs it may play, and CATGAME_SCHEDULE_RESUME=n starts from a search's ".furthest"
-// file without its last n touches; CATGAME_SCHEDULE_SEED makes it another search.) It is deterministic: the same
-// course gives the same schedule. For each level it reports the slack of the tightest jump:
-// how many frames its touch may come earlier or later, the rest of the schedule unchanged,
-// and the level still be finished.
+// file without its last n touches; CATGAME_SCHEDULE_SEED makes it another search.) It is
+// deterministic: the same course gives the same schedule. For each level it reports the slack
+// of the tightest jump: how many frames its touch may come earlier or later, the rest of the
+// schedule unchanged, and the level still be finished.
+//
+// Where it stalls, a hand-made ".furthest" file (a hop to a star it missed, say) and
+// CATGAME_SCHEDULE_RESUME=0 go on from there; ScheduleTrace below prints a schedule frame by
+// frame and, with CATGAME_TRACE_OBJECTS=1, where the course's pieces, stars, portals, pads and
+// obstacles stand. Levels 8 and 11 were found that way, from their first few touches.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,7 +33,7 @@ namespace {
 
 using namespace gametest;
 
-constexpr int maxRunFrames = 4000;  // every course of levels 1 to 4 is run in under 1,700
+constexpr int maxRunFrames = 4000;  // every course is run in under 1,800 frames
 
 struct Stored {
   int level, height;
