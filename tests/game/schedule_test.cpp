@@ -186,23 +186,11 @@ class Search {
     if (std::getenv("CATGAME_SCHEDULE_DEBUG"))
       std::fprintf(stderr, "depth %d end %d after %d endless from %d (%zu frames seen)\n", depth, end, after, endlessFrom,
                    base.endless.size());
-    if (endlessFrom >= 0)
-      for (double share : {0.3, 0.2, 0.4, 0.15, 0.5, 0.25, 0.35}) {
-        const Trial t = play(touches, Hover{endlessFrom, share * height_});
-        if (std::getenv("CATGAME_SCHEDULE_DEBUG"))
-          std::fprintf(stderr, "  hover at %.2f from %d: ends at %d\n", share, endlessFrom, t.out.endFrame);
-        if (t.out.finished) return t.touches;
-        if (t.out.endFrame <= end + 2) continue;
-        if (t.out.endFrame > best_) {
-          best_ = t.out.endFrame;
-          bestTouches_ = t.touches;
-          if (!furthestFile_.empty()) std::ofstream(furthestFile_) << scheduleJson({level_, height_, t.touches});
-          std::fprintf(stderr, "level %d at %d: %d runs, hovering, the course now ends at frame %d\n", level_,
-                       height_, trials_, best_);
-        }
-        if (auto found = find(t.touches, t, depth + 1)) return found;
-        if (trials_ > budget_) return std::nullopt;
-      }
+    if (endlessFrom >= 0) {
+      if (auto found = hover(touches, endlessFrom, {0.3, 0.2, 0.4, 0.15, 0.5, 0.25, 0.35}, end, depth, "hovering"))
+        return found;
+      if (trials_ > budget_) return std::nullopt;
+    }
     // A hover that ran into something: hover again from a little before, at another height,
     // the taps from there on dropped and a jump held into the endless stretch let go where
     // it began (a climb or a dive under a ceiling takes a few frames).
@@ -223,21 +211,11 @@ class Search {
           if (t.began < from) prefix.push_back({t.began, std::min(t.ended, from - 1)});
           else dropsAJump = dropsAJump || !inEndless(t.began);
         if (dropsAJump || (!prefix.empty() && prefix.back().ended <= prefix.back().began)) continue;
-        // Low ones too: under a deck, on the way along the pads near the bottom.
-        for (double share : {0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.5, 0.1, 0.6, 0.7, 0.75}) {
-          const Trial t = play(prefix, Hover{from, share * height_});
-          if (t.out.finished) return t.touches;
-          if (t.out.endFrame <= end + 2) continue;
-          if (t.out.endFrame > best_) {
-            best_ = t.out.endFrame;
-            bestTouches_ = t.touches;
-            if (!furthestFile_.empty()) std::ofstream(furthestFile_) << scheduleJson({level_, height_, t.touches});
-            std::fprintf(stderr, "level %d at %d: %d runs, hovering anew, the course now ends at frame %d\n", level_,
-                         height_, trials_, best_);
-          }
-          if (auto found = find(t.touches, t, depth + 1)) return found;
-          if (trials_ > budget_) return std::nullopt;
-        }
+        // Low heights too: under a deck, along the pads near the bottom.
+        if (auto found = hover(prefix, from, {0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.5, 0.1, 0.6, 0.7, 0.75}, end, depth,
+                               "hovering anew"))
+          return found;
+        if (trials_ > budget_) return std::nullopt;
       }
     // A touch that also works a frame earlier and a frame later is tried on at once; one
     // that works only on its frame waits until no such touch is left.
@@ -272,13 +250,7 @@ class Search {
       // the next touch leaves again.
       const bool newGround = lastLanded(t) > lastLanded(base) + 2 && t.out.endFrame >= end;
       if (t.out.endFrame <= end + gain && !takesStar && !newGround) continue;
-      if (t.out.endFrame > best_) {
-        best_ = t.out.endFrame;
-        bestTouches_ = next;
-        if (!furthestFile_.empty()) std::ofstream(furthestFile_) << scheduleJson({level_, height_, next});
-        std::fprintf(stderr, "level %d at %d: %d runs, the course now ends at frame %d\n", level_, height_, trials_,
-                     best_);
-      }
+      noteFurthest(next, t, "");
       bool wide = true;
       for (int by : {-1, 1}) {
         if (takesStar) break;  // tried on at once: what the star gives is found after it
@@ -326,13 +298,7 @@ class Search {
           const Trial t = play(next);
           if (t.out.finished) return next;
           if (t.out.endFrame <= end + 6) continue;
-          if (t.out.endFrame > best_) {
-            best_ = t.out.endFrame;
-            bestTouches_ = next;
-            if (!furthestFile_.empty()) std::ofstream(furthestFile_) << scheduleJson({level_, height_, next});
-            std::fprintf(stderr, "level %d at %d: %d runs, two touches, the course now ends at frame %d\n", level_,
-                         height_, trials_, best_);
-          }
+          noteFurthest(next, t, "two touches");
           if (auto found = find(next, t, depth + 1)) return found;
           if (trials_ > budget_) return std::nullopt;
         }
@@ -366,6 +332,33 @@ class Search {
     while (early < limit && finishes(-(early + 1))) ++early;
     while (late < limit && finishes(late + 1)) ++late;
     return {early, late};
+  }
+
+  // Hovers from frame `from` on at each height in turn (shares of the screen height from its
+  // top); one that takes the run more than two frames past `end` is searched on from.
+  std::optional<std::vector<Touch>> hover(const std::vector<Touch>& prefix, int from, std::initializer_list<double> shares,
+                                          int end, int depth, const char* how) {
+    for (double share : shares) {
+      const Trial t = play(prefix, Hover{from, share * height_});
+      if (std::getenv("CATGAME_SCHEDULE_DEBUG"))
+        std::fprintf(stderr, "  hover at %.2f from %d: ends at %d\n", share, from, t.out.endFrame);
+      if (t.out.finished) return t.touches;
+      if (t.out.endFrame <= end + 2) continue;
+      noteFurthest(t.touches, t, how);
+      if (auto found = find(t.touches, t, depth + 1)) return found;
+      if (trials_ > budget_) return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+  // A run that got further than any before: kept, written to the ".furthest" file and said.
+  void noteFurthest(const std::vector<Touch>& touches, const Trial& t, const char* how) {
+    if (t.out.endFrame <= best_) return;
+    best_ = t.out.endFrame;
+    bestTouches_ = touches;
+    if (!furthestFile_.empty()) std::ofstream(furthestFile_) << scheduleJson({level_, height_, touches});
+    std::fprintf(stderr, "level %d at %d: %d runs, %s%sthe course now ends at frame %d\n", level_, height_, trials_, how,
+                 *how ? ", " : "", best_);
   }
 
   int trials() const { return trials_; }
@@ -515,7 +508,8 @@ TEST(RunScreens, DISABLED_StartMiddleAndResultsOfEachLevel) {
     for (int height : {320, 360}) {
       const auto s = readSchedule(scheduleDir() / scheduleName(level, height));
       const Schedule schedule = s ? *s : Schedule{level, height, {}};
-      const std::string base = std::string(dir) + "/level0" + std::to_string(level) + "_" + std::to_string(height);
+      const std::string name = scheduleName(level, height);
+      const std::string base = std::string(dir) + "/" + name.substr(0, name.size() - std::string(".json").size());
       // How long the run is, then the same run again with a picture at its start and middle.
       int frames = 0;
       {
