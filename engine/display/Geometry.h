@@ -54,6 +54,7 @@ struct Affine {
   }
   // Translate, then rotate (degrees, clockwise on screen since y points down), then scale.
   static Affine make(double x, double y, double rotationDeg, double sx, double sy) {
+    if (rotationDeg == 0) return {sx, 0, 0, sy, x, y};  // most objects: no sine or cosine to take
     double r = rotationDeg * M_PI / 180.0;
     double cs = std::cos(r), sn = std::sin(r);
     return {cs * sx, sn * sx, -sn * sy, cs * sy, x, y};
