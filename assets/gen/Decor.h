@@ -1,6 +1,12 @@
 #pragma once
 // What the level painters share: outlined shapes, the faded inks of a decor element's far
 // twin, and the stage a decor element is drawn on.
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "Painters.h"
 #include "Scatter.h"
 
@@ -63,6 +69,17 @@ void onStage(Canvas& canvas, const Row& row, const Picture& picture, Draw draw) 
               b.height() * 0.006,
               Scatter(uint32_t(row.number("seed", 1)))};
   draw(stage);
+}
+
+// A decor row drawn by the painter its "kind" names (`fallback` when the row gives none);
+// a kind not in `kinds` stops the generator, naming the row's file and `what` it draws.
+inline void onStageByKind(Canvas& canvas, const Row& row, const Picture& picture, const char* what,
+                          std::initializer_list<std::pair<std::string_view, void (*)(Stage&)>> kinds,
+                          const char* fallback = "") {
+  const std::string kind = row.text("kind", fallback);
+  for (const auto& [name, draw] : kinds)
+    if (name == kind) return onStage(canvas, row, picture, draw);
+  throw std::runtime_error(row.file() + ": no " + what + " of kind \"" + kind + "\"");
 }
 
 }  // namespace artgen

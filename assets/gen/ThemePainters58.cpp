@@ -437,17 +437,14 @@ void drawTreehouse(Stage& st) {
 }
 
 void paintThemeDecor(Canvas& canvas, const Row& row, const Picture& picture) {
-  const std::string kind = row.text("kind");
-  void (*draw)(Stage&) = kind == "ferris"       ? drawFerrisWheel
-                         : kind == "carousel"   ? drawCarousel
-                         : kind == "cottage"    ? drawCottage
-                         : kind == "snowman"    ? drawSnowman
-                         : kind == "snow_pines" ? drawSnowPines
-                         : kind == "trees"      ? drawTrees
-                         : kind == "treehouse"  ? drawTreehouse
-                                                : nullptr;
-  if (!draw) throw std::runtime_error(row.file() + ": no decor of kind \"" + kind + "\"");
-  onStage(canvas, row, picture, draw);
+  onStageByKind(canvas, row, picture, "decor",
+                {{"ferris", drawFerrisWheel},
+                 {"carousel", drawCarousel},
+                 {"cottage", drawCottage},
+                 {"snowman", drawSnowman},
+                 {"snow_pines", drawSnowPines},
+                 {"trees", drawTrees},
+                 {"treehouse", drawTreehouse}});
 }
 
 // A galaxy drifting over the space level's sky: a spiral of faint stars with a bright core,

@@ -176,10 +176,7 @@ void drawMachineTwo(Stage& st) {
 }
 
 void paintMachine(Canvas& canvas, const Row& row, const Picture& picture) {
-  const std::string kind = row.text("kind", "press");
-  if (kind != "cabinet" && kind != "press")
-    throw std::runtime_error(row.file() + ": no machine of kind \"" + kind + "\"");
-  onStage(canvas, row, picture, kind == "cabinet" ? drawMachineOne : drawMachineTwo);
+  onStageByKind(canvas, row, picture, "machine", {{"cabinet", drawMachineOne}, {"press", drawMachineTwo}}, "press");
 }
 
 // A hall behind glass: a pale sky over far works with saw-tooth roofs and smoking stacks.
@@ -398,10 +395,7 @@ void drawRabbit(Stage& st) {
 }
 
 void paintEasterDecor(Canvas& canvas, const Row& row, const Picture& picture) {
-  const std::string kind = row.text("kind", "egg");
-  if (kind != "egg" && kind != "rabbit")
-    throw std::runtime_error(row.file() + ": no meadow decor of kind \"" + kind + "\"");
-  onStage(canvas, row, picture, kind == "egg" ? drawBigEgg : drawRabbit);
+  onStageByKind(canvas, row, picture, "meadow decor", {{"egg", drawBigEgg}, {"rabbit", drawRabbit}}, "egg");
 }
 
 // A spring sky over rolling hills dotted with flowers.
@@ -560,10 +554,7 @@ void drawCastleTwo(Stage& st) {
 }
 
 void paintCastleDecor(Canvas& canvas, const Row& row, const Picture& picture) {
-  const std::string kind = row.text("kind", "wide");
-  if (kind != "wide" && kind != "tall")
-    throw std::runtime_error(row.file() + ": no castle of kind \"" + kind + "\"");
-  onStage(canvas, row, picture, kind == "wide" ? drawCastleOne : drawCastleTwo);
+  onStageByKind(canvas, row, picture, "castle", {{"wide", drawCastleOne}, {"tall", drawCastleTwo}}, "wide");
 }
 
 // A dusk sky over blue hills with a far town of towers on them.

@@ -178,8 +178,8 @@ class Level05 : public patternLevel::PatternLevel {
  protected:
   void buildUpper(engine::Group& g) override {
     overheads(g, overheadRows);
-    for (const StarRow& s : secondJumpRows) secondJump(g, s.x(*this), s.y(*this), s.id);
-    for (const StarRow& s : activationRows) activation(g, s.x(*this), s.y(*this));
+    secondJumps(g, secondJumpRows);
+    activations(g, activationRows);
     for (const PortalRow& p : portalRows) {
       if (p.gate) gate(g, p.size(*this), p.x(*this), p.y(*this), p.process);
       else bridge(g, p.size(*this), 20, p.x(*this), p.y(*this), p.process);

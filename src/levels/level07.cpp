@@ -216,12 +216,8 @@ class Level07 : public Course {
   }
 
  private:
-  void create2ndJumpStar(engine::Group& g) {
-    for (const StarRow& s : secondJumpRows) secondJump(g, s.x(*this), s.y(*this), s.id);
-  }
-  void createActivateStar(engine::Group& g) {
-    for (const StarRow& s : activationRows) activation(g, s.x(*this), s.y(*this));
-  }
+  void create2ndJumpStar(engine::Group& g) { secondJumps(g, secondJumpRows); }
+  void createActivateStar(engine::Group& g) { activations(g, activationRows); }
   void createPortalPlatform(engine::Group& g) {
     for (const PortalRow& p : portalRows) {
       if (p.gate) {
@@ -233,9 +229,7 @@ class Level07 : public Course {
     }
   }
   // It makes infinite-jump stars, not platforms.
-  void createInfiniteJumpPlatform(engine::Group& g) {
-    for (const StarRow& s : infiniteJumpRows) infiniteJump(g, s.x(*this), s.y(*this));
-  }
+  void createInfiniteJumpPlatform(engine::Group& g) { infiniteJumps(g, infiniteJumpRows); }
 };
 
 }  // namespace

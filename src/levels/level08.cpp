@@ -239,9 +239,7 @@ class Level08 : public Course {
 
  private:
   void createTopPlatform(engine::Group& g) { overheads(g, overheadRows); }
-  void create2ndJumpStar(engine::Group& g) {
-    for (const StarRow& s : secondJumpRows) secondJump(g, s.x(*this), s.y(*this), s.id);
-  }
+  void create2ndJumpStar(engine::Group& g) { secondJumps(g, secondJumpRows); }
   void createPortalPlatform(engine::Group& g) {
     for (const PortalRow& p : portalRows) {
       const double size = p.size(*this);
@@ -249,12 +247,8 @@ class Level08 : public Course {
       else bridge(g, size, 20, p.x(*this, size), p.y(*this, size), "Open", p.display);
     }
   }
-  void createActivateStar(engine::Group& g) {
-    for (const StarRow& s : activationRows) activation(g, s.x(*this), s.y(*this));
-  }
-  void createInfiniteJumpStar(engine::Group& g) {
-    for (const StarRow& s : infiniteJumpRows) infiniteJump(g, s.x(*this), s.y(*this));
-  }
+  void createActivateStar(engine::Group& g) { activations(g, activationRows); }
+  void createInfiniteJumpStar(engine::Group& g) { infiniteJumps(g, infiniteJumpRows); }
 };
 
 }  // namespace

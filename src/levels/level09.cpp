@@ -170,9 +170,7 @@ class Level09 : public Course {
 
  private:
   void createTopPlatform(engine::Group& g) { overheads(g, overheadRows); }
-  void create2ndJumpStar(engine::Group& g) {
-    for (const StarRow& s : secondJumpRows) secondJump(g, s.x(*this), s.y(*this), s.id);
-  }
+  void create2ndJumpStar(engine::Group& g) { secondJumps(g, secondJumpRows); }
   void createPortalPlatform(engine::Group& g) {
     // The gate: from the last step of run 10's platform up to the underside of step 4 overhead.
     const double gateH = (1140 - 573) * ratio();
@@ -181,12 +179,8 @@ class Level09 : public Course {
     const double bridgeW = gap(24) + 2 * 18 * ratio();
     bridge(g, bridgeW, 20, end(R(24)) + gap(24) * 0.5, S(1204), "Open", true);
   }
-  void createActivateStar(engine::Group& g) {
-    for (const StarRow& s : activationRows) activation(g, s.x(*this), s.y(*this));
-  }
-  void createInfiniteJumpStar(engine::Group& g) {
-    for (const StarRow& s : infiniteJumpRows) infiniteJump(g, s.x(*this), s.y(*this));
-  }
+  void createActivateStar(engine::Group& g) { activations(g, activationRows); }
+  void createInfiniteJumpStar(engine::Group& g) { infiniteJumps(g, infiniteJumpRows); }
 };
 
 }  // namespace

@@ -170,12 +170,8 @@ class Level10 : public Course {
       hidePiece(top_p_right.back());
     }
   }
-  void create2ndJumpStar(engine::Group& g) {
-    for (const StarRow& s : secondJumpRows) secondJump(g, s.x(*this), s.y(*this), s.id);
-  }
-  void createInfiniteJumpStar(engine::Group& g) {
-    for (const StarRow& s : infiniteJumpRows) infiniteJump(g, s.x(*this), s.y(*this));
-  }
+  void create2ndJumpStar(engine::Group& g) { secondJumps(g, secondJumpRows); }
+  void createInfiniteJumpStar(engine::Group& g) { infiniteJumps(g, infiniteJumpRows); }
   // Level 10 has no portals: these two are built and never called.
   void createPortalPlatform(engine::Group&) {}
   void createActivateStar(engine::Group&) {}

@@ -242,9 +242,7 @@ class Level11 : public Course {
 
  private:
   void createTopPlatform(engine::Group& g) { overheads(g, overheadRows); }
-  void create2ndJumpStar(engine::Group& g) {
-    for (const StarRow& s : secondJumpRows) secondJump(g, s.x(*this), s.y(*this), s.id);
-  }
+  void create2ndJumpStar(engine::Group& g) { secondJumps(g, secondJumpRows); }
   void createPortalPlatform(engine::Group& g) {
     for (const PortalRow& p : portalRows) {
       const double size = p.size(*this);
@@ -252,12 +250,8 @@ class Level11 : public Course {
       else bridge(g, size, 20, p.x(*this, size), p.y(*this, size), "Open");
     }
   }
-  void createActivateStar(engine::Group& g) {
-    for (const StarRow& s : activationRows) activation(g, s.x(*this), s.y(*this));
-  }
-  void createInfiniteJumpStar(engine::Group& g) {
-    for (const StarRow& s : infiniteJumpRows) infiniteJump(g, s.x(*this), s.y(*this));
-  }
+  void createActivateStar(engine::Group& g) { activations(g, activationRows); }
+  void createInfiniteJumpStar(engine::Group& g) { infiniteJumps(g, infiniteJumpRows); }
   // Each pair: the lower pad first, both made at (0, 0) and then put in their places.
   void createTeleportationPlatform(engine::Group& g) {
     for (const PadRow& r : padRows) {

@@ -156,6 +156,18 @@ engine::Sprite& PatternLevel::activation(engine::Group& g, double x, double y) {
   return *star_activate_platform.back();
 }
 
+void PatternLevel::secondJumps(engine::Group& g, std::span<const StarRow> rows) {
+  for (const StarRow& s : rows) secondJump(g, s.x(*this), s.y(*this), s.id);
+}
+
+void PatternLevel::infiniteJumps(engine::Group& g, std::span<const StarRow> rows) {
+  for (const StarRow& s : rows) infiniteJump(g, s.x(*this), s.y(*this));
+}
+
+void PatternLevel::activations(engine::Group& g, std::span<const StarRow> rows) {
+  for (const StarRow& s : rows) activation(g, s.x(*this), s.y(*this));
+}
+
 engine::Sprite& PatternLevel::gate(engine::Group& g, double h, double x, double y, const std::string& process) {
   engine::Sprite* p = levelCreate::createPortal(g, gateArgs(h, art_.portalTime), x, y, "Portal", process);
   levelCreate::addGateBody(*p);

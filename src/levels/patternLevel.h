@@ -132,6 +132,10 @@ class PatternLevel : public tileLevel::TileLevel {
   engine::Sprite& secondJump(engine::Group& platformGroup, double x, double y, int id = 0);
   engine::Sprite& infiniteJump(engine::Group& platformGroup, double x, double y);
   engine::Sprite& activation(engine::Group& platformGroup, double x, double y);
+  // Every star of the rows, in their order (a 2nd-jump star with its row's id).
+  void secondJumps(engine::Group& platformGroup, std::span<const StarRow> rows);
+  void infiniteJumps(engine::Group& platformGroup, std::span<const StarRow> rows);
+  void activations(engine::Group& platformGroup, std::span<const StarRow> rows);
   engine::Sprite& gate(engine::Group& platformGroup, double h, double x, double y, const std::string& process);
   // A bridge b x t; `display`: built hidden and without a body, shown by its star.
   engine::Sprite& bridge(engine::Group& platformGroup, double b, double t, double x, double y,
