@@ -204,7 +204,7 @@ void monocle(Canvas& c, double w, double h, const Wear& k) {
   std::vector<Point> chain;
   for (int i = 0; i <= 12; ++i) {
     const double t = i / 12.0;
-    chain.push_back({lens.x + r * 0.8 + t * w * 0.3, lens.y + r * 0.6 + std::sin(t * 2.6) * h * 0.4});
+    chain.push_back({lens.x + r * 0.8 + t * w * 0.16, lens.y + r * 0.6 + std::sin(t * 2.6) * h * 0.4});
   }
   c.fill(stroke(chain, h * 0.045), kEdge);
   c.fill(stroke(chain, h * 0.025), k.main);

@@ -211,6 +211,33 @@ Glyph house() {
   return g;
 }
 
+// A hand pointing up, its fingertip at (0.46, 0.16): the finger that touches the screen.
+Glyph hand() {
+  Glyph g;
+  g.body = {roundRect({0.38, 0.14, 0.54, 0.62}, 0.08), roundRect({0.3, 0.46, 0.8, 0.92}, 0.14),
+            roundRect({0.52, 0.44, 0.66, 0.6}, 0.07), roundRect({0.64, 0.48, 0.78, 0.64}, 0.07),
+            roundRect({0.2, 0.56, 0.36, 0.76}, 0.08).transformed(Affine::rotateAbout({0.3, 0.66}, -30))};
+  g.detail = {stroke({{0.54, 0.6}, {0.54, 0.7}}, 0.018), stroke({{0.66, 0.62}, {0.66, 0.72}}, 0.018)};
+  return g;
+}
+
+// Rings of contact round the fingertip: one for a tap, three for a touch held on.
+Glyph touching(int rings) {
+  Glyph g = hand();
+  for (int i = 0; i < rings; ++i) g.body.push_back(stroke(arcPoints({0.46, 0.16}, 0.13 + 0.08 * i, 200, 340, 10), 0.025));
+  return g;
+}
+Glyph tap() { return touching(1); }
+Glyph hold() { return touching(3); }
+
+// A door frame open on its right and an arrow leaving through it: signing out.
+Glyph logout() {
+  Glyph g;
+  g.body = {stroke({{0.52, 0.32}, {0.52, 0.12}, {0.14, 0.12}, {0.14, 0.88}, {0.52, 0.88}, {0.52, 0.68}}, 0.06),
+            stroke({{0.34, 0.5}, {0.72, 0.5}}, 0.065), polygon({{0.66, 0.3}, {0.92, 0.5}, {0.66, 0.7}}).grown(0.02)};
+  return g;
+}
+
 const std::map<std::string, std::function<Glyph()>>& glyphs() {
   static const std::map<std::string, std::function<Glyph()>> table = {
       {"house", house},
@@ -218,7 +245,7 @@ const std::map<std::string, std::function<Glyph()>>& glyphs() {
       {"gamepad", gamepad},   {"info", info},   {"speaker", speaker}, {"mute", mute}, {"person", person},
       {"document", document}, {"cross", cross}, {"play", play},       {"star", star}, {"heart", heart},
       {"coin", coin},         {"paw", paw},     {"bowl", bowl},       {"pill", pill}, {"bubbles", bubbles},
-      {"ball", ball}};
+      {"ball", ball},         {"tap", tap},     {"hold", hold},       {"logout", logout}};
   return table;
 }
 

@@ -3,7 +3,8 @@
 // the largest square that fits a box.
 //
 // Names: gear, tv, bag, bath, cat, gamepad, info, speaker, mute, person, document, cross,
-// play, star, heart, coin, paw, bowl, pill, bubbles, ball, house.
+// play, star, heart, coin, paw, bowl, pill, bubbles, ball, house, tap, hold (a finger touching
+// the screen briefly or held on), logout (an open door with an arrow leaving it).
 #include <string>
 #include <vector>
 

@@ -282,8 +282,10 @@ void paintLevelCard(Canvas& canvas, const Row& row, const Picture& picture) {
   const double radius = w * 0.12;
   canvas.fill(roundRect(card, radius).grown(w * 0.025), edge);
   canvas.fill(roundRect(card, radius), vertical(lighter(fill, 0.2f), fill.scaled(0.93f), card.y0, card.y1));
+  // The title keeps to the right of the top strip: the level selection's close button stands
+  // over the top-left corner of the card at the screen's left edge.
   canvas.text("Level " + row.text("number"),
-              {card.x0 + w * 0.06, card.y0 + h * 0.025, card.x1 - w * 0.06, card.y0 + h * 0.14},
+              {b.x0 + w * 0.44, card.y0 + h * 0.03, card.x1 - w * 0.05, card.y0 + h * 0.135},
               titleStyle(picture, ink, inkEdge, h * 0.008));
   // The scene window; the card's cat stands on its floor, the check mark sits below it.
   const Box view{card.x0 + w * 0.07, b.y0 + h * row.number("view_top", 0.17), card.x1 - w * 0.07,

@@ -119,6 +119,7 @@ void paintBanner(Canvas& canvas, const Row& row, const Picture& picture) {
   const Colour ink = row.colour("ink", "#ffffff");
   const double edgeWidth = h * 0.06;
   if (row.text("style", "ribbon") == "ribbon") {
+    auto at = canvas.push(Affine::translate(b.x0, b.y0));
     // Folded tails behind the band, one each side.
     const double tail = std::min(w * 0.14, h * 0.9);
     const Colour back = fill.scaled(0.8f);

@@ -39,8 +39,20 @@ Fonts readFonts(const std::string& mapFile) {
   return {file("BerlinSansFB-Reg"), file("BerlinSansFB-Bold"), file("BerlinSansFBDemi-Bold")};
 }
 
+// "margin": the share of a frame's width (and height) kept clear on each side, as one number
+// or [x, y]: the room a picture leaves round its drawing, so that neighbours the game places
+// close to it keep apart.
+Point marginOf(const Row& row) {
+  if (!row.has("margin")) return {0, 0};
+  if (row.json()["margin"].is_number()) return {row.number("margin"), row.number("margin")};
+  const std::vector<double> m = row.numbers("margin");
+  if (m.size() != 2) throw std::runtime_error(row.file() + ": \"margin\" is one number or two");
+  return {m[0], m[1]};
+}
+
 void drawImage(const Row& row, const Fonts& fonts, const fs::path& out) {
   const Layout layout = layoutOf(row);
+  const Point margin = marginOf(row);
   const Painter painter = findPainter(row.text("paint"));
   if (!painter) throw std::runtime_error(row.file() + ": no painter \"" + row.text("paint") + "\"");
   for (bool pressed : {false, true}) {
@@ -55,8 +67,8 @@ void drawImage(const Row& row, const Fonts& fonts, const fs::path& out) {
       // Each frame stays inside its own cell, so neighbours never bleed into it.
       canvas.limitTo(column * cellWidth, line * cellHeight, (column + 1) * cellWidth,
                      (line + 1) * cellHeight);
-      const Box box{column * frame.x, line * frame.y, (column + 1) * frame.x, (line + 1) * frame.y};
-      painter(canvas, row, Picture{box, layout.sheet ? i + 1 : 0, pressed, fonts});
+      const Box cell{column * frame.x, line * frame.y, (column + 1) * frame.x, (line + 1) * frame.y};
+      painter(canvas, row, Picture{cell.inset(margin.x, margin.y), layout.sheet ? i + 1 : 0, pressed, fonts});
     }
     canvas.resetLimit();
     canvas.save((out / (pressed ? pressedName(row.file()) : row.file())).string(),

@@ -22,10 +22,10 @@ const std::string pageFolder = "Images/settings/legal_page/";
 
 // Each of the two pop-up texts is two centred lines.
 constexpr const char* questionText =
-    "Erasing loses your credits and your game progress.\n"
+    "Erasing loses your credits and game progress.\n"
     "Erase all game data on this device?";
 constexpr const char* messageText =
-    "All game data on this device have been erased.\n"
+    "This device's game data have been erased.\n"
     "Nothing has been changed on the server.";
 
 constexpr const char* unreadablePolicy = "The privacy policy could not be read.";
@@ -36,6 +36,7 @@ constexpr double popUpFontSize = 10;
 // The running y of the policy lines starts at textTop; the scroll height is the sum of the
 // lines' heights plus textBottomMargin.
 constexpr double textTop = 10, textBottomMargin = 20;
+// The lines' margin from each side of the sheet.
 constexpr double textLeft = 10;
 
 std::string readPolicy() {
@@ -111,7 +112,7 @@ class LegalOverlay : public engine::Scene {
     double y = textTop, total = 0;
     for (const std::string& line : policyLines(readPolicy())) {
       engine::Text* t = engine::newText(scroll->content(), line, textLeft, y, newFont, lineFontSize,
-                                        sheetW_ - 10, engine::TextAlign::Left);
+                                        sheetW_ - 2 * textLeft, engine::TextAlign::Left);
       t->anchorX = 0, t->anchorY = 0;
       t->color = {0, 0, 0, 1};
       t->name = "policyLine";

@@ -217,7 +217,7 @@ TEST_F(LegalTest, PolicyIsLaidOutLineByLineInsideTheSheet) {
     EXPECT_EQ(t->text(), lines[i]);
     EXPECT_EQ(t->font(), newFont);
     EXPECT_EQ(t->fontSize(), 16);
-    EXPECT_EQ(t->wrapWidth(), sheetW - 10);
+    EXPECT_EQ(t->wrapWidth(), sheetW - 20);  // 10 points clear of each side
     EXPECT_EQ(t->x, 10);
     EXPECT_DOUBLE_EQ(t->y, y);  // each starts below the last row of the one before
     if (lines[i].empty()) oneRow = t->height();
