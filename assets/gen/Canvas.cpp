@@ -263,7 +263,9 @@ TTF_Font* Canvas::font(const std::string& file, int pixels) {
   return face;
 }
 
-void Canvas::text(const std::string& text, Box box, const TextStyle& style) {
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
   for (size_t start = 0;;) {
     const size_t end = text.find('\n', start);
@@ -271,6 +273,13 @@ void Canvas::text(const std::string& text, Box box, const TextStyle& style) {
     if (end == std::string::npos) break;
     start = end + 1;
   }
+  return lines;
+}
+
+}  // namespace
+
+double Canvas::fittedSize(const std::string& text, Box box, const TextStyle& style) {
+  const std::vector<std::string> lines = linesOf(text);
   const double rowHeight = box.height() / double(lines.size());
   // Every row gets the size of the tightest one, so a title's lines match.
   // A DejaVu line is about 1.17 em high, so 0.72 em leaves the row a little air.
@@ -285,8 +294,14 @@ void Canvas::text(const std::string& text, Box box, const TextStyle& style) {
       if (w + 2 * style.outlineWidth * k <= box.width() * k) break;
     }
   }
+  return size;
+}
+
+void Canvas::text(const std::string& text, Box box, const TextStyle& style) {
+  const std::vector<std::string> lines = linesOf(text);
+  const double rowHeight = box.height() / double(lines.size());
   TextStyle fitted = style;
-  fitted.maxSize = size;
+  fitted.maxSize = fittedSize(text, box, style);
   for (size_t i = 0; i < lines.size(); ++i)
     textLine(lines[i], {box.x0, box.y0 + rowHeight * i, box.x1, box.y0 + rowHeight * (i + 1)}, fitted);
 }

@@ -136,6 +136,9 @@ class Canvas {
   void fill(const Shape& shape, const Paint& paint, const Shape* clip = nullptr);
   // Text fitted into a box (centred both ways), one box row per line of the text.
   void text(const std::string& text, Box box, const TextStyle& style);
+  // The em size text() gives that text in that box: several texts drawn at the smallest of
+  // their sizes (as maxSize) match.
+  double fittedSize(const std::string& text, Box box, const TextStyle& style);
   // Multiplies every pixel's colour (not alpha) by k: the pressed twin of a picture.
   void darken(float k);
   // Multiplies every pixel's opacity by k, so the whole picture shows through as one.

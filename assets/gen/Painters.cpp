@@ -33,7 +33,6 @@ Painter findPainter(const std::string& name) {
       {"panel", paintPanel},
       {"banner", paintBanner},
       {"credit_plate", paintCreditPlate},
-      {"page", paintPage},
       {"splash_back", paintSplashBack},
       {"splash_title", paintSplashTitle},
       {"home_room", paintHomeRoom},

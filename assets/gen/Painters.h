@@ -51,7 +51,6 @@ ButtonFace paintButtonFace(Canvas&, const Row&, const Picture&);
 void paintPanel(Canvas&, const Row&, const Picture&);
 void paintBanner(Canvas&, const Row&, const Picture&);
 void paintCreditPlate(Canvas&, const Row&, const Picture&);
-void paintPage(Canvas&, const Row&, const Picture&);
 // Full-screen pictures and the splash (ScenePainters.cpp).
 void paintSplashBack(Canvas&, const Row&, const Picture&);
 void paintSplashTitle(Canvas&, const Row&, const Picture&);

@@ -368,12 +368,25 @@ void paintBathHelp(Canvas& canvas, const Row& row, const Picture& picture) {
   const std::vector<Colour> colours = row.colours("colours");
   if (steps.size() != 4 || icons.size() != 4)
     throw std::runtime_error(row.file() + ": four \"steps\" and \"icons\"");
+  auto cellOf = [&](int i) {
+    return Box{w * (0.05 + (i % 2) * 0.46), h * (0.19 + (i / 2) * 0.4), w * (0.49 + (i % 2) * 0.46),
+               h * (0.57 + (i / 2) * 0.4)};
+  };
+  // Each step's words under its picture, across the cell, all four at one size.
+  auto wordsOf = [&](const Box& cell) {
+    return Box{cell.x0 + cell.width() * 0.04, cell.y0 + cell.height() * 0.58, cell.x1 - cell.width() * 0.04,
+               cell.y1 - cell.height() * 0.05};
+  };
+  TextStyle words;
+  words.font = picture.fonts.bold;
+  words.colour = ink;
+  words.maxSize = cellOf(0).height() * 0.16;
+  for (int i = 0; i < 4; ++i) words.maxSize = canvas.fittedSize(steps[i], wordsOf(cellOf(i)), words);
   for (int i = 0; i < 4; ++i) {
-    const Box cell{w * (0.05 + (i % 2) * 0.46), h * (0.19 + (i / 2) * 0.4), w * (0.49 + (i % 2) * 0.46),
-                   h * (0.57 + (i / 2) * 0.4)};
+    const Box cell = cellOf(i);
     inked(canvas, roundRect(cell, h * 0.04), Colour::parse("#e7f5fb"), 1, edge.withAlpha(0.6f));
-    const double r = cell.height() * 0.3;
-    const Point c{cell.x0 + cell.width() * 0.27, cell.y0 + cell.height() * 0.52};
+    const double r = cell.height() * 0.24;
+    const Point c{cell.x0 + cell.width() * 0.5, cell.y0 + cell.height() * 0.31};
     inked(canvas, circle(c, r), kWhite, 1.2, edge);
     const Box icon{c.x - r * 0.7, c.y - r * 0.7, c.x + r * 0.7, c.y + r * 0.7};
     const Colour colour = i < int(colours.size()) ? colours[i] : Colour::parse("#f4a259");
@@ -381,18 +394,12 @@ void paintBathHelp(Canvas& canvas, const Row& row, const Picture& picture) {
       pet::drawShowerPictogram(canvas, icon, colour);
     else
       drawPictogram(canvas, icons[i], icon, colour, ink, r * 0.08);
-    inked(canvas, circle({cell.x0 + r * 0.35, cell.y0 + r * 0.35}, r * 0.3), edge, 0.8, kWhite);
-    canvas.text(std::to_string(i + 1),
-                {cell.x0 + r * 0.1, cell.y0 + r * 0.1, cell.x0 + r * 0.6, cell.y0 + r * 0.6},
+    const double badge = cell.height() * 0.11;
+    const Point at{cell.x0 + badge * 1.5, cell.y0 + badge * 1.5};
+    inked(canvas, circle(at, badge), edge, 0.8, kWhite);
+    canvas.text(std::to_string(i + 1), {at.x - badge * 0.8, at.y - badge * 0.8, at.x + badge * 0.8, at.y + badge * 0.8},
                 titleStyle(picture, kWhite, edge, 0.3));
-    TextStyle words;
-    words.font = picture.fonts.bold;
-    words.colour = ink;
-    words.maxSize = cell.height() * 0.12;
-    canvas.text(steps[i],
-                {cell.x0 + cell.width() * 0.5, cell.y0 + cell.height() * 0.3, cell.x1 - cell.width() * 0.03,
-                 cell.y1 - cell.height() * 0.3},
-                words);
+    canvas.text(steps[i], wordsOf(cell), words);
   }
 }
 

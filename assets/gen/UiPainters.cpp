@@ -1,4 +1,4 @@
-// Controls, panels, titles and pages: rounded flat shapes with a soft top light, a darker
+// Controls, panels and titles: rounded flat shapes with a soft top light, a darker
 // edge, and white symbols or words edged in the same dark tone so they read on any fill.
 #include <algorithm>
 #include <cmath>
@@ -160,32 +160,6 @@ void paintCreditPlate(Canvas& canvas, const Row& row, const Picture& picture) {
   const Point c{h * 0.5, h * 0.5};
   drawPictogram(canvas, "coin", {c.x - coin, c.y - coin, c.x + coin, c.y + coin},
                 row.colour("coin", "#ffc83d"), row.colour("coin_edge", "#c98a12"), h * 0.05);
-}
-
-void paintPage(Canvas& canvas, const Row& row, const Picture& picture) {
-  const Box b = picture.box;
-  const std::vector<double> area = row.numbers("content");
-  const Box content = area.size() == 4 ? Box{b.x0 + b.width() * area[0], b.y0 + b.height() * area[1],
-                                             b.x0 + b.width() * area[2], b.y0 + b.height() * area[3]}
-                                       : b;
-  const std::vector<std::string> icons = row.texts("icons");
-  const std::vector<Colour> colours = row.colours("colours");
-  const Colour edge = row.colour("edge", "#3d5a80");
-  const double split = content.y0 + content.height() * 0.62;
-  // Each symbol sits on a white disc, the discs side by side across the upper part.
-  const double slot = content.width() / std::max<size_t>(icons.size(), 1);
-  const double disc = std::min(slot, split - content.y0) * 0.44;
-  for (size_t i = 0; i < icons.size(); ++i) {
-    const Point c{content.x0 + slot * (i + 0.5), (content.y0 + split) / 2};
-    canvas.fill(circle(c, disc * 1.04), edge);
-    canvas.fill(circle(c, disc * 0.96), kWhite);
-    const Colour ink = i < colours.size() ? colours[i] : Colour::parse("#f4a259");
-    drawPictogram(canvas, icons[i],
-                  {c.x - disc * 0.66, c.y - disc * 0.66, c.x + disc * 0.66, c.y + disc * 0.66}, ink, edge,
-                  disc * 0.07);
-  }
-  canvas.text(row.text("label"), {content.x0, split, content.x1, content.y1},
-              titleStyle(picture, kWhite, edge, content.height() * 0.012));
 }
 
 }  // namespace artgen
