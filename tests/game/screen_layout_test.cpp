@@ -22,6 +22,7 @@
 #include "state/globals.h"
 #include "state/hooks.h"
 #include "state/names.h"
+#include "state/prop.h"
 
 namespace {
 
@@ -215,6 +216,54 @@ TEST_P(ScreenLayout, CatPageItemsStayInsideTheirCells) {
     // Inside the print line that runs 5.7 to 7.5 points in from the frame's edge.
     EXPECT_TRUE(inside(b, cell->contentBounds(), 7.5)) << show(b) << " in " << show(cell->contentBounds());
   }
+}
+
+// Every visible image under `root` whose file name holds `part`.
+void imagesOf(const engine::DisplayObject& root, const std::string& part, std::vector<const engine::Image*>& out) {
+  if (!root.isVisible) return;
+  if (const auto* image = dynamic_cast<const engine::Image*>(&root)) {
+    if (image->file.find(part) != std::string::npos) out.push_back(image);
+  } else if (const auto* g = dynamic_cast<const engine::Group*>(&root)) {
+    for (const auto& child : g->children()) imagesOf(*child, part, out);
+  }
+}
+
+// The how-to-play pages, wherever they show (the instructions, a level's first play and the
+// results' panel), draw inside their blue panel, each as it stands once turned to.
+TEST_P(ScreenLayout, HowToPlayPagesDrawInsideTheirPanel) {
+  auto pagesInsidePanel = [&](const std::string& where, size_t pages) {
+    SCOPED_TRACE(where);
+    std::vector<const engine::Image*> shown, panels;
+    imagesOf(h->app().stage(), "gameplay_page/pg", shown);
+    imagesOf(h->app().stage(), "gameplay_page/blue_bg.png", panels);
+    ASSERT_EQ(shown.size(), pages);
+    ASSERT_EQ(panels.size(), 1u);
+    const engine::Box panel = drawn(*h, *panels.front());
+    for (const engine::Image* page : shown) {
+      SCOPED_TRACE(page->file);
+      engine::Box b = drawn(*h, *page);
+      // A page of a pager waits beside the screen until it is turned to the middle.
+      if (pages > 1) b.x += W_ / 2 - page->parent()->x;
+      EXPECT_TRUE(inside(b, panel, 4)) << show(b) << " in " << show(panel);
+    }
+  };
+  showModal(*h, "info");
+  pagesInsidePanel("instructions", 4);
+  h->app().scenes().hideOverlay();
+  h->wait(settleMs);
+
+  for (int level : {1, 3, 4, 5}) {
+    h->app().scenes().fields()["selectLevel"] = level;
+    h->app().scenes().fields()["selectCat"] = "cat1";
+    prop::isPlayingFirstTime[std::string(prop::levelId(size_t(level)))] = true;
+    goTo(*h, "gamePlay");
+    pagesInsidePanel("first play of level " + std::to_string(level), 1);
+    goTo(*h, "home");
+  }
+
+  results(*h, runs, "GameOver", 2);
+  ASSERT_TRUE(h->press("Instruction"));
+  pagesInsidePanel("results", 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, ScreenLayout, ::testing::Values(phone, tablet),
