@@ -218,6 +218,47 @@ TEST_P(ScreenLayout, CatPageItemsStayInsideTheirCells) {
   }
 }
 
+// The box of a card's title as its picture draws it: the dark outline of the lettering in the
+// card's top strip, as shares of the picture.
+engine::Box titleShare(const std::string& assetDir, const std::string& file) {
+  engine::Box share;
+  SDL_Surface* raw = IMG_Load((std::filesystem::path(assetDir) / file).string().c_str());
+  if (!raw) return share;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < s->h * 16 / 100; ++y) {
+    const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      const Uint8* p = row + 4 * x;
+      if (p[3] > 200 && p[0] < 160 && p[1] < 110 && p[2] > 50)
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  }
+  if (x1 >= 0) share = {double(x0) / s->w, double(y0) / s->h, double(x1 + 1 - x0) / s->w, double(y1 + 1 - y0) / s->h};
+  SDL_FreeSurface(s);
+  return share;
+}
+
+// The level selection's close button stands over the strip's left edge: whichever card the
+// strip brings there, its title shows beside the button.
+TEST_P(ScreenLayout, LevelCardTitlesShowBesideTheCloseButton) {
+  ASSERT_TRUE(h->press("Game"));
+  h->wait(settleMs);
+  const engine::Box exit = drawn(*h, part("levelSelPageExit"));
+  for (size_t i = 1; i <= prop::levelTbl.size(); ++i) {
+    const engine::DisplayObject& card = part(std::string(prop::levelId(i)));
+    SCOPED_TRACE(card.name);
+    const auto* image = dynamic_cast<const engine::Image*>(&card);
+    ASSERT_NE(image, nullptr);
+    const engine::Box share = titleShare(h->app().config().assetDir, image->file);
+    ASSERT_FALSE(share.empty());
+    const engine::Box at = card.contentBounds();  // the card as it stands at the left edge
+    const engine::Box title{at.w * share.x, at.y + at.h * share.y, at.w * share.w, at.h * share.h};
+    EXPECT_TRUE(apart(title, exit)) << show(title) << " and the button " << show(exit);
+  }
+}
+
 // Every visible image under `root` whose file name holds `part`.
 void imagesOf(const engine::DisplayObject& root, const std::string& part, std::vector<const engine::Image*>& out) {
   if (!root.isVisible) return;
