@@ -305,6 +305,21 @@ TEST(Bathroom, AWashRaisesBubblesByRubsTicksThemAwayAndTheCatHopsOutAndSparkles)
   expectCountersMatchMarks(*h);
 }
 
+TEST(Bathroom, AWashOfThreeBubblesKeepsTheDirtyFlagTwentySecondsFromItsLastTick) {
+  auto h = inBathroom();
+  seat(*h, "cat4");
+  rub(*h, "cat4", 45);
+  ASSERT_EQ(bubbles(*h), 3);
+  takeShowerOver(*h, "cat4");
+  // Three ticks a second apart, the last one ending the wash: the flag is set four times.
+  ASSERT_TRUE(waitFor(*h, [&] { return bubbles(*h) == 0; }, 4000));
+  const double lastSet = h->app().now();
+  h->touch(TouchPhase::Ended, 300, 100);
+  ASSERT_TRUE(waitFor(*h, [] { return !globalData::cats.at("cat4").dirtyCatTimer; }, globalData::careTimeMs + 1000));
+  EXPECT_NEAR(h->app().now() - lastSet, globalData::careTimeMs, 2 * engine::kFrameMs)
+      << "the flag lasts from its latest setting, not its first";
+}
+
 TEST(Bathroom, TheSoapIsUselessWithoutATubCatAndTheShowerWithoutBubbles) {
   auto h = inBathroom();
   keepStill(*h, {"cat2"});
