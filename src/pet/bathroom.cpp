@@ -221,7 +221,6 @@ class BathroomScene : public engine::Scene, public catLife::Room {
     for (size_t n = 1; n <= prop::catCount; ++n) {
       Cat& cat = life_.lend(*catsLayer_, std::string(prop::catId(n)), int(n));
       cat.object->y = intoBand(random, cat.object->y, 0.65);
-      cat.sprite->play();
       life_.start(cat, true);
       life_.crowding(cat);
     }

@@ -153,6 +153,9 @@ void CatLife::removeMark(engine::Ref<engine::DisplayObject>& mark,
 }
 
 void CatLife::start(Cat& cat, bool bySequence) {
+  // Every room hands the sprites back paused; a cat resumes before it acts, so one whose
+  // first action leaves its sequence as it is ("Hungry" for a sleeping cat) lives on from it.
+  cat.sprite->play();
   if (bySequence) {
     const std::string seq(cat.sequence());
     if (seq == "Walk" || seq == "WalkSad" || seq == "WalkRight" || seq == "WalkSadRight") return playCatAction(cat, "Walk");
@@ -163,10 +166,7 @@ void CatLife::start(Cat& cat, bool bySequence) {
     // chase walk left over) would never end, so the cat draws at once.
     const auto& table = sprites::catSequences;
     auto row = std::find_if(table.begin(), table.end(), [&](const sprites::CatSequence& s) { return s.name == seq; });
-    if (row != table.end() && row->loops != 0) {
-      cat.sprite->play();
-      return;
-    }
+    if (row != table.end() && row->loops != 0) return;
   }
   createCatAction(cat);
 }

@@ -133,9 +133,10 @@ class CatLife {
   Cat& lend(engine::Group& layer, const std::string& id, int index);
   // Gives the cat a fresh dust cloud in place of any it has.
   void giveDustCloud(Cat& cat);
-  // The first action of a cat at the build: a new weighted action, or (bySequence) the
-  // action its sprite's sequence names; a finite sequence that names none plays on, an
-  // endless one draws anew, so no cat is left standing still.
+  // The first action of a cat at the build: its sprite resumes, then it draws a new
+  // weighted action or (bySequence) takes the action its sprite's sequence names; a finite
+  // sequence that names none plays on, an endless one draws anew, so no cat is left
+  // standing still.
   void start(Cat& cat, bool bySequence);
   // The crowding rule at the cat's place; true when it walked on.
   bool crowding(Cat& cat);

@@ -528,6 +528,52 @@ TEST(Home, AfterASwingTheBallHangsWhereItHung) {
   EXPECT_EQ(ball->y, rest.y);
 }
 
+// Every way back into a room hands the cats back paused; one asleep must wake into its life
+// whatever it draws first ("Hungry" for a sleeping cat does nothing by itself).
+TEST(Rooms, CatsHandedBackAsleepActAtEveryEntry) {
+  struct Case {
+    const char* what;
+    const char* from;
+    std::vector<const char*> presses;  // the last one hands the cats back
+    const char* room;
+  };
+  const Case cases[] = {
+      {"the bathroom to home", sceneName::bathroomScene, {"Home"}, sceneName::home},
+      {"the settings over home, closed", sceneName::home, {"Setting", "ExitFromSettings"}, sceneName::home},
+      {"the store over home, closed", sceneName::home, {"Store", "ExitFromStore"}, sceneName::home},
+      {"the cat page from home and back", sceneName::home, {"Cat", "CatPageExit"}, sceneName::home},
+      {"the level selection from home and back", sceneName::home, {"Game", "levelSelPageExit"}, sceneName::home},
+      {"a run back to home", sceneName::gamePlay, {}, sceneName::home},
+      {"home to the bathroom", sceneName::home, {"Bathroom"}, sceneName::bathroomScene},
+      {"the settings over the bathroom, closed", sceneName::bathroomScene, {"Setting", "ExitFromSettings"},
+       sceneName::bathroomScene},
+      {"the cat page from the bathroom and back", sceneName::bathroomScene, {"Cat", "CatPageExit"},
+       sceneName::bathroomScene},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto h = atHome();
+    if (std::string(c.from) != sceneName::home) goTo(*h, c.from);
+    for (int visit = 1; visit <= 3; ++visit) {
+      SCOPED_TRACE(visit);
+      for (size_t k = 0; k + 1 < c.presses.size(); ++k) {
+        ASSERT_TRUE(h->press(c.presses[k])) << c.presses[k];
+        h->wait(settleMs);
+      }
+      for (auto& [id, sprite] : sprites::cat) catsItemsModule::playSequence(sprite.get(), "Sleep");
+      if (c.presses.empty()) {
+        goTo(*h, c.room);
+      } else {
+        ASSERT_TRUE(h->press(c.presses.back()));
+        h->wait(settleMs);
+      }
+      ASSERT_EQ(h->scene(), c.room);
+      for (auto& [id, sprite] : sprites::cat) EXPECT_TRUE(sprite->isPlaying()) << id << " on " << sprite->sequence();
+      if (std::string(c.room) != c.from) goTo(*h, c.from);
+    }
+  }
+}
+
 TEST(Home, CatsHandedBackAfterARunActAtOnce) {
   auto h = atHome();
   goTo(*h, "gamePlay");
