@@ -350,7 +350,8 @@ class HomeScene : public engine::Scene, public catLife::Room {
   bool onObjectTouch(engine::DisplayObject& object, const engine::TouchEvent& e) {
     engine::Input& input = app().input();
     const bool wearable = roomItems_.count(object.id) && &object == roomItems_[object.id] && object.id != "laser_tool";
-    const bool lifted = lifted_.count(&object) != 0;
+    const auto flight = lifted_.find(&object);
+    const bool lifted = flight != lifted_.end();
     switch (e.phase) {
       case engine::TouchPhase::Began: {
         life_.floorTapGuard() = true;
@@ -360,6 +361,11 @@ class HomeScene : public engine::Scene, public catLife::Room {
         if (wearable) {
           object.xScale = object.yScale = 1.2;
           takeFromShelf(object);
+        } else if (lifted) {
+          // Caught again on its way back to the shelf: it is held as when it was lifted.
+          endFlight(flight->second);
+          object.xScale = object.yScale = 1.2;
+          object.toFront();
         }
         input.setFocus(&object, e.touchId);
         return true;
@@ -401,7 +407,7 @@ class HomeScene : public engine::Scene, public catLife::Room {
   void takeFromShelf(engine::DisplayObject& item) {
     const std::string id = item.id;
     view().insert(&item);
-    lifted_.insert(&item);
+    lifted_[&item] = 0;
     engine::DisplayObject* copy = makeShelfItem(id, itemsLayer_);
     copy->setPosition(shelfSpot(itemRow(id)).x, shelfSpot(itemRow(id)).y);
   }
@@ -430,7 +436,8 @@ class HomeScene : public engine::Scene, public catLife::Room {
     flyBack(item, nullptr);
   }
 
-  // The item flies to its shelf spot and goes (a copy stands there already).
+  // The item flies to its shelf spot and goes (a copy stands there already). The flight of
+  // an item let go is its own: catching or wearing the item ends it.
   void flyBack(engine::DisplayObject& item, Cat* wearer) {
     Point spot = shelfSpot(itemRow(item.id));
     if (wearer) spot.x -= wearer->object->x, spot.y -= wearer->object->y;
@@ -440,7 +447,13 @@ class HomeScene : public engine::Scene, public catLife::Room {
       lifted_.erase(o);
       o->removeSelf();
     };
-    transition(&item, std::move(props));
+    const int id = transition(&item, std::move(props));
+    if (auto it = lifted_.find(&item); it != lifted_.end()) it->second = id;
+  }
+
+  static void endFlight(int& flight) {
+    catsItemsModule::cancel_transition(flight);
+    flight = 0;
   }
 
   void placeWorn(engine::DisplayObject& item, std::string_view seq) {
@@ -452,7 +465,10 @@ class HomeScene : public engine::Scene, public catLife::Room {
 
   void wear(Cat& cat, engine::DisplayObject& item, const std::string& slot) {
     const std::string seq(cat.sequence());
-    lifted_.erase(&item);
+    if (auto it = lifted_.find(&item); it != lifted_.end()) {
+      endFlight(it->second);
+      lifted_.erase(it);
+    }
     item.data = catsItemsModule::CatIndex{cat.index};  // catNo
     wornItems_[cat.id + slot] = &item;
     item.xScale = item.yScale = 1;
@@ -466,8 +482,8 @@ class HomeScene : public engine::Scene, public catLife::Room {
     const engine::Ref<engine::DisplayObject> worn(&item);
     timer(wornMs, [this, index, slot, worn](const engine::TimerEvent&) {
       Cat* c = life_.cat(index);
-      if (!c || !worn) return;
-      flyBack(*worn, c);
+      if (!c) return;
+      if (worn) flyBack(*worn, c);
       wornItems_.erase(c->id + slot);
       slotFlag(*c, slot) = false;
       c->wearItem = c->haveHat || c->haveBowtie || c->haveBunnyear || c->haveMonocle || c->haveBread;
@@ -485,7 +501,7 @@ class HomeScene : public engine::Scene, public catLife::Room {
   void changeCatItemPos(Cat& cat, std::string_view seq) {
     for (std::string_view slot : slots) {
       auto it = wornItems_.find(cat.id + std::string(slot));
-      if (it == wornItems_.end() || !toys_and_hat::offset(seq, it->second->id)) continue;
+      if (it == wornItems_.end() || !it->second || !toys_and_hat::offset(seq, it->second->id)) continue;
       toys_and_hat::getFrameNumber(seq, *it->second);
       placeWorn(*it->second, seq);
     }
@@ -584,8 +600,9 @@ class HomeScene : public engine::Scene, public catLife::Room {
   engine::Group* bowl_ = nullptr;
   engine::DisplayObject *laser_ = nullptr, *scratcher_ = nullptr, *woolBall_ = nullptr;
   std::map<std::string, engine::DisplayObject*> roomItems_;
-  std::map<std::string, engine::DisplayObject*> wornItems_;  // cat id + slot
-  std::set<engine::DisplayObject*> lifted_;                  // wearables off the shelf, not worn
+  std::map<std::string, engine::Ref<engine::DisplayObject>> wornItems_;  // cat id + slot
+  // Wearables off the shelf and not worn, each with the flight back it is on (0 while held).
+  std::map<engine::DisplayObject*, int> lifted_;
   std::vector<Point> laserPath_;
   bool laserMoving_ = false, chaseStarted_ = false;
   int bowlPortions_ = 0;

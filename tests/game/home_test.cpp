@@ -459,6 +459,72 @@ TEST(Home, AWearableDroppedOnACatSitsByTheTableFollowsTheRunAndGoesBackAfterFift
   EXPECT_EQ(h->findAll("witchhat").size(), 1u);
 }
 
+// The wearable `id` worn by the cat, or nothing.
+engine::DisplayObject* wornBy(const std::string& cat, const std::string& id) {
+  for (const auto& child : catObject(cat).children())
+    if (child->id == id) return child.get();
+  return nullptr;
+}
+
+// A wearable taken from the shelf and let go at `to`.
+void carryFromShelf(et::Harness& h, const std::string& id, engine::Point to) {
+  engine::DisplayObject* item = nullptr;
+  for (engine::DisplayObject* o : h.findAll(id))
+    if (o->parent() && o->parent()->id == "itemsLayer") item = o;
+  ASSERT_NE(item, nullptr) << id << " on the shelf";
+  const engine::Point lift = reach(h, *item);
+  h.touch(TouchPhase::Began, lift.x, lift.y);
+  h.frames(2);
+  h.touch(TouchPhase::Moved, to.x, to.y);
+  h.touch(TouchPhase::Ended, to.x, to.y);
+  h.frames(1);
+}
+
+TEST(Home, AWearableCaughtOnItsFlightBackAndDroppedOnACatIsWornForItsFifteenSeconds) {
+  auto h = atHome();
+  const std::string cat = stillCat(*h);
+  // Let go on the wall, where no cat stands: the bread flies back to the shelf.
+  carryFromShelf(*h, "bread", {0.3 * W_, 0.15 * H_});
+  ASSERT_EQ(wornBy(cat, "bread"), nullptr);
+  engine::DisplayObject* flying = nullptr;
+  for (engine::DisplayObject* o : h->findAll("bread"))
+    if (o->parent() == &h->app().scenes().current()->view()) flying = o;
+  ASSERT_NE(flying, nullptr) << "the bread on its way back";
+  // Caught again a frame later and flicked onto the cat (the finger's last move and its lift
+  // come in one frame) before its flight would have ended.
+  const engine::Point caught = centreOf(*flying);
+  ASSERT_EQ(h->app().input().hitList(caught.x, caught.y).front(), flying);
+  h->touch(TouchPhase::Began, caught.x, caught.y);
+  h->frames(1);
+  const engine::Point onCat = placeOf(cat);
+  h->app().input().queueTouch(TouchPhase::Moved, onCat.x, onCat.y);
+  h->app().input().queueTouch(TouchPhase::Ended, onCat.x, onCat.y);
+  h->frames(1);
+  const double wornAt = h->app().now();
+  const engine::Ref<engine::DisplayObject> bread(wornBy(cat, "bread"));
+  ASSERT_TRUE(bread) << "the cat wears the bread";
+  h->wait(home::flyBackMs + 200);
+  EXPECT_TRUE(bread && bread->parent() == &catObject(cat)) << "it stays on the cat: catching it ended its flight";
+  // The cat goes on living in it: called, it walks, and its bread follows.
+  lullAllBut(cat);
+  const std::optional<engine::Point> far = openFloorAt(*h, cat, 120);
+  ASSERT_TRUE(far);
+  h->tap(far->x, far->y, 2);
+  h->frames(2);
+  EXPECT_TRUE(sequenceOf(cat).rfind("Walk", 0) == 0) << sequenceOf(cat);
+  h->frames(1);
+  EXPECT_TRUE(bread && bread->parent() == &catObject(cat));
+  h->wait(home::wornMs - (h->app().now() - wornAt) + home::flyBackMs + 100);
+  EXPECT_FALSE(bread) << "back on the shelf after fifteen seconds";
+  EXPECT_EQ(h->findAll("bread").size(), 1u);
+  // Its slot is free again: the next bread is worn.
+  lullAllBut(cat);
+  tapCat(*h, cat);  // it stops to be petted (or counts a pet, if it turned sad meanwhile)
+  ASSERT_TRUE(sequenceOf(cat) == "Pet" || sequenceOf(cat) == "SitSad") << sequenceOf(cat);
+  carryFromShelf(*h, "bread", placeOf(cat));
+  EXPECT_NE(wornBy(cat, "bread"), nullptr);
+}
+
 TEST(Home, TheLaserLeavesATrailEveryCatChasesAndTheReleaseEndsIt) {
   auto h = atHome();
   engine::DisplayObject* laser = h->find("laser_tool");
