@@ -284,7 +284,7 @@ TEST(Bathroom, AWashRaisesBubblesByRubsTicksThemAwayAndTheCatHopsOutAndSparkles)
   h->wait(1000 + 20);
   EXPECT_EQ(bubbles(*h), 2);
   EXPECT_EQ(dirtyMood.count("cat6"), 0u);
-  EXPECT_EQ(field(*h, "dirtyCount"), dirtyBefore - 1);
+  EXPECT_EQ(field(*h, "dirtyCount"), dirtyBefore - (dirtyOfItsOwn ? 1 : 0));
   EXPECT_TRUE(globalData::cats.at("cat6").dirtyCatTimer);
   // Let go, the wash pauses with two ticks left.
   h->touch(TouchPhase::Ended, 300, 100);
