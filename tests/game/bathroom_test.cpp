@@ -263,6 +263,7 @@ TEST(Bathroom, TheLitterBoxAndScratcherLandOffTheTubAndBelowTheirLine) {
 
 TEST(Bathroom, AWashRaisesBubblesByRubsTicksThemAwayAndTheCatHopsOutAndSparkles) {
   auto h = atHome();
+  const bool dirtyOfItsOwn = dirtyMood.count("cat6") != 0;  // else its cloud is the run's, never counted
   shared::selectCat.set("cat6");
   goTo(*h, sceneName::reloadHome);  // the game cat comes home dirty
   ASSERT_EQ(dirtyMood.count("cat6"), 1u);
@@ -414,6 +415,50 @@ TEST(Bathroom, APillOnAHealthyCatFliesBackToTheBox) {
   EXPECT_NE(sequenceOf("cat9"), "Eat");
   h->wait(520);
   EXPECT_EQ(h->findAll("Pill").size(), 1u);
+}
+
+// The pills lying on the first-aid box.
+int pillsOnTheBox(et::Harness& h) {
+  int n = 0;
+  for (engine::DisplayObject* p : h.findAll("Pill")) n += p->parent() && p->parent()->id == "pillsLayer";
+  return n;
+}
+
+TEST(Bathroom, APillCaughtOnItsWayBackLeavesOnePillOnTheBox) {
+  auto h = atHome();
+  sickMood["cat10"] = nullptr;
+  ASSERT_TRUE(h->press("Bathroom"));
+  h->wait(settleMs);
+  keepStill(*h, {"cat9", "cat10"});
+  placeStill(*h, "cat9");
+  placeStill(*h, "cat10");
+  h->wait(300);
+  pillOn(*h, "cat9");  // a healthy cat: the pill flies back
+  for (int catchAgain = 1; catchAgain <= 3; ++catchAgain) {
+    SCOPED_TRACE(catchAgain);
+    engine::DisplayObject* flying = nullptr;
+    for (engine::DisplayObject* p : h->findAll("Pill"))
+      if (p->parent() && p->parent()->id != "pillsLayer") flying = p;
+    ASSERT_NE(flying, nullptr);
+    // Caught as soon as it has left the cat behind, well before it reaches the box.
+    auto free = [&] { return h->app().input().hitList(centreOf(*flying).x, centreOf(*flying).y).front() == flying; };
+    ASSERT_TRUE(waitFor(*h, free, bathroom::pillBackMs / 2));
+    const engine::Point p = centreOf(*flying);
+    h->touch(TouchPhase::Began, p.x, p.y);
+    h->frames(2);
+    EXPECT_EQ(pillsOnTheBox(*h), 1);
+    // Held, it follows the finger alone; let go over the healthy cat, it flies back again.
+    const engine::Point to = placeOf(catchAgain < 3 ? "cat9" : "cat10");
+    h->touch(TouchPhase::Moved, to.x, to.y);
+    h->frames(3);
+    EXPECT_DOUBLE_EQ(flying->x, to.x) << "its flight ended when it was caught";
+    h->touch(TouchPhase::Ended, to.x, to.y);
+  }
+  EXPECT_EQ(sequenceOf("cat10"), "Eat") << "the last catch cures the sick cat";
+  h->wait(1100);
+  EXPECT_EQ(sickMood.count("cat10"), 0u);
+  EXPECT_EQ(pillsOnTheBox(*h), 1);
+  EXPECT_EQ(h->findAll("Pill").size(), 1u) << "no pill piled up";
 }
 
 TEST(Bathroom, AHungryCatStaysHungryAndTheCountIsLeftAlone) {
