@@ -211,7 +211,7 @@ class HomeScene : public engine::Scene, public catLife::Room {
     for (size_t n = 1; n <= prop::catCount; ++n) {
       const std::string id(prop::catId(n));
       Cat& cat = life_.lend(*catsLayer_, id, int(n));
-      if (id == chosen) life_.giveDustCloud(cat);
+      if (id == chosen) life_.giveGameCatDustCloud(cat);
       if (scatter)
         cat.object->setPosition(random.range(30, int(std::trunc(W_ - 80))),
                                 random.range(int(std::lround(0.42 * H_)), int(std::trunc(H_ - 30))));

@@ -360,17 +360,33 @@ TEST(Home, APetOfAHappyCatPlaysTheSoundFiveTimes) {
   EXPECT_EQ(globalData::cats.at(cat).petCount, 0) << "only a sad cat counts pets";
 }
 
-TEST(Home, TheGameCatComesHomeWithOneDustCloudCounted) {
-  dirtyMood.clear();
-  auto h = atHome();
-  h->app().scenes().fields()["selectCat"] = "cat5";
-  for (int visit = 0; visit < 2; ++visit) {
-    goTo(*h, "catPage");
-    goTo(*h, "home");
-    int clouds = 0;
-    for (const auto& child : catObject("cat5").children()) clouds += child->id == "Dirty";
-    EXPECT_EQ(clouds, 1) << "a fresh cloud replaces the one drawn from the registry";
-    expectCountersMatchMarks(*h);
+TEST(Home, TheGameCatComesHomeWithOneDustCloudLeftOutOfTheCount) {
+  struct Case {
+    const char* what;
+    bool dirtyBefore;  // the cat was dirty (and counted) before its run
+  };
+  for (Case c : {Case{"a clean cat", false}, Case{"a dirty cat", true}}) {
+    SCOPED_TRACE(c.what);
+    auto h = launched();
+    h->wait(deferredMs + 100);
+    dirtyMood.clear();
+    if (c.dirtyBefore) dirtyMood["cat5"] = nullptr;
+    h->wait(bootMs - deferredMs);
+    // Other cats may turn dirty meanwhile; cat5 counts only with a cloud of its own.
+    auto expected = [&] { return int(dirtyMood.size() - dirtyMood.count("cat5")) + (c.dirtyBefore ? 1 : 0); };
+    EXPECT_EQ(field(*h, "dirtyCount"), expected());
+    h->app().scenes().fields()["selectCat"] = "cat5";
+    for (int visit = 0; visit < 2; ++visit) {
+      goTo(*h, "catPage");
+      goTo(*h, "home");
+      int clouds = 0;
+      for (const auto& child : catObject("cat5").children()) clouds += child->id == "Dirty";
+      EXPECT_EQ(clouds, 1) << "a fresh cloud replaces the one drawn from the registry";
+      EXPECT_EQ(dirtyMood.count("cat5"), 1u);
+      EXPECT_EQ(field(*h, "dirtyCount"), expected()) << "the game cat's cloud changes no count";
+    }
+    goTo(*h, sceneName::bathroomScene);
+    EXPECT_EQ(field(*h, "dirtyCount"), expected()) << "nor in the bathroom";
   }
 }
 
