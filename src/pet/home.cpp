@@ -72,6 +72,12 @@ void pauseOrResume(const std::string& mode) {
   else if (mode == "resume") engine::app().audio().resume();
 }
 
+// A wearable off the shelf and not worn, with the flight back it is on (0 while it is held).
+struct Lifted {
+  engine::Ref<engine::DisplayObject> item;
+  int flight = 0;
+};
+
 class HomeScene : public engine::Scene, public catLife::Room {
  public:
   HomeScene() : engine::Scene(engine::SceneLife::perVisit), life_(*this, catLife::homePolicy, *this) {}
@@ -350,8 +356,7 @@ class HomeScene : public engine::Scene, public catLife::Room {
   bool onObjectTouch(engine::DisplayObject& object, const engine::TouchEvent& e) {
     engine::Input& input = app().input();
     const bool wearable = roomItems_.count(object.id) && &object == roomItems_[object.id] && object.id != "laser_tool";
-    const auto flight = lifted_.find(&object);
-    const bool lifted = flight != lifted_.end();
+    Lifted* const lifted = liftedOf(object);
     switch (e.phase) {
       case engine::TouchPhase::Began: {
         life_.floorTapGuard() = true;
@@ -363,7 +368,7 @@ class HomeScene : public engine::Scene, public catLife::Room {
           takeFromShelf(object);
         } else if (lifted) {
           // Caught again on its way back to the shelf: it is held as when it was lifted.
-          endFlight(flight->second);
+          endFlight(lifted->flight);
           object.xScale = object.yScale = 1.2;
           object.toFront();
         }
@@ -407,7 +412,7 @@ class HomeScene : public engine::Scene, public catLife::Room {
   void takeFromShelf(engine::DisplayObject& item) {
     const std::string id = item.id;
     view().insert(&item);
-    lifted_[&item] = 0;
+    lifted_.push_back({&item});
     engine::DisplayObject* copy = makeShelfItem(id, itemsLayer_);
     copy->setPosition(shelfSpot(itemRow(id)).x, shelfSpot(itemRow(id)).y);
   }
@@ -444,11 +449,20 @@ class HomeScene : public engine::Scene, public catLife::Room {
     engine::TweenProps props;
     props.x = spot.x, props.y = spot.y, props.time = flyBackMs;
     props.onComplete = [this](engine::DisplayObject* o) {
-      lifted_.erase(o);
+      forgetLifted(o);
       o->removeSelf();
     };
     const int id = transition(&item, std::move(props));
-    if (auto it = lifted_.find(&item); it != lifted_.end()) it->second = id;
+    if (Lifted* l = liftedOf(item)) l->flight = id;
+  }
+
+  Lifted* liftedOf(const engine::DisplayObject& item) {
+    auto it = std::find_if(lifted_.begin(), lifted_.end(), [&](const Lifted& l) { return l.item == &item; });
+    return it == lifted_.end() ? nullptr : &*it;
+  }
+
+  void forgetLifted(const engine::DisplayObject* item) {
+    std::erase_if(lifted_, [&](const Lifted& l) { return !l.item || l.item == item; });
   }
 
   static void endFlight(int& flight) {
@@ -465,9 +479,9 @@ class HomeScene : public engine::Scene, public catLife::Room {
 
   void wear(Cat& cat, engine::DisplayObject& item, const std::string& slot) {
     const std::string seq(cat.sequence());
-    if (auto it = lifted_.find(&item); it != lifted_.end()) {
-      endFlight(it->second);
-      lifted_.erase(it);
+    if (Lifted* l = liftedOf(item)) {
+      endFlight(l->flight);
+      forgetLifted(&item);
     }
     item.data = catsItemsModule::CatIndex{cat.index};  // catNo
     wornItems_[cat.id + slot] = &item;
@@ -601,8 +615,7 @@ class HomeScene : public engine::Scene, public catLife::Room {
   engine::DisplayObject *laser_ = nullptr, *scratcher_ = nullptr, *woolBall_ = nullptr;
   std::map<std::string, engine::DisplayObject*> roomItems_;
   std::map<std::string, engine::Ref<engine::DisplayObject>> wornItems_;  // cat id + slot
-  // Wearables off the shelf and not worn, each with the flight back it is on (0 while held).
-  std::map<engine::DisplayObject*, int> lifted_;
+  std::vector<Lifted> lifted_;  // wearables off the shelf and not worn
   std::vector<Point> laserPath_;
   bool laserMoving_ = false, chaseStarted_ = false;
   int bowlPortions_ = 0;

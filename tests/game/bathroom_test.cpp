@@ -417,13 +417,6 @@ TEST(Bathroom, APillOnAHealthyCatFliesBackToTheBox) {
   EXPECT_EQ(h->findAll("Pill").size(), 1u);
 }
 
-// The pills lying on the first-aid box.
-int pillsOnTheBox(et::Harness& h) {
-  int n = 0;
-  for (engine::DisplayObject* p : h.findAll("Pill")) n += p->parent() && p->parent()->id == "pillsLayer";
-  return n;
-}
-
 TEST(Bathroom, APillCaughtOnItsWayBackLeavesOnePillOnTheBox) {
   auto h = atHome();
   sickMood["cat10"] = nullptr;

@@ -43,6 +43,13 @@ inline void expectCountersMatchMarks(et::Harness& h) {
   EXPECT_EQ(field(h, "dirtyCount"), int(dirtyMood.size()) - uncounted);
 }
 
+// The pills lying on the bathroom's first-aid box.
+inline int pillsOnTheBox(et::Harness& h) {
+  int n = 0;
+  for (engine::DisplayObject* p : h.findAll("Pill")) n += p->parent() && p->parent()->id == "pillsLayer";
+  return n;
+}
+
 inline bool within(const engine::DisplayObject& top, const engine::DisplayObject* o) {
   for (; o; o = o->parent())
     if (o == &top) return true;
