@@ -5,6 +5,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/App.h"
@@ -192,8 +193,8 @@ class BathroomScene : public engine::Scene, public catLife::Room {
     return i;
   }
 
-  void watchTouches(engine::DisplayObject& object) {
-    onTouch(object, [this, o = &object](const engine::TouchEvent& e) { return onObjectTouchBathroom(*o, e); });
+  int watchTouches(engine::DisplayObject& object) {
+    return onTouch(object, [this, o = &object](const engine::TouchEvent& e) { return onObjectTouchBathroom(*o, e); });
   }
 
   // ---------------------------------------------------------------- the build
@@ -221,7 +222,6 @@ class BathroomScene : public engine::Scene, public catLife::Room {
     for (size_t n = 1; n <= prop::catCount; ++n) {
       Cat& cat = life_.lend(*catsLayer_, std::string(prop::catId(n)), int(n));
       cat.object->y = intoBand(random, cat.object->y, 0.65);
-      cat.sprite->play();
       life_.start(cat, true);
       life_.crowding(cat);
     }
@@ -514,6 +514,9 @@ class BathroomScene : public engine::Scene, public catLife::Room {
 
   struct Pill {
     engine::Ref<engine::Sprite> sprite;
+    int touch = 0;                    // its touch listener
+    bool onBox = true;                // it lies on the first-aid box (only one ever does)
+    int flight = 0;                   // its flight back to the box, ended when it is caught
     int eatTimer = 0, cureTimer = 0;  // its own, so two pills in a second both cure
   };
 
@@ -530,20 +533,24 @@ class BathroomScene : public engine::Scene, public catLife::Room {
     s->setPosition(pillRest_.x, pillRest_.y);
     s->play();
     pills_.push_back(Pill{s});
-    watchTouches(*s);
+    pills_.back().touch = watchTouches(*s);
   }
 
   void forget(engine::Sprite* s) {
     pills_.remove_if([s](const Pill& p) { return p.sprite.get() == s || !p.sprite; });
   }
 
+  // A pill taken from the box leaves a new one there; one caught on its way back is only
+  // held again.
   void liftPill(Pill& pill) {
     engine::Sprite* s = pill.sprite.get();
+    catsItemsModule::cancel_transition(pill.flight);
+    pill.flight = 0;
     view().insert(s);
     s->alpha = 1;
     s->pause();
     s->setFrame(4);
-    newPill();
+    if (std::exchange(pill.onBox, false)) newPill();
   }
 
   void dropPill(Pill& pill) {
@@ -563,9 +570,10 @@ class BathroomScene : public engine::Scene, public catLife::Room {
         forget(static_cast<engine::Sprite*>(o));
         o->removeSelf();
       };
-      transition(s, std::move(props));
+      pill.flight = transition(s, std::move(props));
       return;
     }
+    detach(pill.touch);  // swallowed: it lies where it was dropped until it is gone
     Cat& cat = *patient;
     cat.sprite->pause();
     life_.cancelMove(cat);

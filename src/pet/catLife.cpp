@@ -40,10 +40,16 @@ void playSound(const char* file, int times) {
   if (soundOn() && times > 0) engine::app().audio().play(file, times - 1);
 }
 
+int countedClouds() {
+  int counted = 0;
+  for (const auto& [id, cloud] : dirtyMood) counted += state.uncountedClouds.count(id) == 0;
+  return counted;
+}
+
 void syncMoodCounters() {
   shared::sadCount.set(int(heartMood.size()));
   shared::sickCount.set(int(sickMood.size()));
-  shared::dirtyCount.set(int(dirtyMood.size()));
+  shared::dirtyCount.set(countedClouds());
   shared::hungryCount.set(int(foodMood.size()));
 }
 
@@ -133,6 +139,11 @@ void CatLife::giveDustCloud(Cat& cat) {
   syncMoodCounters();
 }
 
+void CatLife::giveGameCatDustCloud(Cat& cat) {
+  if (!isDirty(cat)) state.uncountedClouds.insert(cat.id);
+  giveDustCloud(cat);
+}
+
 void CatLife::giveFoodMark(Cat& cat) {
   if (cat.food) cat.food->removeSelf();
   cat.food = foodMood[cat.id] = engine::Ref<engine::DisplayObject>(
@@ -142,7 +153,10 @@ void CatLife::giveFoodMark(Cat& cat) {
 
 void CatLife::removeFoodMark(Cat& cat) { removeMark(cat.food, foodMood, cat.id); }
 void CatLife::removeSickMark(Cat& cat) { removeMark(cat.sick, sickMood, cat.id); }
-void CatLife::removeDustCloud(Cat& cat) { removeMark(cat.dirty, dirtyMood, cat.id); }
+void CatLife::removeDustCloud(Cat& cat) {
+  state.uncountedClouds.erase(cat.id);
+  removeMark(cat.dirty, dirtyMood, cat.id);
+}
 
 void CatLife::removeMark(engine::Ref<engine::DisplayObject>& mark,
                          std::map<std::string, engine::Ref<engine::DisplayObject>>& registry, const std::string& id) {
@@ -153,6 +167,9 @@ void CatLife::removeMark(engine::Ref<engine::DisplayObject>& mark,
 }
 
 void CatLife::start(Cat& cat, bool bySequence) {
+  // Every room hands the sprites back paused; a cat resumes before it acts, so one whose
+  // first action leaves its sequence as it is ("Hungry" for a sleeping cat) lives on from it.
+  cat.sprite->play();
   if (bySequence) {
     const std::string seq(cat.sequence());
     if (seq == "Walk" || seq == "WalkSad" || seq == "WalkRight" || seq == "WalkSadRight") return playCatAction(cat, "Walk");
@@ -163,10 +180,7 @@ void CatLife::start(Cat& cat, bool bySequence) {
     // chase walk left over) would never end, so the cat draws at once.
     const auto& table = sprites::catSequences;
     auto row = std::find_if(table.begin(), table.end(), [&](const sprites::CatSequence& s) { return s.name == seq; });
-    if (row != table.end() && row->loops != 0) {
-      cat.sprite->play();
-      return;
-    }
+    if (row != table.end() && row->loops != 0) return;
   }
   createCatAction(cat);
 }
@@ -262,7 +276,7 @@ bool CatLife::tryMood(Cat& cat, std::string_view action) {
     return true;
   }
   if (action == "Dirty") {
-    if (!isDirty(cat) && dirtyMood.size() < moodCap && !cat.care.dirtyCatTimer) giveDustCloud(cat);
+    if (!isDirty(cat) && countedClouds() < moodCap && !cat.care.dirtyCatTimer) giveDustCloud(cat);
     return false;
   }
   return false;

@@ -21,7 +21,8 @@
 //
 // Mood counters (sadCount, sickCount, dirtyCount, hungryCount on the scene manager) are
 // written from the mood registries after every change, so each always equals the number
-// of cats that carry that mood's mark.
+// of cats that carry that mood's mark; the one exception is the dust cloud home gives the
+// cat of the platform game, which dirtyCount leaves out.
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +36,7 @@
 #include "engine/display/Ref.h"
 #include "pet/catsItemsModule.h"
 #include "state/globalData.h"
+#include "state/perLaunch.h"
 
 namespace engine {
 class Scene;
@@ -133,9 +135,13 @@ class CatLife {
   Cat& lend(engine::Group& layer, const std::string& id, int index);
   // Gives the cat a fresh dust cloud in place of any it has.
   void giveDustCloud(Cat& cat);
-  // The first action of a cat at the build: a new weighted action, or (bySequence) the
-  // action its sprite's sequence names; a finite sequence that names none plays on, an
-  // endless one draws anew, so no cat is left standing still.
+  // The same for the cat of the platform game, at each build of home: the cloud keeps the
+  // count as it was (a cloud of its own stays counted, a new one is not).
+  void giveGameCatDustCloud(Cat& cat);
+  // The first action of a cat at the build: its sprite resumes, then it draws a new
+  // weighted action or (bySequence) takes the action its sprite's sequence names; a finite
+  // sequence that names none plays on, an endless one draws anew, so no cat is left
+  // standing still.
   void start(Cat& cat, bool bySequence);
   // The crowding rule at the cat's place; true when it walked on.
   bool crowding(Cat& cat);
@@ -232,7 +238,17 @@ class CatLife {
   std::optional<catsItemsModule::Point> ballRest_;  // where the ball hangs when still
 };
 
-// Writes the four mood counters from the registries' sizes.
+// What lasts across the rooms' visits: the dust clouds given to the cat of the platform game
+// on a clean coat, by cat id. They change nothing in the cats' life and no counter holds them.
+struct State {
+  std::set<std::string> uncountedClouds;
+};
+inline PerLaunch<State> state;
+
+// The dust clouds that dirtyCount holds: all but the uncounted ones.
+int countedClouds();
+
+// Writes the four mood counters from the registries.
 void syncMoodCounters();
 
 // The rooms' sounds play only while soundOn of game_data is set; `times` in all.

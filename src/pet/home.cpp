@@ -72,6 +72,12 @@ void pauseOrResume(const std::string& mode) {
   else if (mode == "resume") engine::app().audio().resume();
 }
 
+// A wearable off the shelf and not worn, with the flight back it is on (0 while it is held).
+struct Lifted {
+  engine::Ref<engine::DisplayObject> item;
+  int flight = 0;
+};
+
 class HomeScene : public engine::Scene, public catLife::Room {
  public:
   HomeScene() : engine::Scene(engine::SceneLife::perVisit), life_(*this, catLife::homePolicy, *this) {}
@@ -211,7 +217,7 @@ class HomeScene : public engine::Scene, public catLife::Room {
     for (size_t n = 1; n <= prop::catCount; ++n) {
       const std::string id(prop::catId(n));
       Cat& cat = life_.lend(*catsLayer_, id, int(n));
-      if (id == chosen) life_.giveDustCloud(cat);
+      if (id == chosen) life_.giveGameCatDustCloud(cat);
       if (scatter)
         cat.object->setPosition(random.range(30, int(std::trunc(W_ - 80))),
                                 random.range(int(std::lround(0.42 * H_)), int(std::trunc(H_ - 30))));
@@ -350,7 +356,7 @@ class HomeScene : public engine::Scene, public catLife::Room {
   bool onObjectTouch(engine::DisplayObject& object, const engine::TouchEvent& e) {
     engine::Input& input = app().input();
     const bool wearable = roomItems_.count(object.id) && &object == roomItems_[object.id] && object.id != "laser_tool";
-    const bool lifted = lifted_.count(&object) != 0;
+    Lifted* const lifted = liftedOf(object);
     switch (e.phase) {
       case engine::TouchPhase::Began: {
         life_.floorTapGuard() = true;
@@ -360,6 +366,11 @@ class HomeScene : public engine::Scene, public catLife::Room {
         if (wearable) {
           object.xScale = object.yScale = 1.2;
           takeFromShelf(object);
+        } else if (lifted) {
+          // Caught again on its way back to the shelf: it is held as when it was lifted.
+          endFlight(lifted->flight);
+          object.xScale = object.yScale = 1.2;
+          object.toFront();
         }
         input.setFocus(&object, e.touchId);
         return true;
@@ -401,7 +412,7 @@ class HomeScene : public engine::Scene, public catLife::Room {
   void takeFromShelf(engine::DisplayObject& item) {
     const std::string id = item.id;
     view().insert(&item);
-    lifted_.insert(&item);
+    lifted_.push_back({&item});
     engine::DisplayObject* copy = makeShelfItem(id, itemsLayer_);
     copy->setPosition(shelfSpot(itemRow(id)).x, shelfSpot(itemRow(id)).y);
   }
@@ -430,17 +441,33 @@ class HomeScene : public engine::Scene, public catLife::Room {
     flyBack(item, nullptr);
   }
 
-  // The item flies to its shelf spot and goes (a copy stands there already).
+  // The item flies to its shelf spot and goes (a copy stands there already). The flight of
+  // an item let go is its own: catching or wearing the item ends it.
   void flyBack(engine::DisplayObject& item, Cat* wearer) {
     Point spot = shelfSpot(itemRow(item.id));
     if (wearer) spot.x -= wearer->object->x, spot.y -= wearer->object->y;
     engine::TweenProps props;
     props.x = spot.x, props.y = spot.y, props.time = flyBackMs;
     props.onComplete = [this](engine::DisplayObject* o) {
-      lifted_.erase(o);
+      forgetLifted(o);
       o->removeSelf();
     };
-    transition(&item, std::move(props));
+    const int id = transition(&item, std::move(props));
+    if (Lifted* l = liftedOf(item)) l->flight = id;
+  }
+
+  Lifted* liftedOf(const engine::DisplayObject& item) {
+    auto it = std::find_if(lifted_.begin(), lifted_.end(), [&](const Lifted& l) { return l.item == &item; });
+    return it == lifted_.end() ? nullptr : &*it;
+  }
+
+  void forgetLifted(const engine::DisplayObject* item) {
+    std::erase_if(lifted_, [&](const Lifted& l) { return !l.item || l.item == item; });
+  }
+
+  static void endFlight(int& flight) {
+    catsItemsModule::cancel_transition(flight);
+    flight = 0;
   }
 
   void placeWorn(engine::DisplayObject& item, std::string_view seq) {
@@ -452,7 +479,10 @@ class HomeScene : public engine::Scene, public catLife::Room {
 
   void wear(Cat& cat, engine::DisplayObject& item, const std::string& slot) {
     const std::string seq(cat.sequence());
-    lifted_.erase(&item);
+    if (Lifted* l = liftedOf(item)) {
+      endFlight(l->flight);
+      forgetLifted(&item);
+    }
     item.data = catsItemsModule::CatIndex{cat.index};  // catNo
     wornItems_[cat.id + slot] = &item;
     item.xScale = item.yScale = 1;
@@ -466,8 +496,8 @@ class HomeScene : public engine::Scene, public catLife::Room {
     const engine::Ref<engine::DisplayObject> worn(&item);
     timer(wornMs, [this, index, slot, worn](const engine::TimerEvent&) {
       Cat* c = life_.cat(index);
-      if (!c || !worn) return;
-      flyBack(*worn, c);
+      if (!c) return;
+      if (worn) flyBack(*worn, c);
       wornItems_.erase(c->id + slot);
       slotFlag(*c, slot) = false;
       c->wearItem = c->haveHat || c->haveBowtie || c->haveBunnyear || c->haveMonocle || c->haveBread;
@@ -485,7 +515,7 @@ class HomeScene : public engine::Scene, public catLife::Room {
   void changeCatItemPos(Cat& cat, std::string_view seq) {
     for (std::string_view slot : slots) {
       auto it = wornItems_.find(cat.id + std::string(slot));
-      if (it == wornItems_.end() || !toys_and_hat::offset(seq, it->second->id)) continue;
+      if (it == wornItems_.end() || !it->second || !toys_and_hat::offset(seq, it->second->id)) continue;
       toys_and_hat::getFrameNumber(seq, *it->second);
       placeWorn(*it->second, seq);
     }
@@ -584,8 +614,8 @@ class HomeScene : public engine::Scene, public catLife::Room {
   engine::Group* bowl_ = nullptr;
   engine::DisplayObject *laser_ = nullptr, *scratcher_ = nullptr, *woolBall_ = nullptr;
   std::map<std::string, engine::DisplayObject*> roomItems_;
-  std::map<std::string, engine::DisplayObject*> wornItems_;  // cat id + slot
-  std::set<engine::DisplayObject*> lifted_;                  // wearables off the shelf, not worn
+  std::map<std::string, engine::Ref<engine::DisplayObject>> wornItems_;  // cat id + slot
+  std::vector<Lifted> lifted_;  // wearables off the shelf and not worn
   std::vector<Point> laserPath_;
   bool laserMoving_ = false, chaseStarted_ = false;
   int bowlPortions_ = 0;

@@ -40,17 +40,23 @@ int startCareTimer(const std::string& catId, CareFlag which) {
   if (it == cats.end()) return 0;
   flag(it->second, which) = true;
   engine::Timers& timers = engine::app().timers();
-  const int id = timers.performWithDelay(careTimeMs, onTimer);
-  timers.setData(id, CareTimerData{catId, which});
-  timerTbl[catId] = id;
-  return id;
+  int& running = state.careTimers[catId][size_t(which)];
+  if (running) timers.cancel(running);
+  running = timers.performWithDelay(careTimeMs, onTimer);
+  timers.setData(running, CareTimerData{catId, which});
+  timerTbl[catId] = running;
+  return running;
 }
 
 void onTimer(const engine::TimerEvent& event) {
   const auto* data = std::any_cast<CareTimerData>(&event.data);
   if (!data || data->myParam1.empty()) return;
   auto it = cats.find(data->myParam1);
-  if (it != cats.end()) flag(it->second, data->flag) = false;
+  if (it == cats.end()) return;
+  flag(it->second, data->flag) = false;
+  auto running = state.careTimers.find(data->myParam1);
+  if (running != state.careTimers.end() && running->second[size_t(data->flag)] == event.id)
+    running->second[size_t(data->flag)] = 0;
 }
 
 }  // namespace globalData

@@ -5,7 +5,9 @@
 //
 // A care cooldown: when a room meets a cat's need it sets the matching flag and starts a care
 // timer; 20,000 ms later the timer clears that flag again, wherever the player is by then
-// (the timers belong to no scene and are never cancelled).
+// (the timers belong to no scene). Each cat has one timer per flag: a flag set again while
+// its timer runs starts it afresh, so the flag lasts 20,000 ms from its latest setting.
+#include <array>
 #include <map>
 #include <string>
 
@@ -40,8 +42,10 @@ inline constexpr double careTimeMs = 20000;
 struct State {
   // One record per cat id of prop::catTbl, from load on.
   std::map<std::string, CatRecord> cats;
-  // Cat id to the latest care timer started for that cat (kept, never cancelled).
+  // Cat id to the latest care timer started for that cat.
   std::map<std::string, int> timerTbl;
+  // Cat id to the running care timer of each flag (in CareFlag order; 0 for none).
+  std::map<std::string, std::array<int, 4>> careTimers;
 };
 inline PerLaunch<State> state;
 inline std::map<std::string, CatRecord>& cats = state.cats;
@@ -54,9 +58,10 @@ void load();
 
 bool& flag(CatRecord& cat, CareFlag which);
 
-// A need was met: sets the flag in the cat's record, starts its care timer and keeps the
-// timer in timerTbl. Returns the timer id, or 0 for a cat id that has no record. The room
-// sets the same flag on its own cat object.
+// A need was met: sets the flag in the cat's record, starts its care timer in place of the
+// one that flag of that cat may have running, and keeps the timer in timerTbl. Returns the
+// timer id, or 0 for a cat id that has no record. The room sets the same flag on its own
+// cat object.
 int startCareTimer(const std::string& catId, CareFlag which);
 
 // The callback of every care timer: clears the flag the fired timer was started for, in the

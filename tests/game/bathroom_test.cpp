@@ -263,6 +263,7 @@ TEST(Bathroom, TheLitterBoxAndScratcherLandOffTheTubAndBelowTheirLine) {
 
 TEST(Bathroom, AWashRaisesBubblesByRubsTicksThemAwayAndTheCatHopsOutAndSparkles) {
   auto h = atHome();
+  const bool dirtyOfItsOwn = dirtyMood.count("cat6") != 0;  // else its cloud is the run's, never counted
   shared::selectCat.set("cat6");
   goTo(*h, sceneName::reloadHome);  // the game cat comes home dirty
   ASSERT_EQ(dirtyMood.count("cat6"), 1u);
@@ -284,7 +285,7 @@ TEST(Bathroom, AWashRaisesBubblesByRubsTicksThemAwayAndTheCatHopsOutAndSparkles)
   h->wait(1000 + 20);
   EXPECT_EQ(bubbles(*h), 2);
   EXPECT_EQ(dirtyMood.count("cat6"), 0u);
-  EXPECT_EQ(field(*h, "dirtyCount"), dirtyBefore - 1);
+  EXPECT_EQ(field(*h, "dirtyCount"), dirtyBefore - (dirtyOfItsOwn ? 1 : 0));
   EXPECT_TRUE(globalData::cats.at("cat6").dirtyCatTimer);
   // Let go, the wash pauses with two ticks left.
   h->touch(TouchPhase::Ended, 300, 100);
@@ -303,6 +304,21 @@ TEST(Bathroom, AWashRaisesBubblesByRubsTicksThemAwayAndTheCatHopsOutAndSparkles)
   EXPECT_EQ(h->find("Shiny"), nullptr);
   EXPECT_TRUE(spriteOf("cat6").isPlaying()) << "it goes on with its life";
   expectCountersMatchMarks(*h);
+}
+
+TEST(Bathroom, AWashOfThreeBubblesKeepsTheDirtyFlagTwentySecondsFromItsLastTick) {
+  auto h = inBathroom();
+  seat(*h, "cat4");
+  rub(*h, "cat4", 45);
+  ASSERT_EQ(bubbles(*h), 3);
+  takeShowerOver(*h, "cat4");
+  // Three ticks a second apart, the last one ending the wash: the flag is set four times.
+  ASSERT_TRUE(waitFor(*h, [&] { return bubbles(*h) == 0; }, 4000));
+  const double lastSet = h->app().now();
+  h->touch(TouchPhase::Ended, 300, 100);
+  ASSERT_TRUE(waitFor(*h, [] { return !globalData::cats.at("cat4").dirtyCatTimer; }, globalData::careTimeMs + 1000));
+  EXPECT_NEAR(h->app().now() - lastSet, globalData::careTimeMs, 2 * engine::kFrameMs)
+      << "the flag lasts from its latest setting, not its first";
 }
 
 TEST(Bathroom, TheSoapIsUselessWithoutATubCatAndTheShowerWithoutBubbles) {
@@ -399,6 +415,43 @@ TEST(Bathroom, APillOnAHealthyCatFliesBackToTheBox) {
   EXPECT_NE(sequenceOf("cat9"), "Eat");
   h->wait(520);
   EXPECT_EQ(h->findAll("Pill").size(), 1u);
+}
+
+TEST(Bathroom, APillCaughtOnItsWayBackLeavesOnePillOnTheBox) {
+  auto h = atHome();
+  sickMood["cat10"] = nullptr;
+  ASSERT_TRUE(h->press("Bathroom"));
+  h->wait(settleMs);
+  keepStill(*h, {"cat9", "cat10"});
+  placeStill(*h, "cat9");
+  placeStill(*h, "cat10");
+  h->wait(300);
+  pillOn(*h, "cat9");  // a healthy cat: the pill flies back
+  for (int catchAgain = 1; catchAgain <= 3; ++catchAgain) {
+    SCOPED_TRACE(catchAgain);
+    engine::DisplayObject* flying = nullptr;
+    for (engine::DisplayObject* p : h->findAll("Pill"))
+      if (p->parent() && p->parent()->id != "pillsLayer") flying = p;
+    ASSERT_NE(flying, nullptr);
+    // Caught as soon as it has left the cat behind, well before it reaches the box.
+    auto free = [&] { return h->app().input().hitList(centreOf(*flying).x, centreOf(*flying).y).front() == flying; };
+    ASSERT_TRUE(waitFor(*h, free, bathroom::pillBackMs / 2));
+    const engine::Point p = centreOf(*flying);
+    h->touch(TouchPhase::Began, p.x, p.y);
+    h->frames(2);
+    EXPECT_EQ(pillsOnTheBox(*h), 1);
+    // Held, it follows the finger alone; let go over the healthy cat, it flies back again.
+    const engine::Point to = placeOf(catchAgain < 3 ? "cat9" : "cat10");
+    h->touch(TouchPhase::Moved, to.x, to.y);
+    h->frames(3);
+    EXPECT_DOUBLE_EQ(flying->x, to.x) << "its flight ended when it was caught";
+    h->touch(TouchPhase::Ended, to.x, to.y);
+  }
+  EXPECT_EQ(sequenceOf("cat10"), "Eat") << "the last catch cures the sick cat";
+  h->wait(1100);
+  EXPECT_EQ(sickMood.count("cat10"), 0u);
+  EXPECT_EQ(pillsOnTheBox(*h), 1);
+  EXPECT_EQ(h->findAll("Pill").size(), 1u) << "no pill piled up";
 }
 
 TEST(Bathroom, AHungryCatStaysHungryAndTheCountIsLeftAlone) {

@@ -132,14 +132,21 @@ TEST_F(CareTimerTest, RunsOnWhenTheRoomThatStartedItIsGone) {
   EXPECT_FALSE(isSet("cat1", CareFlag::fedCatTimer));
 }
 
-TEST_F(CareTimerTest, AFlagSetAgainClearsWithItsEarliestTimer) {
+TEST_F(CareTimerTest, AFlagSetAgainLastsFromItsLatestSetting) {
   const int first = globalData::startCareTimer("cat2", CareFlag::dirtyCatTimer);
   app_->advance(5000);
   const int second = globalData::startCareTimer("cat2", CareFlag::dirtyCatTimer);
+  globalData::startCareTimer("cat2", CareFlag::sadCatTimer);  // another flag keeps its own timer
   EXPECT_NE(first, second);
-  EXPECT_EQ(globalData::timerTbl.at("cat2"), second);
+  EXPECT_FALSE(app_->timers().exists(first)) << "one timer per cat and flag";
   app_->advance(15000);
-  EXPECT_FALSE(isSet("cat2", CareFlag::dirtyCatTimer));
+  EXPECT_TRUE(isSet("cat2", CareFlag::dirtyCatTimer)) << "20,000 ms after the first setting";
+  app_->advance(globalData::careTimeMs - 15000 - engine::kFrameMs);
+  EXPECT_TRUE(isSet("cat2", CareFlag::dirtyCatTimer));
+  EXPECT_TRUE(isSet("cat2", CareFlag::sadCatTimer));
+  app_->step();
+  EXPECT_FALSE(isSet("cat2", CareFlag::dirtyCatTimer)) << "20,000 ms after the latest";
+  EXPECT_FALSE(isSet("cat2", CareFlag::sadCatTimer));
 }
 
 TEST_F(CareTimerTest, ATimerWithoutACatChangesNothing) {

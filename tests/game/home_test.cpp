@@ -360,17 +360,33 @@ TEST(Home, APetOfAHappyCatPlaysTheSoundFiveTimes) {
   EXPECT_EQ(globalData::cats.at(cat).petCount, 0) << "only a sad cat counts pets";
 }
 
-TEST(Home, TheGameCatComesHomeWithOneDustCloudCounted) {
-  dirtyMood.clear();
-  auto h = atHome();
-  h->app().scenes().fields()["selectCat"] = "cat5";
-  for (int visit = 0; visit < 2; ++visit) {
-    goTo(*h, "catPage");
-    goTo(*h, "home");
-    int clouds = 0;
-    for (const auto& child : catObject("cat5").children()) clouds += child->id == "Dirty";
-    EXPECT_EQ(clouds, 1) << "a fresh cloud replaces the one drawn from the registry";
-    expectCountersMatchMarks(*h);
+TEST(Home, TheGameCatComesHomeWithOneDustCloudLeftOutOfTheCount) {
+  struct Case {
+    const char* what;
+    bool dirtyBefore;  // the cat was dirty (and counted) before its run
+  };
+  for (Case c : {Case{"a clean cat", false}, Case{"a dirty cat", true}}) {
+    SCOPED_TRACE(c.what);
+    auto h = launched();
+    h->wait(deferredMs + 100);
+    dirtyMood.clear();
+    if (c.dirtyBefore) dirtyMood["cat5"] = nullptr;
+    h->wait(bootMs - deferredMs);
+    // Other cats may turn dirty meanwhile; cat5 counts only with a cloud of its own.
+    auto expected = [&] { return int(dirtyMood.size() - dirtyMood.count("cat5")) + (c.dirtyBefore ? 1 : 0); };
+    EXPECT_EQ(field(*h, "dirtyCount"), expected());
+    h->app().scenes().fields()["selectCat"] = "cat5";
+    for (int visit = 0; visit < 2; ++visit) {
+      goTo(*h, "catPage");
+      goTo(*h, "home");
+      int clouds = 0;
+      for (const auto& child : catObject("cat5").children()) clouds += child->id == "Dirty";
+      EXPECT_EQ(clouds, 1) << "a fresh cloud replaces the one drawn from the registry";
+      EXPECT_EQ(dirtyMood.count("cat5"), 1u);
+      EXPECT_EQ(field(*h, "dirtyCount"), expected()) << "the game cat's cloud changes no count";
+    }
+    goTo(*h, sceneName::bathroomScene);
+    EXPECT_EQ(field(*h, "dirtyCount"), expected()) << "nor in the bathroom";
   }
 }
 
@@ -459,6 +475,72 @@ TEST(Home, AWearableDroppedOnACatSitsByTheTableFollowsTheRunAndGoesBackAfterFift
   EXPECT_EQ(h->findAll("witchhat").size(), 1u);
 }
 
+// The wearable `id` worn by the cat, or nothing.
+engine::DisplayObject* wornBy(const std::string& cat, const std::string& id) {
+  for (const auto& child : catObject(cat).children())
+    if (child->id == id) return child.get();
+  return nullptr;
+}
+
+// A wearable taken from the shelf and let go at `to`.
+void carryFromShelf(et::Harness& h, const std::string& id, engine::Point to) {
+  engine::DisplayObject* item = nullptr;
+  for (engine::DisplayObject* o : h.findAll(id))
+    if (o->parent() && o->parent()->id == "itemsLayer") item = o;
+  ASSERT_NE(item, nullptr) << id << " on the shelf";
+  const engine::Point lift = reach(h, *item);
+  h.touch(TouchPhase::Began, lift.x, lift.y);
+  h.frames(2);
+  h.touch(TouchPhase::Moved, to.x, to.y);
+  h.touch(TouchPhase::Ended, to.x, to.y);
+  h.frames(1);
+}
+
+TEST(Home, AWearableCaughtOnItsFlightBackAndDroppedOnACatIsWornForItsFifteenSeconds) {
+  auto h = atHome();
+  const std::string cat = stillCat(*h);
+  // Let go on the wall, where no cat stands: the bread flies back to the shelf.
+  carryFromShelf(*h, "bread", {0.3 * W_, 0.15 * H_});
+  ASSERT_EQ(wornBy(cat, "bread"), nullptr);
+  engine::DisplayObject* flying = nullptr;
+  for (engine::DisplayObject* o : h->findAll("bread"))
+    if (o->parent() == &h->app().scenes().current()->view()) flying = o;
+  ASSERT_NE(flying, nullptr) << "the bread on its way back";
+  // Caught again a frame later and flicked onto the cat (the finger's last move and its lift
+  // come in one frame) before its flight would have ended.
+  const engine::Point caught = centreOf(*flying);
+  ASSERT_EQ(h->app().input().hitList(caught.x, caught.y).front(), flying);
+  h->touch(TouchPhase::Began, caught.x, caught.y);
+  h->frames(1);
+  const engine::Point onCat = placeOf(cat);
+  h->app().input().queueTouch(TouchPhase::Moved, onCat.x, onCat.y);
+  h->app().input().queueTouch(TouchPhase::Ended, onCat.x, onCat.y);
+  h->frames(1);
+  const double wornAt = h->app().now();
+  const engine::Ref<engine::DisplayObject> bread(wornBy(cat, "bread"));
+  ASSERT_TRUE(bread) << "the cat wears the bread";
+  h->wait(home::flyBackMs + 200);
+  EXPECT_TRUE(bread && bread->parent() == &catObject(cat)) << "it stays on the cat: catching it ended its flight";
+  // The cat goes on living in it: called, it walks, and its bread follows.
+  lullAllBut(cat);
+  const std::optional<engine::Point> far = openFloorAt(*h, cat, 120);
+  ASSERT_TRUE(far);
+  h->tap(far->x, far->y, 2);
+  h->frames(2);
+  EXPECT_TRUE(sequenceOf(cat).rfind("Walk", 0) == 0) << sequenceOf(cat);
+  h->frames(1);
+  EXPECT_TRUE(bread && bread->parent() == &catObject(cat));
+  h->wait(home::wornMs - (h->app().now() - wornAt) + home::flyBackMs + 100);
+  EXPECT_FALSE(bread) << "back on the shelf after fifteen seconds";
+  EXPECT_EQ(h->findAll("bread").size(), 1u);
+  // Its slot is free again: the next bread is worn.
+  lullAllBut(cat);
+  tapCat(*h, cat);  // it stops to be petted (or counts a pet, if it turned sad meanwhile)
+  ASSERT_TRUE(sequenceOf(cat) == "Pet" || sequenceOf(cat) == "SitSad") << sequenceOf(cat);
+  carryFromShelf(*h, "bread", placeOf(cat));
+  EXPECT_NE(wornBy(cat, "bread"), nullptr);
+}
+
 TEST(Home, TheLaserLeavesATrailEveryCatChasesAndTheReleaseEndsIt) {
   auto h = atHome();
   engine::DisplayObject* laser = h->find("laser_tool");
@@ -526,6 +608,52 @@ TEST(Home, AfterASwingTheBallHangsWhereItHung) {
   EXPECT_EQ(ball->rotation, 0);
   EXPECT_EQ(ball->x, rest.x);
   EXPECT_EQ(ball->y, rest.y);
+}
+
+// Every way back into a room hands the cats back paused; one asleep must wake into its life
+// whatever it draws first ("Hungry" for a sleeping cat does nothing by itself).
+TEST(Rooms, CatsHandedBackAsleepActAtEveryEntry) {
+  struct Case {
+    const char* what;
+    const char* from;
+    std::vector<const char*> presses;  // the last one hands the cats back
+    const char* room;
+  };
+  const Case cases[] = {
+      {"the bathroom to home", sceneName::bathroomScene, {"Home"}, sceneName::home},
+      {"the settings over home, closed", sceneName::home, {"Setting", "ExitFromSettings"}, sceneName::home},
+      {"the store over home, closed", sceneName::home, {"Store", "ExitFromStore"}, sceneName::home},
+      {"the cat page from home and back", sceneName::home, {"Cat", "CatPageExit"}, sceneName::home},
+      {"the level selection from home and back", sceneName::home, {"Game", "levelSelPageExit"}, sceneName::home},
+      {"a run back to home", sceneName::gamePlay, {}, sceneName::home},
+      {"home to the bathroom", sceneName::home, {"Bathroom"}, sceneName::bathroomScene},
+      {"the settings over the bathroom, closed", sceneName::bathroomScene, {"Setting", "ExitFromSettings"},
+       sceneName::bathroomScene},
+      {"the cat page from the bathroom and back", sceneName::bathroomScene, {"Cat", "CatPageExit"},
+       sceneName::bathroomScene},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto h = atHome();
+    if (std::string(c.from) != sceneName::home) goTo(*h, c.from);
+    for (int visit = 1; visit <= 3; ++visit) {
+      SCOPED_TRACE(visit);
+      for (size_t k = 0; k + 1 < c.presses.size(); ++k) {
+        ASSERT_TRUE(h->press(c.presses[k])) << c.presses[k];
+        h->wait(settleMs);
+      }
+      for (auto& [id, sprite] : sprites::cat) catsItemsModule::playSequence(sprite.get(), "Sleep");
+      if (c.presses.empty()) {
+        goTo(*h, c.room);
+      } else {
+        ASSERT_TRUE(h->press(c.presses.back()));
+        h->wait(settleMs);
+      }
+      ASSERT_EQ(h->scene(), c.room);
+      for (auto& [id, sprite] : sprites::cat) EXPECT_TRUE(sprite->isPlaying()) << id << " on " << sprite->sequence();
+      if (std::string(c.room) != c.from) goTo(*h, c.from);
+    }
+  }
 }
 
 TEST(Home, CatsHandedBackAfterARunActAtOnce) {

@@ -1,7 +1,8 @@
 // A monkey in each room: random taps, double taps, drags and holds anywhere on the room
 // (the menu column aside) for half an hour of game time on several seeds. No crash, the
-// mood counters never negative, never above five and always equal to the marks, and at the
-// end every cat still acting (the one on the tub seat sits still, as it should).
+// mood counters never negative, never above five and always equal to the marks, one pill on
+// the bathroom's first-aid box, and at the end every cat still acting (the one on the tub
+// seat sits still, as it should).
 //
 // CATGAME_MONKEY_MINUTES sets the game time per run (default 30) and CATGAME_MONKEY_SEEDS
 // the number of seeds (default 3) for longer runs by hand.
@@ -71,6 +72,9 @@ TEST_P(Monkey, RandomTouchesLeaveEveryCatActingAndTheCountersTrue) {
       ASSERT_LE(counter->get(), 5) << counter->name();
     }
     expectCountersMatchMarks(*h);
+    if (room == sceneName::bathroomScene) {
+      ASSERT_EQ(pillsOnTheBox(*h), 1) << "one pill on the box at any time";
+    }
   }
   h->wait(1000);
   const engine::Point seat{W_ / 2 + 50, 0.36 * H_ + 30};

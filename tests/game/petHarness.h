@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "gameHarness.h"
 #include "kit/sprites.h"
+#include "pet/catLife.h"
 #include "state/globalData.h"
 #include "state/globals.h"
 #include "state/tables.h"
@@ -31,12 +32,22 @@ inline engine::Point placeOf(const std::string& cat) { return {catObject(cat).x,
 
 inline int field(et::Harness& h, const char* name) { return h.app().scenes().fields().value(name, -1); }
 
-// Each counter equals the number of cats that carry its mark.
+// Each counter equals the number of cats that carry its mark (the dust cloud home gives the
+// cat of the platform game on a clean coat left out).
 inline void expectCountersMatchMarks(et::Harness& h) {
   EXPECT_EQ(field(h, "sadCount"), int(heartMood.size()));
   EXPECT_EQ(field(h, "sickCount"), int(sickMood.size()));
   EXPECT_EQ(field(h, "hungryCount"), int(foodMood.size()));
-  EXPECT_EQ(field(h, "dirtyCount"), int(dirtyMood.size()));
+  int uncounted = 0;
+  for (const std::string& id : catLife::state.uncountedClouds) uncounted += int(dirtyMood.count(id));
+  EXPECT_EQ(field(h, "dirtyCount"), int(dirtyMood.size()) - uncounted);
+}
+
+// The pills lying on the bathroom's first-aid box.
+inline int pillsOnTheBox(et::Harness& h) {
+  int n = 0;
+  for (engine::DisplayObject* p : h.findAll("Pill")) n += p->parent() && p->parent()->id == "pillsLayer";
+  return n;
 }
 
 inline bool within(const engine::DisplayObject& top, const engine::DisplayObject* o) {
