@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -143,6 +144,7 @@ TEST_P(KillPoints, AStopAtAnyStepLeavesTheChangeWholeOrNotAtAll) {
   const Tables before = relaunch();
   ASSERT_NE(before, after) << "the change changes nothing";
   ASSERT_GT(steps, 2u);
+  std::printf("%s: stopped at each of %llu steps\n", flow.name, static_cast<unsigned long long>(steps));
   for (std::uint64_t stop = 1; stop <= steps && !HasFailure(); ++stop) {
     SCOPED_TRACE(std::string(flow.name) + ", stopped at step " + std::to_string(stop) + " of " + std::to_string(steps));
     play(flow, stop);
