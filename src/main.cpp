@@ -1,4 +1,5 @@
 // The game's binary: a window to play in, or the headless harness driven by a script.
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -121,6 +122,8 @@ int runHeadless(const CommandLine& cl, Setup setup) {
     std::fprintf(stderr, "catgame: progress cannot be saved: %s\n", why.c_str());
     return kBadSetup;
   }
+  // Ctrl-C or SIGTERM ends the run at its next frame, its temporary folder removed.
+  et::endOnSignals();
   et::Harness harness(std::move(options));
 
   int rc = 0;
@@ -145,6 +148,12 @@ int runHeadless(const CommandLine& cl, Setup setup) {
     rc = kFailed;
   }
   return rc;
+}
+
+// A headless run ended by a signal; its code is the shell's for it.
+int interrupted(int signal) {
+  std::fprintf(stderr, "catgame: ended by %s\n", signal == SIGINT ? "SIGINT" : "SIGTERM");
+  return 128 + signal;
 }
 
 // The parser's messages (and --help) as it prints them, but with the bytes of the
@@ -179,7 +188,11 @@ int main(int argc, char** argv) {
     return kBadSetup;
   }
   try {
-    return cl.headlessAsked() ? runHeadless(cl, std::move(setup)) : runWindow(cl, std::move(setup));
+    if (!cl.headlessAsked()) return runWindow(cl, std::move(setup));
+    const int rc = runHeadless(cl, std::move(setup));
+    return et::interruptedBy() ? interrupted(et::interruptedBy()) : rc;
+  } catch (const et::Interrupted& e) {
+    return interrupted(e.signal);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "catgame: %s\n", e.what());
     return kFailed;

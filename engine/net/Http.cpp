@@ -376,15 +376,15 @@ std::string percentEncode(std::string_view text) {
   return out;
 }
 
-bool isSafeServiceAddress(std::string_view address) {
+std::string unsafeServiceAddress(std::string_view address) {
   auto startsWith = [&](std::string_view prefix) {
     if (address.size() < prefix.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i)
       if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i]) return false;
     return true;
   };
-  if (startsWith("https://")) return address.size() > 8;
-  if (!startsWith("http://")) return false;
+  if (startsWith("https://")) return address.size() > 8 ? "" : "it names no host";
+  if (!startsWith("http://")) return "it is neither https nor plain http";
   // The authority is everything up to the path, query or fragment. It must be the loopback
   // host itself, with at most a port of digits: "127.0.0.1:80@example.org" names the user
   // "127.0.0.1" at the host example.org.
@@ -393,12 +393,19 @@ bool isSafeServiceAddress(std::string_view address) {
   for (std::string_view host : {"127.0.0.1", "localhost", "[::1]"}) {
     if (!authority.starts_with(host)) continue;
     const std::string_view after = authority.substr(host.size());
-    if (after.empty()) return true;
+    if (after.empty()) return "";
+    if (after.find('@') != std::string_view::npos) break;  // another host
     const std::string_view port = after.substr(1);
-    return after[0] == ':' && !port.empty() && port.size() <= 5 &&
-           std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (after[0] == ':' && !port.empty() && port.size() <= 5 &&
+        std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return "";
+    // What follows is the address's own path run into the host: "http://127.0.0.1:8765"
+    // with the path "app/key/..." put right after it.
+    return "its loopback host is not followed by a port and \"/\" (a base address must end in \"/\")";
   }
-  return false;
+  return "plain http goes to a loopback host only";
 }
+
+bool isSafeServiceAddress(std::string_view address) { return unsafeServiceAddress(address).empty(); }
 
 }  // namespace engine

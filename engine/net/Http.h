@@ -73,6 +73,10 @@ std::string percentEncode(std::string_view text);
 // True for an address a secret may travel to: https (whose certificates Http checks), or
 // plain http to a loopback host (127.0.0.1, localhost, [::1]) only.
 bool isSafeServiceAddress(std::string_view address);
+// Why `address` is not such an address, without quoting it (it may carry a key): "it is
+// neither https nor plain http", "plain http goes to a loopback host only", "its loopback
+// host is not followed by a port and \"/\" ..."; "" when it is one.
+std::string unsafeServiceAddress(std::string_view address);
 
 class Http {
  public:

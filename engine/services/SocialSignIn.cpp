@@ -39,8 +39,8 @@ std::vector<std::string> textList(const nlohmann::json& value) {
 void SocialSignIn::setIdentityAddress(const std::string& address) {
   address_.clear();
   if (address.empty()) return;
-  if (!isSafeServiceAddress(address)) {
-    log::warn(area, "the identity address is neither https nor loopback: the sign-in stays off");
+  if (const std::string why = unsafeServiceAddress(address); !why.empty()) {
+    log::warn(area, "the identity address cannot be used (" + why + "): the sign-in stays off");
     return;
   }
   address_ = address;

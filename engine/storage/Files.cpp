@@ -9,7 +9,6 @@
 #include <cstring>
 
 namespace engine::files {
-namespace {
 
 const char* kindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "a folder";
@@ -19,6 +18,8 @@ const char* kindOf(mode_t mode) {
   if (S_ISSOCK(mode)) return "a socket";
   return "not a plain file";
 }
+
+namespace {
 
 ReadResult refused(std::string why) {
   ReadResult r;

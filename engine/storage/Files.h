@@ -4,10 +4,15 @@
 // socket or a folder is refused without waiting on it, and so is a file longer than the
 // limit, so a name that points at /dev/zero or at a pipe nobody writes to can neither hang
 // the launch nor fill the memory.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 
 namespace engine::files {
+
+// What a file of that mode is, for a message: "a folder", "a FIFO", "a character device"...
+const char* kindOf(mode_t mode);
 
 inline constexpr std::size_t maxReadBytes = std::size_t(1) << 20;  // 1 MiB
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -22,6 +23,39 @@ namespace {
 
 // In the record of a pending change, beside the tables by name: the names of the private ones.
 constexpr const char* kPrivateKey = ".private";
+
+// See storeSteps in the header.
+struct Steps {
+  std::atomic<std::uint64_t> stopAt{0};
+  std::atomic<std::uint64_t> taken{0};
+  std::atomic<bool> stopped{false};
+};
+Steps steps;
+
+// Whether a step that changes the folder may be taken; false (errno EIO) from the step a
+// test stopped at on.
+bool takeStep() {
+  if (!steps.stopped) {
+    const std::uint64_t n = ++steps.taken;
+    if (steps.stopAt == 0 || n < steps.stopAt) return true;
+    steps.stopped = true;
+  }
+  errno = EIO;
+  return false;
+}
+
+// A file made or written after the stop would be a change no killed process makes.
+bool mayWrite() {
+  if (!steps.stopped) return true;
+  errno = EIO;
+  return false;
+}
+
+int unlinkStep(const std::string& path) { return takeStep() ? ::unlink(path.c_str()) : -1; }
+int renameStep(const std::string& from, const std::string& to) {
+  return takeStep() ? ::rename(from.c_str(), to.c_str()) : -1;
+}
+int fsyncStep(int fd) { return takeStep() ? ::fsync(fd) : -1; }
 
 std::string errnoText(int err) { return std::strerror(err); }
 
@@ -54,7 +88,7 @@ class Fd {
 // has then still happened, so that is no failure.
 void syncDir(const std::string& dir) {
   Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() >= 0) ::fsync(fd.get());
+  if (fd.get() >= 0) fsyncStep(fd.get());
 }
 
 bool exists(const std::string& path) {
@@ -65,6 +99,14 @@ bool exists(const std::string& path) {
 bool isFolder(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Mode 0600 for a regular file; anything else (a link, a FIFO, a folder) is left as it is,
+// and a link is never followed.
+void makePrivate(const std::string& path) {
+  struct stat st;
+  if (mayWrite() && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 07777) != 0600)
+    ::chmod(path.c_str(), 0600);
 }
 
 bool isTable(const nlohmann::json& value) { return value.is_object() || value.is_array(); }
@@ -100,6 +142,16 @@ bool processIsAlive(std::uint64_t pid) {
 
 }  // namespace
 
+namespace storeSteps {
+void stopAt(std::uint64_t n) {
+  steps.stopAt = n;
+  steps.taken = 0;
+  steps.stopped = false;
+}
+std::uint64_t taken() { return steps.taken; }
+bool stopped() { return steps.stopped; }
+}  // namespace storeSteps
+
 TableStore::TableStore(std::string dir) : dir_(std::move(dir)) {}
 
 std::string TableStore::checkName(const std::string& name) {
@@ -127,7 +179,7 @@ bool TableStore::ensureDir(std::string* error) const {
     partial /= part;
     const std::string p = partial.string();
     // A folder that exists may refuse a mkdir for want of write access to its parent.
-    if (::mkdir(p.c_str(), 0700) == 0 || errno == EEXIST || isFolder(p)) continue;
+    if (isFolder(p) || (mayWrite() && (::mkdir(p.c_str(), 0700) == 0 || errno == EEXIST))) continue;
     if (errno == ENAMETOOLONG) {
       setError(error, "the save folder " + dir_.substr(0, 60) + "... is a path too long for the system (" +
                           std::to_string(dir_.size()) + " characters)");
@@ -146,6 +198,7 @@ bool TableStore::ensureDir(std::string* error) const {
 int TableStore::createTemp(const std::string& name, mode_t mode, std::string& temp) {
   // The temporary name starts with '.', which no table name may, so it never hides a table.
   int fd = -1;
+  if (!mayWrite()) return fd;
   for (int attempt = 0; attempt < 5 && fd < 0; ++attempt) {
     temp = dir_ + "/." + name + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++tempCounter_);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
@@ -181,14 +234,14 @@ bool TableStore::writeAtomically(const std::string& name, const std::string& tex
   Fd fd(fdNumber);
   const auto fail = [&](const char* step) {
     const int err = errno;
-    ::unlink(temp.c_str());
+    unlinkStep(temp);
     setError(error, "cannot save " + name + ": " + step + ": " + errnoText(err));
     return false;
   };
   if (!writeAll(fd.get(), text)) return fail("write failed");
-  if (::fsync(fd.get()) != 0) return fail("flush failed");
+  if (fsyncStep(fd.get()) != 0) return fail("flush failed");
   if (fd.close() != 0) return fail("close failed");
-  if (::rename(temp.c_str(), target.c_str()) != 0) return fail("replacing the old file failed");
+  if (renameStep(temp, target) != 0) return fail("replacing the old file failed");
   syncDir(dir_);
   return true;
 }
@@ -254,7 +307,7 @@ bool TableStore::finishPending(std::string* error) {
   for (const TableWrite& w : pending_)
     if (!writeTable(w, error)) return false;
   const std::string record = dir_ + "/" + pendingFile;
-  if (::unlink(record.c_str()) != 0 && errno != ENOENT) {
+  if (unlinkStep(record) != 0 && errno != ENOENT) {
     setError(error, "cannot remove " + record + ": " + errnoText(errno));
     return false;
   }
@@ -269,7 +322,7 @@ void TableStore::removeStaleTemporaries() {
     const std::string file = entry.path().filename().string();
     const std::optional<std::uint64_t> owner = temporaryOwner(file);
     if (!owner || processIsAlive(*owner) || !entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
-    if (::unlink(entry.path().c_str()) == 0)
+    if (unlinkStep(entry.path().string()) == 0)
       log::info("store", "removed " + file + ", left behind by an earlier run");
     else
       log::warn("store", "cannot remove " + file + ", left behind by an earlier run: " + errnoText(errno));
@@ -300,7 +353,7 @@ void TableStore::recover() {
   }
   if (!whole || writes.empty()) {
     log::warn("store", record + " " + why + "; dropped, the change it began is lost");
-    ::unlink(record.c_str());
+    unlinkStep(record);
     syncDir(dir_);
     return;
   }
@@ -355,7 +408,7 @@ std::optional<nlohmann::json> TableStore::load(const std::string& name) {
   return std::nullopt;
 }
 
-std::string TableStore::keepAside(const std::string& name) {
+std::string TableStore::keepAside(const std::string& name, bool privateFile) {
   const std::string path = pathOf(name);
   if (path.empty() || !exists(path)) return "";
   // The copies there are, oldest first.
@@ -370,9 +423,17 @@ std::string TableStore::keepAside(const std::string& name) {
   std::sort(copies.begin(), copies.end());
   const std::uint64_t next = copies.empty() ? 1 : copies.back() + 1;
   // Room for the new copy. A copy that cannot be removed (a folder kept aside) stays.
-  for (size_t i = 0; i + keptCopies <= copies.size(); ++i) ::unlink((path + ".bad-" + std::to_string(copies[i])).c_str());
+  for (size_t i = 0; i < copies.size(); ++i) {
+    const std::string copy = path + ".bad-" + std::to_string(copies[i]);
+    if (i + keptCopies <= copies.size())
+      unlinkStep(copy);
+    else if (privateFile)
+      makePrivate(copy);  // an older build kept copies with the mode they had
+  }
+  // Private before it moves, so that no copy of a login is ever readable by others.
+  if (privateFile) makePrivate(path);
   const std::string aside = path + ".bad-" + std::to_string(next);
-  const int err = exists(aside) ? EEXIST : ::rename(path.c_str(), aside.c_str()) != 0 ? errno : 0;
+  const int err = exists(aside) ? EEXIST : renameStep(path, aside) != 0 ? errno : 0;
   if (err != 0) {
     notKeptAside_.insert(name);
     log::warn("store", "cannot keep " + path + " aside: " + errnoText(err) + "; it is not written over in this run");

@@ -26,6 +26,7 @@
 // missing parent folders; an existing folder's mode is left as it is.
 #include <sys/types.h>
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -55,6 +56,20 @@ struct TableWrite {
   nlohmann::json table;  // an object or an array; null saves nothing
   bool privateFile = false;
 };
+
+// For tests: the steps by which the stores of this process change their folders (each
+// fsync of a file or a folder, each rename and each unlink), counted in the order they are
+// taken. Told to stop at step n, the stores leave that step and everything after it
+// undone (no file is created, written or removed any more), so the folder is what a
+// process killed just before that step leaves behind; a test then launches the game
+// again on it. The game itself never sets a stop.
+namespace storeSteps {
+// Counts from 0 again and stops at step n (1 the first); 0 never stops.
+void stopAt(std::uint64_t n);
+// The steps taken (or reached, for the one stopped at) since the last stopAt.
+std::uint64_t taken();
+bool stopped();
+}  // namespace storeSteps
 
 class TableStore {
  public:
@@ -102,7 +117,9 @@ class TableStore {
   // that at most keptCopies remain. Returns the new path, or "" when there is no such file,
   // the name is refused, or the rename fails. After a failed rename every save of `name` is
   // refused for the rest of this store's life, so the damaged file is never written over.
-  std::string keepAside(const std::string& name);
+  // `privateFile` (a file that held a login): the copy, and the older copies kept, are
+  // readable and writable by the user alone (mode 0600), whatever mode the file had.
+  std::string keepAside(const std::string& name, bool privateFile = false);
 
   // Whether tables can be saved: makes the folder as the first save would, then creates and
   // removes a temporary file in it. On failure gives false and *error saying why (the

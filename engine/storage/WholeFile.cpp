@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/storage/Files.h"
+
 namespace engine {
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -22,25 +24,37 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 bool writeWholeFile(const std::string& path, std::string_view bytes, std::string* error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+  const auto refuse = [&](const std::string& why) {
+    if (error) *error = "cannot write " + path + ": " + why;
     return false;
-  }
+  };
+  const auto notRegular = [&](mode_t mode) {
+    return refuse(std::string("it is ") + files::kindOf(mode) + ", not a regular file");
+  };
   struct stat st {};
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return notRegular(st.st_mode);
+  // O_NONBLOCK: should a FIFO take the file's place meanwhile, opening it does not wait for
+  // a reader; nothing is truncated before the file is known to be regular.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) return refuse(errno == ENXIO ? "it is a FIFO, not a regular file" : std::strerror(errno));
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const mode_t mode = st.st_mode;
+    ::close(fd);
+    return notRegular(mode);
+  }
   const char* failed = nullptr;
   int err = 0;
-  if (!writeAll(fd, bytes)) {
+  if (::ftruncate(fd, 0) != 0) {
+    failed = "truncating the old file failed", err = errno;
+  } else if (!writeAll(fd, bytes)) {
     failed = "write failed", err = errno;
-  } else if (regular && ::fsync(fd) != 0) {
+  } else if (::fsync(fd) != 0) {
     failed = "flush failed", err = errno;
   }
   if (::close(fd) != 0 && !failed) failed = "close failed", err = errno;
   if (!failed) return true;
-  if (regular) ::unlink(path.c_str());
-  if (error) *error = "cannot write " + path + ": " + failed + ": " + std::strerror(err);
-  return false;
+  ::unlink(path.c_str());
+  return refuse(std::string(failed) + ": " + std::strerror(err));
 }
 
 }  // namespace engine

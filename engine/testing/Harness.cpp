@@ -1,5 +1,7 @@
 #include "engine/testing/Harness.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -188,7 +190,23 @@ Harness::OwnedFolder::~OwnedFolder() {
   fs::remove_all(path, ec);
 }
 
+namespace {
+volatile sig_atomic_t arrivedSignal = 0;
+void noteSignal(int signal) { arrivedSignal = signal; }
+}  // namespace
+
+void endOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = noteSignal;
+  action.sa_flags = SA_RESETHAND;  // the second one ends the process
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM}) ::sigaction(signal, &action, nullptr);
+}
+
+int interruptedBy() { return arrivedSignal; }
+
 void Harness::step() {
+  if (const int signal = arrivedSignal) throw Interrupted{signal};
   Http& http = app_->http();
   if (http.busy() && !http.waitIdle(httpSettleMs_))
     log::warn("harness", "a request is still unanswered after " + std::to_string(int(httpSettleMs_)) +

@@ -42,6 +42,19 @@ struct HarnessOptions {
   std::function<void(App&)> boot;
 };
 
+// A headless run ended by SIGINT or SIGTERM (see endOnSignals). No std::exception, so that
+// nothing that reports the game's own failures holds it up on its way out.
+struct Interrupted {
+  int signal;
+};
+
+// From now on SIGINT and SIGTERM end a harness's run at its next frame: the frame throws
+// Interrupted, so the harness, its app and its temporary save folder go as the stack
+// unwinds. A second signal ends the process at once, as it would without this.
+void endOnSignals();
+// The signal that arrived since endOnSignals, or 0.
+int interruptedBy();
+
 class Harness {
  public:
   // Throws std::runtime_error when the config file cannot be read or a save folder cannot
@@ -54,7 +67,7 @@ class Harness {
   const App& app() const { return *app_; }
   const std::string& saveDir() const { return app_->config().saveDir; }
 
-  // --- time
+  // --- time. Every frame throws Interrupted once a signal has arrived (see endOnSignals).
   void frames(int n);
   // Steps frames until `ms` more milliseconds of clock have passed; nothing for ms <= 0.
   void wait(double ms);

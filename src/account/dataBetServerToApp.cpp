@@ -57,11 +57,11 @@ std::string text(const json& t, const char* field) {
 }
 
 // The full reset's tables with loaders, in the order of their loaders func1 .. func6.
-void resetProgress() {
+void resetProgress(prop::Change& change) {
   for (prop::Table t :
        {prop::Table::purchase, prop::Table::level_data, prop::Table::save_complete_level,
         prop::Table::game_data, prop::Table::personalDetailTbl, prop::Table::saveTblIdDetails}) {
-    prop::reset(t);
+    change.setDefaults(t);
   }
 }
 
@@ -195,16 +195,19 @@ bool isRecord(const json& r) {
 
 void resetDataAfterLogout(std::string_view mode) {
   serverInterface::dropSequence();
-  // The login goes first: nothing re-creates it, so there is no saved login until the next
-  // sign-in (and the next launch saves it empty).
-  prop::clear(prop::Table::loginDetails);
+  // One change: a crash leaves the device reset whole or not at all. The login is cleared:
+  // nothing re-creates it, so there is no saved login until the next sign-in (and the next
+  // launch saves it empty).
+  prop::Change change;
+  change.clear(prop::Table::loginDetails);
   if (mode == "logout") {
-    prop::reset(prop::Table::personalDetailTbl);
+    change.setDefaults(prop::Table::personalDetailTbl);
+    change.save();
     return;
   }
-  resetProgress();
-  prop::saveTempTbl = {{"diffCredit", 0}};
-  prop::save(prop::Table::saveTempTbl);
+  resetProgress(change);
+  change.edit(prop::Table::saveTempTbl) = {{"diffCredit", 0}};
+  change.save();
   // Signed out: the profile overlay must offer the connect button again.
   shared::loginSuccess.set(false);
 }

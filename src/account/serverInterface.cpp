@@ -279,8 +279,8 @@ void send(const Kind* kind, const json& params, const std::string& address) {
     if (state.sequence == 0) state.sequence = state.nextSequence++;
     sequence = state.sequence;
   }
-  if (!engine::isSafeServiceAddress(address)) {
-    engine::log::warn(area, "the backend address is neither https nor loopback: nothing is sent");
+  if (const std::string why = engine::unsafeServiceAddress(address); !why.empty()) {
+    engine::log::warn(area, "the backend address cannot be used (" + why + "): nothing is sent");
     if (kind->step != Step::alone && !state.answering) state.sequence = 0;
     return;
   }

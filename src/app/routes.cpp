@@ -94,11 +94,10 @@ void rewardedVideo() {
   adUnit::adShow("rewardedVideo");
 }
 
-// Sets a one-time flag of save_data; true only the first time.
-bool markOnce(const char* flag) {
+// Sets a one-time flag of save_data in `change`; true only the first time.
+bool markOnce(prop::Change& change, const char* flag) {
   if (prop::save_data.value(flag, false)) return false;
-  prop::save_data[flag] = true;
-  prop::save(prop::Table::save_data);
+  change.edit(prop::Table::save_data)[flag] = true;
   return true;
 }
 
@@ -114,7 +113,8 @@ void rate() {
     }
   }
   engine::app().native().showRatingPopup(store);
-  markOnce("rate_to_app");
+  prop::Change change;
+  if (markOnce(change, "rate_to_app")) change.save();
 }
 
 // The social page. The 500 credits are for visiting it, so they are paid only when the page
@@ -125,8 +125,11 @@ void like() {
     engine::log::warn("createWidget", "the social page (social.pageUrl) could not be opened");
     return;
   }
-  if (!markOnce("like_fb_page")) return;
-  prop::addCredits(likeReward);
+  // The flag and its credits as one change: paid exactly when the flag is set.
+  prop::Change change;
+  if (!markOnce(change, "like_fb_page")) return;
+  change.addCredits(likeReward);
+  change.save();
   changeAfterOverlay();
 }
 

@@ -33,8 +33,8 @@ constexpr double wholeTolerance = 1e-9;
 
 // Entry n (1-based) of a per-level list of game_data, raised to `value` when that beats it;
 // a whole value is kept as a whole number, as the defaults are.
-bool raise(const char* list, int n, double value) {
-  json& entry = prop::game_data[list][size_t(n - 1)];
+bool raise(json& gameData, const char* list, int n, double value) {
+  json& entry = gameData[list][size_t(n - 1)];
   if (!(entry.get<double>() < value)) return false;
   if (value == std::trunc(value) && std::abs(value) < 1e15) entry = std::int64_t(value);
   else entry = value;
@@ -186,23 +186,28 @@ Result resultOf(bool finished, double distance, double totalLevelDistance) {
 }
 
 void saveRun(int selectLevel, bool finished, double distance, const Result& result) {
-  prop::addCredits(result.credits);
+  // One change: a crash leaves the run paid, its bests kept and its level checked and the
+  // next one unlocked, all together or none of it.
+  prop::Change change;
+  change.addCredits(result.credits);
   if (selectLevel < 1 || selectLevel > int(prop::levelCount)) {
     engine::log::warn("gameover", "no level number " + std::to_string(selectLevel) + ": only the credits are kept");
+    change.save();
     return;
   }
   // Each best on its own: the percentages also come from the backend's record (the
   // distances never do), and the course length follows the content height, so a run can
   // beat the best share without beating the best distance.
-  const bool farther = raise("distances", selectLevel, distance);
-  const bool larger = raise("distances_perc", selectLevel, result.percent);
-  if (farther || larger) prop::save(prop::Table::game_data);
-  if (!finished) return;
-  prop::save_complete_level[std::string(prop::levelId(size_t(selectLevel)))] = true;
-  json& unlock = prop::level_data["unlock"];
-  if (selectLevel < int(prop::levelCount)) unlock[std::string(prop::levelId(size_t(selectLevel) + 1))] = true;
-  unlock[std::string(prop::levelId(1))] = true;
-  prop::save({prop::Table::save_complete_level, prop::Table::level_data});
+  const bool farther = raise(prop::game_data, "distances", selectLevel, distance);
+  const bool larger = raise(prop::game_data, "distances_perc", selectLevel, result.percent);
+  if (farther || larger) change.edit(prop::Table::game_data);
+  if (finished) {
+    change.edit(prop::Table::save_complete_level)[std::string(prop::levelId(size_t(selectLevel)))] = true;
+    json& unlock = change.edit(prop::Table::level_data)["unlock"];
+    if (selectLevel < int(prop::levelCount)) unlock[std::string(prop::levelId(size_t(selectLevel) + 1))] = true;
+    unlock[std::string(prop::levelId(1))] = true;
+  }
+  change.save();
 }
 
 void registerScene() {

@@ -41,13 +41,13 @@ struct Result {
 // Without a course length (0 or less) nothing was run: 0 %, unless finished.
 Result resultOf(bool finished, double distance, double totalLevelDistance);
 
-// Saves what the run gained, each changed table written whole at once:
-//   1. the credits into totalCredit and diffCredit (prop::addCredits: both files, as one
-//      change, also for 0 credits);
+// Saves what the run gained, every changed table in one change (prop::Change), so that a
+// crash leaves all of it saved or none:
+//   1. the credits into totalCredit and diffCredit (both files, also for 0 credits);
 //   2. each best the run beats, on its own: the distance in `distances`, the percent in
-//      `distances_perc` (game_data.json, once for both);
+//      `distances_perc` (game_data.json);
 //   3. on a finish only: the level marked complete, the next level (if any) and level01
-//      unlocked (save_complete_level.json and level_data.json as one change).
+//      unlocked (save_complete_level.json and level_data.json).
 // Level numbers outside 1 to 11 keep only the credits.
 void saveRun(int selectLevel, bool finished, double distance, const Result& result);
 

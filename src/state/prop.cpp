@@ -77,6 +77,12 @@ bool allBooleans(const json& t, const auto& ids) {
   return true;
 }
 
+bool booleansWherePresent(const json& t, const auto& ids) {
+  for (std::string_view id : ids)
+    if (!absentOr(t, id, &json::is_boolean)) return false;
+  return true;
+}
+
 bool elevenNumbers(const json& t, std::string_view key) {
   auto it = t.find(key);
   if (it == t.end() || !it->is_array() || it->size() != levelCount) return false;
@@ -104,19 +110,15 @@ bool validPurchase(const json& t) {
          hasCredit(t, "totalCredit");
 }
 
+// A level without an unlock flag shows an open card.
 bool validLevelData(const json& t) {
-  return t.is_object() && has(t, "unlock", &json::is_object) && allBooleans(t["unlock"], levelTbl);
+  return t.is_object() && has(t, "unlock", &json::is_object) && booleansWherePresent(t["unlock"], levelTbl);
 }
 
 bool validSaveCompleteLevel(const json& t) { return t.is_object() && allBooleans(t, levelTbl); }
 
 // Levels without a tutorial are simply absent.
-bool validIsPlayingFirstTime(const json& t) {
-  if (!t.is_object()) return false;
-  for (std::string_view id : levelTbl)
-    if (!absentOr(t, id, &json::is_boolean)) return false;
-  return true;
-}
+bool validIsPlayingFirstTime(const json& t) { return t.is_object() && booleansWherePresent(t, levelTbl); }
 
 bool validSaveData(const json& t) {
   return t.is_object() && has(t, "like_fb_page", &json::is_boolean) &&
@@ -137,7 +139,7 @@ bool validSaveTblIdDetails(const json& t) {
 // Keeps a bad file for a person to look at. False when it could not be moved: the store
 // then refuses every save of it in this run, so the caller must not try.
 bool setAside(const SavedFile& r, std::string_view why) {
-  const std::string aside = engine::app().store().keepAside(std::string(r.file));
+  const std::string aside = engine::app().store().keepAside(std::string(r.file), r.privateFile);
   if (aside.empty()) {
     engine::log::warn("prop", std::string(r.file) + " " + std::string(why) +
                                   " and could not be kept aside; using defaults, and the file is left as it is"
@@ -149,27 +151,52 @@ bool setAside(const SavedFile& r, std::string_view why) {
   return true;
 }
 
+// Adds to `t` every field of `defaults` it lacks, in nested objects too; gives whether
+// it added any. Fields it has are left as they are, of whatever type.
+bool fillMissing(json& t, const json& defaults) {
+  if (!t.is_object() || !defaults.is_object()) return false;
+  bool added = false;
+  for (const auto& [key, value] : defaults.items()) {
+    auto it = t.find(key);
+    if (it == t.end()) {
+      t[key] = value;
+      added = true;
+    } else {
+      added = fillMissing(*it, value) || added;
+    }
+  }
+  return added;
+}
+
 // Load-or-create of one saved table.
 void loadOrCreate(const SavedFile& r) {
   engine::LoadResult loaded = engine::app().store().loadDetailed(std::string(r.file));
   json& t = table(r.table);
   bool writeDefaults = true;
   switch (loaded.status) {
-    case engine::LoadStatus::Table:
+    case engine::LoadStatus::Table: {
+      // A field that is missing is taken from the defaults; only a table that still lacks
+      // its shape then (a field of the wrong type or length) is thrown away.
+      const bool filled = !r.valid(loaded.table) && fillMissing(loaded.table, r.defaults());
       if (r.valid(loaded.table)) {
         t = std::move(loaded.table);
+        if (filled) engine::log::info("prop", std::string(r.file) + " lacked fields; they were filled from the defaults");
         // Written again private: an older build left the login readable by others.
-        if (r.privateFile) save(r.table);
+        if (filled || r.privateFile) save(r.table);
         return;
       }
       writeDefaults = setAside(r, "has fields of the wrong type or length");
       break;
+    }
     case engine::LoadStatus::Corrupt:
       // The store's message says why without quoting the file (the login file holds a token).
       writeDefaults = setAside(r, "cannot be used (" + loaded.error + ")");
       break;
-    case engine::LoadStatus::Absent:
-    case engine::LoadStatus::Nothing: break;
+    case engine::LoadStatus::Nothing:
+      // Only the files that are cleared are ever saved with nothing.
+      if (!r.clearable) writeDefaults = setAside(r, "holds null where a table belongs");
+      break;
+    case engine::LoadStatus::Absent: break;
   }
   t = r.defaults();
   if (writeDefaults) save(r.table);
@@ -178,29 +205,29 @@ void loadOrCreate(const SavedFile& r) {
 }  // namespace
 
 // Mirrors the table of saved files row for row; the order is the load order.
-//   table                       file                        loader   private
+//   table                       file                        loader   private  clearable
 //     defaults                  shape
 // clang-format off
 const std::array<SavedFile, 10> savedFiles = {{
-    {Table::saveTempTbl,         "SaveTempTbl.json",         nullptr, false,
+    {Table::saveTempTbl,         "SaveTempTbl.json",         nullptr, false,   false,
        defaultSaveTempTbl,       validSaveTempTbl},
-    {Table::personalDetailTbl,   "personaldetail.json",      func5,   false,
+    {Table::personalDetailTbl,   "personaldetail.json",      func5,   false,   false,
        emptyTable,               validPersonalDetail},
-    {Table::loginDetails,        "login_details.json",       nullptr, true,
+    {Table::loginDetails,        "login_details.json",       nullptr, true,    true,
        emptyTable,               validLoginDetails},
-    {Table::purchase,            "User_Properties.json",     func1,   false,
+    {Table::purchase,            "User_Properties.json",     func1,   false,   false,
        defaultPurchase,          validPurchase},
-    {Table::level_data,          "level_data.json",          func2,   false,
+    {Table::level_data,          "level_data.json",          func2,   false,   false,
        defaultLevelData,         validLevelData},
-    {Table::save_complete_level, "save_complete_level.json", func3,   false,
+    {Table::save_complete_level, "save_complete_level.json", func3,   false,   false,
        defaultSaveCompleteLevel, validSaveCompleteLevel},
-    {Table::isPlayingFirstTime,  "FirstTimePlay.json",       nullptr, false,
+    {Table::isPlayingFirstTime,  "FirstTimePlay.json",       nullptr, false,   false,
        defaultIsPlayingFirstTime, validIsPlayingFirstTime},
-    {Table::save_data,           "save_data.json",           nullptr, false,
+    {Table::save_data,           "save_data.json",           nullptr, false,   false,
        defaultSaveData,          validSaveData},
-    {Table::game_data,           "game_data.json",           func4,   false,
+    {Table::game_data,           "game_data.json",           func4,   false,   false,
        defaultGameData,          validGameData},
-    {Table::saveTblIdDetails,    "saveTblIdDetails.json",    func6,   false,
+    {Table::saveTblIdDetails,    "saveTblIdDetails.json",    func6,   false,   false,
        defaultSaveTblIdDetails,  validSaveTblIdDetails},
 }};
 // clang-format on
@@ -238,18 +265,27 @@ void func4() { loadOrCreate(row(Table::game_data)); }
 void func5() { loadOrCreate(row(Table::personalDetailTbl)); }
 void func6() { loadOrCreate(row(Table::saveTblIdDetails)); }
 
-bool save(Table t) {
-  const SavedFile& r = row(t);
-  std::string error;
-  if (engine::app().store().save(std::string(r.file), table(t), &error, r.privateFile)) return true;
-  engine::log::warn("prop", "could not save " + std::string(r.file) + ": " + error);
-  return false;
-}
+bool save(Table t) { return save({t}); }
 
 bool save(std::initializer_list<Table> tables) {
+  Change change;
+  for (Table t : tables) change.edit(t);
+  return change.save();
+}
+
+json& Change::edit(Table t) {
+  if (std::find(tables_.begin(), tables_.end(), t) == tables_.end()) tables_.push_back(t);
+  return table(t);
+}
+
+void Change::setDefaults(Table t) { edit(t) = row(t).defaults(); }
+
+void Change::clear(Table t) { edit(t) = nullptr; }
+
+bool Change::save() {
   std::vector<engine::TableWrite> writes;
   std::string names;
-  for (Table t : tables) {
+  for (Table t : tables_) {
     const SavedFile& r = row(t);
     writes.push_back({std::string(r.file), table(t), r.privateFile});
     names += (names.empty() ? "" : " and ") + std::string(r.file);
@@ -258,25 +294,6 @@ bool save(std::initializer_list<Table> tables) {
   if (engine::app().store().saveTogether(writes, &error)) return true;
   engine::log::warn("prop", "could not save " + names + ": " + error);
   return false;
-}
-
-bool clear(Table t) {
-  const SavedFile& r = row(t);
-  table(t) = nullptr;
-  std::string error;
-  if (engine::app().store().saveNothing(std::string(r.file), &error, r.privateFile)) return true;
-  engine::log::warn("prop", "could not clear " + std::string(r.file) + ": " + error);
-  return false;
-}
-
-void reset(Table t) {
-  const SavedFile& r = row(t);
-  if (clear(t)) {
-    r.loader();
-    return;
-  }
-  table(t) = r.defaults();
-  save(t);
 }
 
 bool isCredit(const json& value) {
@@ -297,17 +314,26 @@ std::int64_t creditsAt(const json& t, std::string_view key) {
   return 0;
 }
 
-void add(json& t, std::string_view key, std::int64_t amount) {
-  const std::int64_t sum = creditsAt(t, key) + std::clamp(amount, -2 * creditLimit, 2 * creditLimit);
-  t[std::string(key)] = std::clamp(sum, -creditLimit, creditLimit);
+// How much of `amount` the credits at `key` can take before they pass the end of the range.
+std::int64_t room(const json& t, std::string_view key, std::int64_t amount) {
+  const std::int64_t now = creditsAt(t, key);
+  return std::clamp(now + std::clamp(amount, -2 * creditLimit, 2 * creditLimit), -creditLimit, creditLimit) - now;
 }
 
 }  // namespace
 
+void Change::addCredits(std::int64_t amount) {
+  json& total = edit(Table::purchase);
+  json& diff = edit(Table::saveTempTbl);
+  const std::int64_t paid = room(diff, "diffCredit", room(total, "totalCredit", amount));
+  total["totalCredit"] = creditsAt(total, "totalCredit") + paid;
+  diff["diffCredit"] = creditsAt(diff, "diffCredit") + paid;
+}
+
 bool addCredits(std::int64_t amount) {
-  add(purchase, "totalCredit", amount);
-  add(saveTempTbl, "diffCredit", amount);
-  return save({Table::saveTempTbl, Table::purchase});
+  Change change;
+  change.addCredits(amount);
+  return change.save();
 }
 
 std::string userToken() {

@@ -6,21 +6,31 @@
 //   prop::game_data["soundOn"] = false;
 //   prop::save(prop::Table::game_data);
 //
-// A change that spans tables is saved as one (save with a list of tables); credits change
-// only through addCredits, which keeps totalCredit and diffCredit together.
+// A change that spans tables is saved as one, through a Change:
 //
-// A file is read at launch (load) and again only by its loader (func1 .. func6) after a
-// reset or a log-out. A file that is absent, or was last saved with nothing, is created with
-// its defaults. A file that cannot be read or decoded (see engine::LoadStatus::Corrupt), or
-// whose fields have the wrong type or length, is kept aside in the save folder (renamed; the
-// store keeps the newest few copies) and replaced by its defaults, so every table in memory
-// has the shape its readers rely on.
+//   prop::Change change;
+//   change.edit(prop::Table::save_data)["like_fb_page"] = true;
+//   change.addCredits(500);
+//   change.save();
+//
+// Credits change only through addCredits (of a Change, or alone), which keeps totalCredit
+// and diffCredit together.
+//
+// A file is read at launch (load) and again only by its loader (func1 .. func6). A file
+// that is absent is created with its defaults, and so is login_details.json after it was
+// cleared (saved with nothing). A table that lacks a field its readers need gets that
+// field from the defaults and is saved so. A file that cannot be read or decoded (see
+// engine::LoadStatus::Corrupt), that holds `null` where the game never saves nothing, or
+// whose fields have the wrong type or length, is kept aside in the save folder (renamed;
+// the store keeps the newest few copies) and replaced by its defaults, so every table in
+// memory has the shape its readers rely on.
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "state/perLaunch.h"
 #include "state/tables.h"
@@ -73,6 +83,7 @@ struct SavedFile {
   std::string_view file;                 // the file in the save folder
   void (*loader)();                      // func1 .. func6, or nullptr: made at load only
   bool privateFile;                      // readable by the user alone (it holds a login)
+  bool clearable;                        // saved with nothing by the log-out and the erase
   nlohmann::json (*defaults)();          // the whole table of a first start
   bool (*valid)(const nlohmann::json&);  // the shape its readers rely on
 };
@@ -100,19 +111,31 @@ void func6();  // saveTblIdDetails
 // store cannot write it; the table in memory stays as it is and the old file stays whole.
 bool save(Table table);
 
-// Sets the table to nothing and saves nothing under its file, so that its loader builds
-// the defaults again. The resets of the account module rely on it.
-// False (and a warning in the log) when the file could not be cleared.
-bool clear(Table table);
-
-// Clears the table and runs its loader, so the table holds its first-start defaults. When
-// the file cannot be cleared its old content must not come back through the loader: the
-// defaults then take the table's place in memory and are saved if the store allows.
-void reset(Table table);
-
 // Writes the tables as one change: after a crash at any instant the next launch finds all of
 // them saved or none (see TableStore::saveTogether). False and a warning as for save.
 bool save(std::initializer_list<Table> tables);
+
+// A change of one or more tables, made in memory and saved as one: the tables it touched
+// are written together (TableStore::saveTogether), so after a crash at any instant the
+// next launch finds every one of them changed or none. Every change that writes more than
+// one table is made through a Change.
+class Change {
+ public:
+  // The table, to be changed in place; it is saved with the change.
+  nlohmann::json& edit(Table table);
+  // The table's first-start defaults take its place.
+  void setDefaults(Table table);
+  // The table becomes nothing and is saved with nothing (only login_details.json is).
+  void clear(Table table);
+  // Adds `amount` to totalCredit and diffCredit (see prop::addCredits).
+  void addCredits(std::int64_t amount);
+  // Saves every table touched, as one. False (and a warning) when it could not be saved;
+  // the tables in memory hold the change all the same.
+  bool save();
+
+ private:
+  std::vector<Table> tables_;  // touched, each once, in the order of first touch
+};
 
 // --- credits: `totalCredit` of purchase and `diffCredit` of saveTempTbl
 //
@@ -123,10 +146,12 @@ inline constexpr std::int64_t creditLimit = 999'999'999;
 
 bool isCredit(const nlohmann::json& value);
 
-// Adds `amount` to totalCredit and to diffCredit, each stopping at the end of the range it
-// would pass, and saves User_Properties.json and SaveTempTbl.json as one change. Every
-// reward goes through here. False (and a warning) when the change could not be saved; the
-// tables in memory hold the new credits all the same.
+// Adds `amount` to totalCredit and to diffCredit and saves User_Properties.json and
+// SaveTempTbl.json as one change. Both halves move by the same amount: where either would
+// pass the end of the range, both stop short by as much, so the change not yet synced is
+// never more than the balance gained. Every reward goes through here or through a Change.
+// False (and a warning) when the change could not be saved; the tables in memory hold the
+// new credits all the same.
 bool addCredits(std::int64_t amount);
 
 // The saved session token, or "" when there is no login (also while loginDetails is absent).

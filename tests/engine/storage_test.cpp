@@ -16,6 +16,7 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/TableStore.h"
+#include "engine/storage/WholeFile.h"
 
 using engine::LoadStatus;
 using engine::TableStore;
@@ -202,6 +203,57 @@ TEST_F(StoreTest, FailedSaveReportsAndKeepsTheOldFile) {
     else
       EXPECT_TRUE(fs::exists(oldFile / "inside"));
   }
+}
+
+// A screenshot or a dump: written whole to a regular file, or refused with the reason, never
+// waited on, and nothing half-written left.
+TEST_F(StoreTest, AWholeFileGoesToARegularFileOnly) {
+  fs::create_directories(root / "out");
+  const fs::path fifo = root / "out" / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(root / "out" / "old.json") << std::string(100, 'o');
+  fs::create_directories(root / "out" / "folder");
+  rlimit oldLimit{};
+  getrlimit(RLIMIT_FSIZE, &oldLimit);
+  struct Case {
+    std::string path;
+    std::string says;  // "" written
+    bool small = false;  // under a file size limit
+  };
+  const Case cases[] = {
+      {(root / "out" / "new.json").string(), ""},
+      {(root / "out" / "old.json").string(), ""},
+      {fifo.string(), ": it is a FIFO, not a regular file"},
+      {"/dev/null", ": it is a character device, not a regular file"},
+      {(root / "out" / "folder").string(), ": it is a folder, not a regular file"},
+      {(root / "out" / "none" / "x.json").string(), ": No such file or directory"},
+      {(root / "out" / "big.json").string(), ": write failed: File too large", true},
+  };
+  const std::string bytes(8192, 'b');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (c.small) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit small{4096, oldLimit.rlim_max};
+      setrlimit(RLIMIT_FSIZE, &small);
+    }
+    std::string error;
+    const bool written = engine::writeWholeFile(c.path, bytes, &error);
+    if (c.small) {
+      setrlimit(RLIMIT_FSIZE, &oldLimit);
+      std::signal(SIGXFSZ, SIG_DFL);
+    }
+    EXPECT_EQ(written, c.says.empty()) << error;
+    if (c.says.empty()) {
+      EXPECT_EQ(read(c.path), bytes);
+    } else {
+      EXPECT_EQ(error, "cannot write " + c.path + c.says);
+    }
+    if (c.small) {
+      EXPECT_FALSE(fs::exists(c.path)) << "half a file was left";
+    }
+  }
+  EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
 }
 
 // The launch check of the save folder: each folder no save could go to is named with the

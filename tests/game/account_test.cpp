@@ -579,6 +579,18 @@ TEST(AccountFailures, PlainHttpGoesToLoopbackOnly) {
                               "http://127.0.0.1:80@example.org/", "http://localhost:@example.org", "http://[::1]:x/"})
     EXPECT_FALSE(engine::isSafeServiceAddress(address)) << address;
   EXPECT_EQ(engine::percentEncode("a/b?c d"), "a%2Fb%3Fc%20d");
+  // Each refusal says what is wrong.
+  const std::string noSlash = "its loopback host is not followed by a port and \"/\" (a base address must end in \"/\")";
+  const std::pair<const char*, std::string> reasons[] = {
+      {"ftp://x/", "it is neither https nor plain http"},
+      {"https://", "it names no host"},
+      {"http://example.org/", "plain http goes to a loopback host only"},
+      {"http://127.0.0.1:80@example.org/", "plain http goes to a loopback host only"},
+      {"http://127.0.0.1:8765APP-ID/KEY/users/login", noSlash},
+      {"http://localhostAPP-ID/KEY/users/login", noSlash},
+      {"http://127.0.0.1:8765/APP-ID/KEY/users/login", ""},
+  };
+  for (const auto& [address, why] : reasons) EXPECT_EQ(engine::unsafeServiceAddress(address), why) << address;
 
   // A backend on plain http elsewhere gets nothing: no session check, no sign-in.
   LocalBackend unused;
@@ -592,6 +604,16 @@ TEST(AccountFailures, PlainHttpGoesToLoopbackOnly) {
   h->wait(settleMs);
   EXPECT_TRUE(h->app().http().log().empty());
   EXPECT_TRUE(h->press("Sub_Exit"));
+
+  // A loopback base address without its "/" is told as that.
+  h.reset();
+  auto slashless = atHome(accountOptions(unused, folder.path.string(), "http://127.0.0.1:" + std::to_string(unused.port())));
+  ::testing::internal::CaptureStderr();
+  serverInterface::dataSent("login", {{"login", "a@example.org"}, {"password", "x"}});
+  slashless->wait(settleMs);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("the backend address cannot be used (" + noSlash + "): nothing is sent"), std::string::npos) << log;
+  EXPECT_TRUE(slashless->app().http().log().empty());
 }
 
 TEST(AccountFailures, AddressValuesArePercentEncoded) {

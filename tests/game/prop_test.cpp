@@ -233,18 +233,23 @@ TEST_F(PropTest, ABadFileAtLaunchIsKeptAsideAndReplacedByDefaults) {
                             "soundOn": true})"},
       {"game_data.json", R"({"distances": [0,0,0,0,0,0,0,0,0,0,0], "distances_perc": [0,0,0,0,0,0,0,0,0,0,0],
                             "soundOn": "yes"})"},
-      {"User_Properties.json", R"({"cat1": true, "totalCredit": 5})"},
+      {"game_data.json", "null"},
+      {"User_Properties.json", R"({"cat1": "yes", "totalCredit": 5})"},
       {"User_Properties.json", R"([true, true])"},
-      {"level_data.json", R"({"unlock": {"level01": true}})"},
+      {"User_Properties.json", "null"},
       {"level_data.json", R"({"unlock": ["level01"]})"},
+      {"level_data.json", R"({"unlock": {"level01": true, "level02": 1}})"},
       {"save_complete_level.json", R"({"level01": 1, "level02": false})"},
       {"FirstTimePlay.json", R"({"level01": "true"})"},
-      {"save_data.json", R"({"like_fb_page": false, "bathroomHelpFirst": false})"},
+      {"FirstTimePlay.json", "null"},
+      {"save_data.json", R"({"like_fb_page": false, "bathroomHelpFirst": "no"})"},
       {"SaveTempTbl.json", R"({"diffCredit": null})"},
+      {"SaveTempTbl.json", "null"},
       {"SaveTempTbl.json", R"(17)"},
       {"personaldetail.json", R"({"code": "12345678"})"},
       {"login_details.json", R"({"user-token": 42})"},
       {"saveTblIdDetails.json", R"({"unlock_data_tbl": "REC-1"})"},
+      {"saveTblIdDetails.json", "null"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ": " + c.contents);
@@ -256,6 +261,71 @@ TEST_F(PropTest, ABadFileAtLaunchIsKeptAsideAndReplacedByDefaults) {
     EXPECT_EQ(read(std::string(c.file) + ".bad-1"), c.contents);
     for (const FileDefault& f : kFirstStart) EXPECT_EQ(readJson(f.file), f.contents) << f.file;
   }
+}
+
+// A field that is missing is taken from the defaults, and the rest of the table stays; a
+// level without an unlock flag keeps it absent (its card shows open).
+TEST_F(PropTest, ATableThatLacksFieldsKeepsTheOthersAndGetsTheDefaults) {
+  struct Case {
+    const char* file;
+    const char* contents;
+    const char* filled;  // the table loaded and saved
+  };
+  json purchase = kPurchase;
+  purchase.erase("cat7");
+  purchase.erase("laser_tool");
+  purchase["totalCredit"] = 640;
+  json purchaseFilled = kPurchase;
+  purchaseFilled["totalCredit"] = 640;
+  const std::string purchaseText = purchase.dump(), purchaseFilledText = purchaseFilled.dump();
+  const Case cases[] = {
+      {"User_Properties.json", purchaseText.c_str(), purchaseFilledText.c_str()},
+      {"User_Properties.json", R"({"totalCredit": 640})", purchaseFilledText.c_str()},
+      {"level_data.json", R"({"unlock": {"level01": true, "level02": true}})",
+       R"({"unlock": {"level01": true, "level02": true}})"},
+      {"level_data.json", R"({})", R"({"unlock": {"level01": true, "level02": false, "level03": false,
+         "level04": false, "level05": false, "level06": false, "level07": false, "level08": false,
+         "level09": false, "level10": false, "level11": false}})"},
+      {"save_complete_level.json", R"({"level01": true})", R"({"level01": true, "level02": false, "level03": false,
+         "level04": false, "level05": false, "level06": false, "level07": false, "level08": false,
+         "level09": false, "level10": false, "level11": false})"},
+      {"save_data.json", R"({"like_fb_page": true})",
+       R"({"like_fb_page": true, "rate_to_app": false, "bathroomHelpFirst": false})"},
+      {"game_data.json", R"({"distances_perc": [0,0,40,0,0,0,0,0,0,0,0]})",
+       R"({"distances": [0,0,0,0,0,0,0,0,0,0,0], "distances_perc": [0,0,40,0,0,0,0,0,0,0,0], "soundOn": true})"},
+      {"SaveTempTbl.json", R"({"note": 1})", R"({"note": 1, "diffCredit": 0})"},
+      {"saveTblIdDetails.json", R"({"levels_percentage_tbl": {}})",
+       R"({"unlock_data_tbl": {}, "levels_percentage_tbl": {}})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.contents);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    write(c.file, c.contents);
+    prop::load();
+    const json filled = json::parse(c.filled);
+    EXPECT_EQ(readJson(c.file), filled);
+    EXPECT_FALSE(fs::exists(dir_ / (std::string(c.file) + ".bad-1")));
+    startApp();
+    prop::load();
+    for (const prop::SavedFile& r : prop::savedFiles)
+      if (r.file == c.file) {
+        EXPECT_EQ(prop::table(r.table), filled);
+      }
+  }
+}
+
+// Every copy of a file that held a login is readable by the user alone, whatever mode the
+// damaged file or an older copy had.
+TEST_F(PropTest, ADamagedLoginIsKeptAsidePrivate) {
+  write("login_details.json.bad-1", R"({"user-token": "OLD"})");
+  fs::permissions(dir_ / "login_details.json.bad-1", fs::perms(0644));
+  write("login_details.json", R"({"user-token": 42})");
+  fs::permissions(dir_ / "login_details.json", fs::perms(0644));
+  prop::load();
+  EXPECT_EQ(read("login_details.json.bad-2"), R"({"user-token": 42})");
+  for (const char* file : {"login_details.json", "login_details.json.bad-1", "login_details.json.bad-2"})
+    EXPECT_EQ(mode(file), 0600u) << file;
 }
 
 TEST_F(PropTest, ACorruptLoginIsNeverQuotedInTheLog) {
@@ -380,8 +450,8 @@ TEST_F(PropTest, SavedCreditsAreWholeNumbersWithinTheRange) {
   }
 }
 
-// A reward adds to both sides of the balance, stops at the range's end, and reaches both
-// files.
+// A reward adds to both sides of the balance, both stop together at the range's end, and it
+// reaches both files.
 TEST_F(PropTest, CreditsAreAddedToBothTablesAndStopAtTheRangeEnd) {
   struct Case {
     json total, diff;
@@ -391,9 +461,12 @@ TEST_F(PropTest, CreditsAreAddedToBothTablesAndStopAtTheRangeEnd) {
   const Case cases[] = {
       {0, 0, 100, 100, 100},
       {120, -30, 500, 620, 470},
-      {999999950, 999999990, 100, 999999999, 999999999},
-      {2147483600, 0, 100, 999999999, 100},          // set in memory beyond the range
-      {json(18446744073709551615u), 0, 1, 999999999, 1},
+      // Where either side would pass the end, both stop by as much.
+      {999999950, 10, 100, 999999999, 59},
+      {999999950, 999999990, 100, 999999959, 999999999},
+      {-999999950, -10, -100, -999999999, -59},
+      {2147483600, 0, 100, 999999999, 0},            // set in memory beyond the range
+      {json(18446744073709551615u), 0, 1, 999999999, 0},
       {-999999999, -999999999, -1, -999999999, -999999999},
       {nullptr, 5, 100, 100, 105},                   // absent or no number counts as 0
   };

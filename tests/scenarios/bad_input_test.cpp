@@ -3,6 +3,7 @@
 // exit code (1 a failed run, 2 a bad setup, other codes the command-line parser's own).
 // None may hang, crash, fall through to a window or leave a half-written file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
@@ -33,6 +34,8 @@ TEST_F(BadInputTable, EachEndsWithAClearMessage) {
   const std::string script = dir + "/s.script";
   const std::string shot = dir + "/shot.png";
   const std::string strip = tmp_.write("strip.json", R"({"device": {"pixels": [16384, 1]}})").string();
+  const std::string fifo = dir + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   // clang-format off
   const BadInput cases[] = {
       // --- screen sizes: a thin strip once made a canvas of gigabytes, or an empty PNG
@@ -69,12 +72,17 @@ TEST_F(BadInputTable, EachEndsWithAClearMessage) {
       {"a folder as the screenshot", {"--screenshot", dir}, 2, {"--screenshot '" + dir + "' is a folder"}},
       {"garbage bytes in a script", {}, 1, {script + ":1: unknown command '\\x01\\xfe\\x1b[2J'"},
        "\x01\xfe\x1b[2J 3\n"},
-      {"a shot to a full disk", {}, 1, {"screenshot '/dev/full' failed", "No space left on device"},
+      // Outputs are regular files: a device or a FIFO is refused, never waited on.
+      {"a shot to a device", {}, 1, {"screenshot '/dev/full' failed", "it is a character device, not a regular file"},
        "shot /dev/full\n"},
-      {"a dump to a full disk", {}, 1, {"cannot write /dev/full", "No space left on device"},
+      {"a dump to a device", {}, 1, {"cannot write /dev/full: it is a character device, not a regular file"},
        "dump /dev/full\n"},
-      {"--screenshot to a full disk", {"--screenshot", "/dev/full"}, 1, {"No space left on device"}},
-      {"--dump to a full disk", {"--dump", "/dev/full"}, 1, {"No space left on device"}},
+      {"--screenshot to a device", {"--screenshot", "/dev/full"}, 1, {"it is a character device, not a regular file"}},
+      {"--dump to a device", {"--dump", "/dev/full"}, 1, {"it is a character device, not a regular file"}},
+      {"a shot to a FIFO", {}, 1, {"cannot write " + fifo + ": it is a FIFO, not a regular file"}, "shot " + fifo + "\n"},
+      {"a dump to a FIFO", {}, 1, {"cannot write " + fifo + ": it is a FIFO, not a regular file"}, "dump " + fifo + "\n"},
+      {"--screenshot to a FIFO", {"--screenshot", fifo}, 1, {"cannot write " + fifo + ": it is a FIFO"}},
+      {"--dump to a FIFO", {"--dump", fifo}, 1, {"cannot write " + fifo + ": it is a FIFO"}},
       // --- the save folder
       {"a save folder that is a file", {"--headless", "--save-dir", plain}, 2,
        {"progress cannot be saved: the save folder " + plain + " is not a folder"}},

@@ -4,6 +4,8 @@
 // run wrote is left lying about, and the two halves of the balance (totalCredit and
 // diffCredit) are equal and never fall.
 //
+// A signal that ends a headless run leaves nothing behind either.
+//
 // CI runs the short form. By hand: CATGAME_KILLS=1000 for the long form, and
 // CATGAME_KILL_SEED=N to repeat the instants of an earlier run (each run prints its seed).
 #include <gtest/gtest.h>
@@ -19,7 +21,9 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/app/Log.h"
 #include "engine/storage/TableStore.h"
@@ -130,6 +134,46 @@ TEST_F(KillLoop, SavesNeverCorruptAndCreditsNeverSplit) {
     credits = now;
   }
   std::printf("%d kills (CATGAME_KILL_SEED=%u): %lld credits saved\n", done, seed, credits);
+}
+
+// Ctrl-C or SIGTERM ends a headless run at its next frame, with the shell's code for the
+// signal, and the temporary save folder it made is gone.
+TEST_F(KillLoop, ASignalEndsAHeadlessRunAndRemovesItsFolder) {
+  std::ofstream long_(dir_ / "long.script");
+  for (int i = 0; i < 2000; ++i) long_ << "wait 600000\n";
+  long_.close();
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
+    const fs::path temporary = dir_ / ("tmp-" + std::to_string(signal));
+    fs::create_directories(temporary);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+      if (std::string_view(*e).rfind("TMPDIR=", 0) != 0) env.push_back(*e);
+    env.push_back("TMPDIR=" + temporary.string());
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string script = (dir_ / "long.script").string();
+    const char* argv[] = {binary_.c_str(), "--script", script.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, binary_.c_str(), &actions, nullptr, const_cast<char**>(argv), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // Once its save folder is there the game runs its script.
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
+    while (fs::is_empty(temporary) && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(fs::is_empty(temporary)) << "no save folder was made";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the run did not end by itself";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    EXPECT_TRUE(fs::is_empty(temporary)) << "the temporary save folder was left behind";
+  }
 }
 
 }  // namespace
