@@ -15,7 +15,8 @@
 // Where it stalls, a hand-made ".furthest" file (a hop to a star it missed, say) and
 // CATGAME_SCHEDULE_RESUME=0 go on from there; ScheduleTrace below prints a schedule frame by
 // frame and, with CATGAME_TRACE_OBJECTS=1, where the course's pieces, stars, portals, pads and
-// obstacles stand. Levels 8 and 11 were found that way, from their first few touches.
+// obstacles stand. Levels 8 and 11 were found that way, from their first few touches, and
+// level 3 past the gap after run 31, where the cat drops from run 31 into its 2nd-jump star.
 #include <gtest/gtest.h>
 
 #include <algorithm>
