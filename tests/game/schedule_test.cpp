@@ -15,7 +15,8 @@
 // Where it stalls, a hand-made ".furthest" file (a hop to a star it missed, say) and
 // CATGAME_SCHEDULE_RESUME=0 go on from there; ScheduleTrace below prints a schedule frame by
 // frame and, with CATGAME_TRACE_OBJECTS=1, where the course's pieces, stars, portals, pads and
-// obstacles stand. Levels 8 and 11 were found that way, from their first few touches.
+// obstacles stand. Levels 8 and 11 were found that way, from their first few touches, and
+// level 3 past the gap after run 31, where the cat drops from run 31 into its 2nd-jump star.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -497,8 +498,8 @@ TEST(ScheduleSearch, DISABLED_FindsAndStoresASchedulePerLevelAndHeight) {
     }
 }
 
-// Screenshots of each level at its start, in the middle of its course and at its results,
-// on both screens, played from the stored schedules:
+// Screenshots of each level at its start, in the middle of its course, at chosen frames and
+// at its results, on both screens, played from the stored schedules (or without a touch):
 //   CATGAME_SHOT_DIR=/tmp/shots ./catgame_tests --gtest_also_run_disabled_tests
 //     --gtest_filter='RunScreens.*'
 TEST(RunScreens, DISABLED_StartMiddleAndResultsOfEachLevel) {
@@ -506,8 +507,16 @@ TEST(RunScreens, DISABLED_StartMiddleAndResultsOfEachLevel) {
   ASSERT_NE(dir, nullptr);
   for (int level : searchLevels())
     for (int height : {320, 360}) {
-      const auto s = readSchedule(scheduleDir() / scheduleName(level, height));
+      // CATGAME_SHOT_UNTOUCHED=1 plays the run without a touch.
+      const auto s = std::getenv("CATGAME_SHOT_UNTOUCHED") ? std::nullopt
+                                                            : readSchedule(scheduleDir() / scheduleName(level, height));
       const Schedule schedule = s ? *s : Schedule{level, height, {}};
+      // CATGAME_SHOT_FRAMES="73 80" adds pictures at those frames.
+      std::set<int> extra;
+      if (const char* env = std::getenv("CATGAME_SHOT_FRAMES")) {
+        std::istringstream in(env);
+        for (int f; in >> f;) extra.insert(f);
+      }
       const std::string name = scheduleName(level, height);
       const std::string base = std::string(dir) + "/" + name.substr(0, name.size() - std::string(".json").size());
       // How long the run is, then the same run again with a picture at its start and middle.
@@ -521,6 +530,7 @@ TEST(RunScreens, DISABLED_StartMiddleAndResultsOfEachLevel) {
       playSchedule(*h, schedule, maxRunFrames, true, [&](int f) {
         if (f == 20) h->shot(base + "_start.png");
         if (f == middle) h->shot(base + "_middle.png");
+        if (extra.count(f)) h->shot(base + "_frame" + std::to_string(f) + ".png");
       });
       h->shot(base + "_results.png");
     }
