@@ -284,16 +284,19 @@ void send(const Kind* kind, const json& params, const std::string& address) {
     if (kind->step != Step::alone && !state.answering) state.sequence = 0;
     return;
   }
+  const std::string name = kind->name;
   engine::HttpRequest request;
   request.method = kind->method;
   request.url = address;
   request.headers = {{"Content-Type", "application/json"}, {"Accept-Language", "en-US"}, {"application-type", "REST"}};
   if (kind->userToken) request.headers.emplace_back("user-token", prop::userToken());
   request.body = params.dump();
+  // The log-out ends the session: sent twice, the second would be refused and keep the
+  // player signed in on the device.
+  request.once = name == "logout";
   // How long an exchange may take before it counts as timed out ("backend.timeoutMs").
   request.timeoutMs = engine::app().settings().num("backend.timeoutMs", request.timeoutMs);
 
-  const std::string name = kind->name;
   if (name == "Update_Unlock_Data_Tbl" || name == "Save_Unlock_Data_Tbl")
     request.headers.emplace_back("upload-id",
                                  dataBetServerToApp::noteSent(params, name == "Save_Unlock_Data_Tbl" ? "" : recordId()));
