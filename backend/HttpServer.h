@@ -18,6 +18,11 @@ namespace backend {
 
 class Service;
 
+// A log that writes each line, with its line break, to `fd` in one write: lines of requests
+// served on different threads never run into each other (a write of up to 4 KiB to a pipe
+// is never interleaved with another's).
+std::function<void(std::string_view line)> lineLog(int fd);
+
 struct HttpServerOptions {
   int port = 0;  // 0: a free port, chosen by the system
   int threads = 16;
