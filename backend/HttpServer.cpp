@@ -79,6 +79,11 @@ HttpServer::HttpServer(Service& service, HttpServerOptions options)
   server.set_payload_max_length(service_.settings().maxBodyBytes);
   // Answers go out at once rather than wait for the client's acknowledgement.
   server.set_tcp_nodelay(true);
+  // A connection holds its worker while it lasts, idle or not: kept alive, 300 players
+  // would queue behind the first 16 to connect until those are done. One request a
+  // connection ("Connection: close" on its answer) serves the requests in the order they
+  // came, whoever sent them.
+  server.set_keep_alive_max_count(1);
 
   const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
     send(service_.handle(toRequest(request)), response);

@@ -2,7 +2,8 @@
 // Carries HTTP requests on loopback to the Service and its answers back, with cpp-httplib.
 // It limits bodies, answers what never reaches the service (a body too large, a method no
 // address takes) with the same JSON refusals, and logs one line per request: the address
-// pattern, never the id, key, a token or a body.
+// pattern, never the id, key, a token or a body. Each connection carries one request, so no
+// connection holds a worker thread longer than its request takes.
 #include <atomic>
 #include <functional>
 #include <memory>

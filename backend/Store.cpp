@@ -67,6 +67,7 @@ CREATE TABLE IF NOT EXISTS uploads (
   at INTEGER NOT NULL,
   PRIMARY KEY (objectId, mark)
 );
+CREATE INDEX IF NOT EXISTS uploads_by_time ON uploads (objectId, at);
 )";
 }
 
@@ -282,8 +283,8 @@ void Store::markUploadLocked(const std::string& objectId, const std::string& mar
       .bind(2, mark)
       .bind(3, nowMs())
       .run();
-  db_.prepare("DELETE FROM uploads WHERE objectId = ?1 AND rowid NOT IN (SELECT rowid FROM uploads WHERE objectId = ?1 "
-              "ORDER BY at DESC, rowid DESC LIMIT ?2)")
+  db_.prepare("DELETE FROM uploads WHERE rowid IN (SELECT rowid FROM uploads WHERE objectId = ?1 "
+              "ORDER BY at DESC, rowid DESC LIMIT -1 OFFSET ?2)")
       .bind(1, objectId)
       .bind(2, std::int64_t(keptUploadMarks))
       .run();

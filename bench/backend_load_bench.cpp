@@ -62,7 +62,7 @@ double elapsedMs(Clock::time_point since) {
   return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
-// One player's syncs on one kept-alive connection, as the game's client keeps one: read the
+// One player's syncs, as the game's client makes them: read the
 // record, write it back with one more credit and the upload's mark.
 void sync(int port, int rounds, Player& player) {
   httplib::Client client("127.0.0.1", port);

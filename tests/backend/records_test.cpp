@@ -367,5 +367,33 @@ TEST(RecordStore, AFileWithoutVersionsGetsThemAtItsFirstOpen) {
   EXPECT_EQ((*record)["totalCredit"], 300);
 }
 
+// Statements are kept for the next use of their SQL: each use starts with no bindings and
+// from the first row, and the same SQL asked for while one is still stepping gets its own.
+TEST(RecordStore, AKeptStatementStartsAfreshAtEachUseAndNeverTwiceAtOnce) {
+  backend::Database db(":memory:");
+  db.exec("CREATE TABLE t (n INTEGER); INSERT INTO t VALUES (1), (2), (3);");
+  const std::string sql = "SELECT n FROM t WHERE n >= ? ORDER BY n";
+  {
+    auto first = db.prepare(sql);
+    first.bind(1, std::int64_t(2));
+    ASSERT_TRUE(first.step());
+    EXPECT_EQ(first.integer(0), 2);
+    auto nested = db.prepare(sql);  // while the first is lent out
+    nested.bind(1, std::int64_t(1));
+    ASSERT_TRUE(nested.step());
+    EXPECT_EQ(nested.integer(0), 1);
+    ASSERT_TRUE(first.step());
+    EXPECT_EQ(first.integer(0), 3);
+  }
+  {
+    auto unbound = db.prepare(sql);
+    EXPECT_FALSE(unbound.step()) << "a binding of an earlier use is left: n >= NULL matches nothing";
+  }
+  auto again = db.prepare(sql);
+  again.bind(1, std::int64_t(1));
+  ASSERT_TRUE(again.step());
+  EXPECT_EQ(again.integer(0), 1) << "starts from the first row";
+}
+
 }  // namespace
 }  // namespace backend_test
