@@ -259,8 +259,9 @@ void answered(const Kind& kind, int sequence, const engine::HttpResponse& respon
     ++state.conflicts;
     continueWith(kind.name == std::string("Save_Unlock_Data_Tbl") ? "Retriew_All_Unlock_Data" : "Retriew_Unlock_Data_Tbl");
   } else if (response.status != -1 && answer) {
-    // Refused: the backend stored nothing of an upload.
-    if (upload) dataBetServerToApp::dropNote();
+    // Refused: the backend stored nothing of the upload. A conflict may follow an earlier
+    // delivery of the same upload, though: its note stays for the next read to settle.
+    if (upload && response.status != 409) dataBetServerToApp::dropNote();
     // No record of this player under the kept id (one of an earlier account, or gone): the
     // id is forgotten, so the next sync looks the player's own record up instead.
     if (response.status == 404 && kind.name == std::string("Retriew_Unlock_Data_Tbl")) {

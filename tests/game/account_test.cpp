@@ -688,6 +688,32 @@ TEST(AccountFailures, AddressValuesArePercentEncoded) {
   EXPECT_EQ(h->app().http().log()[0].status, 200) << "the token travelled as one segment";
 }
 
+// A backend that refuses every update as stale: the sync reads and sends again five times,
+// then stops with the backend's message; the note of the last upload stays for the next read
+// to settle, and nothing is applied.
+TEST(AccountFailures, ConflictsRetryABoundedNumberOfTimes) {
+  OddBackend odd({{"GET /isvalidusertoken/T0KEN", {200, "true"}},
+                  {"GET /data/data_tbl/REC", {200, oddRecord({{"version", 4}}).dump()}},
+                  {"PUT /data/data_tbl/REC", {409, R"({"code": 4004, "message": "The record has changed since it was read."})"}}});
+  LocalBackend unused;
+  SaveFolder folder;
+  writeSignedIn(folder, signedInUser, "REC");
+  folder.write("SaveTempTbl.json", R"({"diffCredit": 7})");
+  auto h = atHome(accountOptions(unused, folder.path.string(), odd.base()));
+  std::vector<std::string> expected = {"GET /users/isvalidusertoken/{token}"};
+  for (int i = 0; i < 6; ++i) {
+    expected.push_back("GET /data/data_tbl/{id}");
+    expected.push_back("PUT /data/data_tbl/{id}");
+  }
+  EXPECT_EQ(requests(*h), expected);
+  ASSERT_EQ(h->app().native().alertLog().size(), 1u);
+  EXPECT_EQ(h->app().native().alertLog().back().text, "The record has changed since it was read.");
+  const json temp = table(*h, "SaveTempTbl.json");
+  EXPECT_EQ(temp["diffCredit"], 7);
+  EXPECT_EQ(temp["lastSent"]["sent"], 7);
+  EXPECT_FALSE(serverInterface::sequenceRunning());
+}
+
 TEST(AccountFailures, AMalformedAnswerIsAFailedStepNeverACrashOrASuccess) {
   std::string deep;
   for (int i = 0; i < 200; ++i) deep += "[";
