@@ -202,7 +202,7 @@ TEST(AccountProperty, NoCreditIsLostOrCountedTwiceAndNoBestGoesDown) {
 // account's go down; once both have synced in peace, the account and both devices hold
 // every credit won exactly once and the highest best of each level.
 //
-// CI runs CATGAME_SYNC_ROUNDS (default 200) rounds; CATGAME_SYNC_SEED repeats a run.
+// CI runs CATGAME_SYNC_ROUNDS rounds (default 200, 50 in the sanitizer build); CATGAME_SYNC_SEED repeats a run.
 class TwoDevices {
  public:
   explicit TwoDevices(unsigned seed)
@@ -377,6 +377,14 @@ class TwoDevices {
   std::array<double, 11> bestEver_{}, accountBest_{};
 };
 
+// The sanitized game runs several times slower; its run looks for memory faults, the default
+// build's for interleavings.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int defaultRounds = 50;
+#else
+constexpr int defaultRounds = 200;
+#endif
+
 int envNumber(const char* name, int fallback) {
   const char* text = std::getenv(name);
   return text && *text ? std::atoi(text) : fallback;
@@ -385,7 +393,7 @@ int envNumber(const char* name, int fallback) {
 TEST(AccountProperty, TwoDevicesSyncingAtOnceOverALossyNetworkLoseNothing) {
   if (testsupport::gameBinary().empty()) GTEST_SKIP() << "no game binary: set CATGAME_BINARY";
   const unsigned seed = unsigned(envNumber("CATGAME_SYNC_SEED", int(std::random_device()() % 100000)));
-  const int rounds = envNumber("CATGAME_SYNC_ROUNDS", 200);
+  const int rounds = envNumber("CATGAME_SYNC_ROUNDS", defaultRounds);
   std::cout << "two devices: seed " << seed << ", " << rounds << " rounds (CATGAME_SYNC_SEED repeats it)\n";
   SCOPED_TRACE("seed " + std::to_string(seed));
   TwoDevices world(seed);
