@@ -196,7 +196,8 @@ TEST(AccountProperty, NoCreditIsLostOrCountedTwiceAndNoBestGoesDown) {
 // Two devices of one player, each a game of its own (the binary) on its own save folder,
 // started together so that their syncs run at the same time, against the real backend
 // behind a proxy that holds each answer a random while and drops connections now and then,
-// before a request reaches the backend or after the backend acted on it. Each launch may
+// before a request reaches the backend or after the backend acted on it, or delivers a
+// request twice. Each launch may
 // watch a rewarded video first (100 credits), and between launches a device may have
 // raised the best of a level. After every round neither the devices' bests nor the
 // account's go down; once both have synced in peace, the account and both devices hold
@@ -284,7 +285,7 @@ class TwoDevices {
       existing += line.find("POST /data/data_tbl 409") != std::string::npos;
     }
     return std::to_string(stale) + " stale updates, " + std::to_string(existing) + " creations of an existing record, " +
-           std::to_string(lost_) + " requests or answers lost";
+           std::to_string(lost_) + " requests or answers lost or doubled";
   }
 
  private:
@@ -307,14 +308,16 @@ class TwoDevices {
     return std::uniform_int_distribution<size_t>(0, n - 1)(rng_);
   }
 
-  // What the proxy does with a request: in a lossy round, a few are lost on their way or
-  // lose their answer; every answer is held up to 6 ms, so the devices' steps interleave.
+  // What the proxy does with a request: in a lossy round, a few are lost on their way, lose
+  // their answer or arrive twice; every answer is held up to 6 ms, so the devices' steps
+  // interleave.
   backend_test::FaultyProxy::Fate fate(const std::string&) {
     using Fault = backend_test::FaultyProxy::Fault;
     if (!lossy_) return {Fault::none, int(pick(3))};
     const size_t roll = pick(100);
-    if (roll < 12) ++lost_;
-    return {roll < 4 ? Fault::loseRequest : roll < 12 ? Fault::loseAnswer : Fault::none, int(pick(7))};
+    if (roll < 15) ++lost_;
+    const Fault fault = roll < 4 ? Fault::loseRequest : roll < 12 ? Fault::loseAnswer : roll < 15 ? Fault::sendTwice : Fault::none;
+    return {fault, int(pick(7))};
   }
 
   pid_t launch(size_t n, bool video) {
