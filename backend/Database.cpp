@@ -22,7 +22,17 @@ Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
   check(db_, sqlite3_prepare_v2(db_, sql.data(), int(sql.size()), &stmt_, nullptr));
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::Statement(sqlite3* db, sqlite3_stmt* kept, bool& lent) : db_(db), stmt_(kept), lent_(&lent) { lent = true; }
+
+Statement::~Statement() {
+  if (!lent_) {
+    sqlite3_finalize(stmt_);
+    return;
+  }
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+  *lent_ = false;
+}
 
 Statement& Statement::bind(int index, std::int64_t value) {
   check(db_, sqlite3_bind_int64(stmt_, index, value));
@@ -76,7 +86,24 @@ Database::Database(const std::string& path) {
   sqlite3_busy_timeout(db_, 5000);
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+  for (auto& [sql, kept] : kept_) sqlite3_finalize(kept.statement);
+  sqlite3_close(db_);
+}
+
+Statement Database::prepare(std::string_view sql) {
+  const std::string key(sql);
+  auto it = kept_.find(key);
+  if (it == kept_.end() && kept_.size() < maxKeptStatements) {
+    sqlite3_stmt* statement = nullptr;
+    check(db_, sqlite3_prepare_v3(db_, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr));
+    it = kept_.emplace(key, Kept{statement, false}).first;
+  }
+  // A statement in use (the same SQL asked for again while it runs) or one beyond the
+  // kept ones is compiled for this use alone.
+  if (it == kept_.end() || it->second.lent) return Statement(db_, sql);
+  return Statement(db_, it->second.statement, it->second.lent);
+}
 
 void Database::exec(const std::string& sql) { check(db_, sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr)); }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A thin wrapper of SQLite's C interface: one connection, prepared statements with bound
-// parameters, and transactions that roll back unless committed. Every failure throws
+// parameters, and transactions that roll back unless committed. Statements are compiled once
+// and kept for the next use of the same SQL (up to maxKeptStatements of them).
+// Not for use from two threads at once: the caller serialises. Every failure throws
 // DatabaseError; a constraint that a row breaks (a taken e-mail, a second record of one
 // owner) throws ConstraintError, so callers can answer it as a conflict.
 //
@@ -11,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -27,6 +30,8 @@ struct ConstraintError : DatabaseError {
 class Statement {
  public:
   Statement(sqlite3* db, std::string_view sql);
+  // A kept statement, lent while `lent` is true; reset and handed back at the end.
+  Statement(sqlite3* db, sqlite3_stmt* kept, bool& lent);
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -50,6 +55,7 @@ class Statement {
  private:
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
+  bool* lent_ = nullptr;  // set for a kept statement
 };
 
 class Database {
@@ -60,7 +66,8 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  Statement prepare(std::string_view sql) { return Statement(db_, sql); }
+  Statement prepare(std::string_view sql);
+  static constexpr std::size_t maxKeptStatements = 64;
   // Runs statements without parameters (the schema).
   void exec(const std::string& sql);
   // Rows changed by the last statement.
@@ -82,7 +89,12 @@ class Database {
   };
 
  private:
+  struct Kept {
+    sqlite3_stmt* statement;
+    bool lent;
+  };
   sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, Kept> kept_;
 };
 
 }  // namespace backend

@@ -2,8 +2,11 @@
 
 #include <httplib.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
@@ -54,6 +57,19 @@ std::string timestamp() {
 
 }  // namespace
 
+std::function<void(std::string_view line)> lineLog(int fd) {
+  return [fd](std::string_view line) {
+    std::string text(line);
+    text += '\n';
+    for (std::size_t done = 0; done < text.size();) {
+      const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      done += std::size_t(n);
+    }
+  };
+}
+
 HttpServer::HttpServer(Service& service, HttpServerOptions options)
     : service_(service), options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
   auto& server = *server_;
@@ -63,6 +79,11 @@ HttpServer::HttpServer(Service& service, HttpServerOptions options)
   server.set_payload_max_length(service_.settings().maxBodyBytes);
   // Answers go out at once rather than wait for the client's acknowledgement.
   server.set_tcp_nodelay(true);
+  // A connection holds its worker while it lasts, idle or not: kept alive, 300 players
+  // would queue behind the first 16 to connect until those are done. One request a
+  // connection ("Connection: close" on its answer) serves the requests in the order they
+  // came, whoever sent them.
+  server.set_keep_alive_max_count(1);
 
   const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
     send(service_.handle(toRequest(request)), response);

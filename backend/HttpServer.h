@@ -2,7 +2,8 @@
 // Carries HTTP requests on loopback to the Service and its answers back, with cpp-httplib.
 // It limits bodies, answers what never reaches the service (a body too large, a method no
 // address takes) with the same JSON refusals, and logs one line per request: the address
-// pattern, never the id, key, a token or a body.
+// pattern, never the id, key, a token or a body. Each connection carries one request, so no
+// connection holds a worker thread longer than its request takes.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -17,6 +18,11 @@ class Server;
 namespace backend {
 
 class Service;
+
+// A log that writes each line, with its line break, to `fd` in one write: lines of requests
+// served on different threads never run into each other (a write of up to 4 KiB to a pipe
+// is never interleaved with another's).
+std::function<void(std::string_view line)> lineLog(int fd);
 
 struct HttpServerOptions {
   int port = 0;  // 0: a free port, chosen by the system

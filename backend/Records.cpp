@@ -12,7 +12,7 @@ namespace backend::records {
 
 namespace {
 
-constexpr std::size_t columnCount = 4 + 1 + prop::catTbl.size() + prop::itemTbl.size() + 1 + prop::levelTbl.size();
+constexpr std::size_t columnCount = 5 + 1 + prop::catTbl.size() + prop::itemTbl.size() + 1 + prop::levelTbl.size();
 
 // The record as the game writes it: the friend code, the twenty cat flags, the sixteen item
 // flags, the balance, the eleven best percentages; the server's own columns first.
@@ -23,6 +23,7 @@ constexpr std::array<Column, columnCount> makeColumns() {
   out[n++] = {"ownerId", Kind::id};
   out[n++] = {"created", Kind::time};
   out[n++] = {"updated", Kind::time};
+  out[n++] = {"version", Kind::version};
   out[n++] = {"code", Kind::friendCode};
   for (std::string_view cat : prop::catTbl) out[n++] = {cat, Kind::flag};
   for (std::string_view item : prop::itemTbl) out[n++] = {item, Kind::flag};
@@ -43,12 +44,13 @@ bool isFriendCode(std::int64_t code) {
   return true;
 }
 
-// A JSON number that is a whole number (written 325 or 325.0).
+// A JSON number that is a whole number (written 325 or 325.0) from -2^53 to 2^53.
 bool wholeNumber(const nlohmann::json& value, std::int64_t& out) {
+  constexpr std::int64_t largest = std::int64_t(largestWhole);
   if (value.is_number_integer()) {
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(largestWhole)) return false;
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(largest)) return false;
     out = value.get<std::int64_t>();
-    return std::fabs(double(out)) <= largestWhole;
+    return out >= -largest && out <= largest;
   }
   if (!value.is_number_float()) return false;
   const double d = value.get<double>();
@@ -61,9 +63,10 @@ std::string kindText(Kind kind) {
   switch (kind) {
     case Kind::id: return "a text";
     case Kind::time: return "a whole number";
+    case Kind::version: return "a whole number";
     case Kind::friendCode: return "a number of eight digits from 1 to 9";
     case Kind::flag: return "true or false";
-    case Kind::credit: return "a whole number";
+    case Kind::credit: return "a whole number from -999999999 to 999999999";
     case Kind::percentage: return "a number from 0 to 100";
   }
   return "";
@@ -78,8 +81,12 @@ bool checkValue(const Column& column, const nlohmann::json& value, Value& out) {
       out = value.get<std::string>();
       return true;
     case Kind::time:
-    case Kind::credit:
+    case Kind::version:
       if (!wholeNumber(value, whole)) return false;
+      out = whole;
+      return true;
+    case Kind::credit:
+      if (!wholeNumber(value, whole) || whole < -creditLimit || whole > creditLimit) return false;
       out = whole;
       return true;
     case Kind::friendCode:
@@ -221,7 +228,9 @@ const Column* find(std::string_view name) {
   return it == table.end() ? nullptr : &*it;
 }
 
-bool writable(const Column& column) { return column.kind != Kind::id && column.kind != Kind::time; }
+bool writable(const Column& column) {
+  return column.kind != Kind::id && column.kind != Kind::time && column.kind != Kind::version;
+}
 
 bool listedForAll(const Column& column) { return column.kind == Kind::friendCode; }
 

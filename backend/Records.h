@@ -18,18 +18,23 @@ namespace backend::records {
 enum class Kind {
   id,          // objectId, ownerId: text set by the server
   time,        // created, updated: milliseconds since 1970, set by the server
+  version,     // version: how many updates changed the record, set by the server
   friendCode,  // code: eight decimal digits, each 1 to 9
   flag,        // an ownership flag: true or false
-  credit,      // totalCredit: a whole number
+  credit,      // totalCredit: a whole number within the game's credit range
   percentage,  // a level's best percentage: a number from 0 to 100
 };
+
+// The balance a record may hold: the game's own range (prop::creditLimit), which no device
+// goes beyond.
+inline constexpr std::int64_t creditLimit = 999'999'999;
 
 struct Column {
   std::string_view name;
   Kind kind;
 };
 
-// Every column, the server's own first (objectId, ownerId, created, updated).
+// Every column, the server's own first (objectId, ownerId, created, updated, version).
 std::span<const Column> columns();
 // The column of that name, or nothing.
 const Column* find(std::string_view name);

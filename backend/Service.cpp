@@ -28,6 +28,7 @@ constexpr RefusalRow refusalRows[] = {
     {Refusal::noRecord, 404, 4001, "No such record."},
     {Refusal::ownerHasRecord, 409, 4002, "This player already has a record."},
     {Refusal::codeTaken, 409, 4003, "This friend code is taken."},
+    {Refusal::staleRecord, 409, 4004, "The record has changed since it was read."},
     {Refusal::badAccessToken, 401, 5001, "The access token is not valid."},
     {Refusal::noPublicProfile, 403, 5002, "The access token does not grant \"public_profile\"."},
     {Refusal::serverFault, 500, 1000, "The server could not complete the request."},
@@ -331,6 +332,7 @@ Response written(const Store::Written& result) {
     case Store::Outcome::notFound: return refuse(Refusal::noRecord);
     case Store::Outcome::ownerHasRecord: return refuse(Refusal::ownerHasRecord);
     case Store::Outcome::codeTaken: return refuse(Refusal::codeTaken);
+    case Store::Outcome::stale: return refuse(Refusal::staleRecord);
   }
   return refuse(Refusal::serverFault);
 }
@@ -348,6 +350,17 @@ bool uploadMark(const Request& request, std::string& out) {
   if (!std::all_of(mark->begin(), mark->end(), [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; }))
     return false;
   out = *mark;
+  return true;
+}
+
+// The optional "record-version" header of an update: the version of the record the client
+// merged from, a whole number. False when it is there and not so.
+bool readVersion(const Request& request, std::optional<std::int64_t>& out) {
+  const std::string* text = header(request, "record-version");
+  if (!text) return true;
+  std::int64_t version = 0;
+  if (!wholeNumber(*text, 0, INT64_MAX, version)) return false;
+  out = version;
   return true;
 }
 
@@ -374,9 +387,11 @@ Response Service::updateRecord(const Call& call) {
   std::string userId, mark;
   if (auto refusal = sessionOf(store_, call.request, userId)) return *refusal;
   if (!uploadMark(call.request, mark)) return refuse(Refusal::badBody, uploadMarkRule);
+  std::optional<std::int64_t> version;
+  if (!readVersion(call.request, version)) return refuse(Refusal::badBody, "record-version must be a whole number.");
   const auto fields = records::parseFields(call.body);
   if (!fields) return refuse(Refusal::badBody, fields.error);
-  return written(store_.updateRecord(std::string(call.segment), userId, fields.value, mark));
+  return written(store_.updateRecord(std::string(call.segment), userId, fields.value, mark, version));
 }
 
 Response Service::findRecords(const Call& call) {

@@ -50,6 +50,7 @@ enum class Refusal {
   noRecord,
   ownerHasRecord,
   codeTaken,
+  staleRecord,
   badAccessToken,
   noPublicProfile,
   serverFault,

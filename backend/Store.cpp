@@ -29,6 +29,7 @@ std::string schema() {
     if (column.name == "objectId") recordColumns += " PRIMARY KEY";
     if (column.name == "ownerId") recordColumns += " NOT NULL UNIQUE REFERENCES users (objectId)";
     if (column.name == "created") recordColumns += " NOT NULL";
+    if (column.kind == Kind::version) recordColumns += " NOT NULL DEFAULT 0";
     if (column.kind == Kind::friendCode) recordColumns += " UNIQUE";
   }
   recordColumns.erase(0, 1);  // the first comma
@@ -66,6 +67,7 @@ CREATE TABLE IF NOT EXISTS uploads (
   at INTEGER NOT NULL,
   PRIMARY KEY (objectId, mark)
 );
+CREATE INDEX IF NOT EXISTS uploads_by_time ON uploads (objectId, at);
 )";
 }
 
@@ -126,6 +128,12 @@ Store::Store(const std::string& path) : db_(path) {
   // a power cut may take the last ones.
   db_.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;");
   db_.exec(schema());
+  // A file made before records had versions: every record starts at 0.
+  try {
+    db_.prepare("SELECT version FROM data_tbl LIMIT 0").run();
+  } catch (const DatabaseError&) {
+    db_.exec("ALTER TABLE data_tbl ADD COLUMN version INTEGER NOT NULL DEFAULT 0");
+  }
 }
 
 std::optional<User> Store::addEmailUser(const std::string& login, const std::string& passwordHash) {
@@ -275,8 +283,8 @@ void Store::markUploadLocked(const std::string& objectId, const std::string& mar
       .bind(2, mark)
       .bind(3, nowMs())
       .run();
-  db_.prepare("DELETE FROM uploads WHERE objectId = ?1 AND rowid NOT IN (SELECT rowid FROM uploads WHERE objectId = ?1 "
-              "ORDER BY at DESC, rowid DESC LIMIT ?2)")
+  db_.prepare("DELETE FROM uploads WHERE rowid IN (SELECT rowid FROM uploads WHERE objectId = ?1 "
+              "ORDER BY at DESC, rowid DESC LIMIT -1 OFFSET ?2)")
       .bind(1, objectId)
       .bind(2, std::int64_t(keptUploadMarks))
       .run();
@@ -326,20 +334,27 @@ std::optional<nlohmann::json> Store::readRecord(const std::string& objectId, con
 }
 
 Store::Written Store::updateRecord(const std::string& objectId, const std::string& ownerId,
-                                   const std::vector<Assignment>& fields, const std::string& uploadMark) {
+                                   const std::vector<Assignment>& fields, const std::string& uploadMark,
+                                   std::optional<std::int64_t> readVersion) {
   std::lock_guard lock(mutex_);
   Database::Transaction transaction(db_);
   if (codeTakenLocked(fields, &objectId)) return {Outcome::codeTaken, {}};
-  std::string sets = "updated = ?";
+  std::string sets = "updated = ?, version = version + 1";
   for (const Assignment& field : fields) sets += ", " + std::string(field.column->name) + " = ?";
-  auto update = db_.prepare("UPDATE data_tbl SET " + sets + " WHERE objectId = ? AND ownerId = ?");
+  auto update = db_.prepare("UPDATE data_tbl SET " + sets + " WHERE objectId = ? AND ownerId = ?" +
+                            (readVersion ? " AND version = ?" : ""));
   update.bind(1, nowMs());
   int index = 2;
   for (const Assignment& field : fields) bindValue(update, index++, field.value);
-  update.bind(index, objectId);
-  update.bind(index + 1, ownerId);
+  update.bind(index++, objectId);
+  update.bind(index++, ownerId);
+  if (readVersion) update.bind(index, *readVersion);
   update.run();
-  if (db_.changes() == 0) return {Outcome::notFound, {}};
+  if (db_.changes() == 0) {
+    auto owned = db_.prepare("SELECT objectId FROM data_tbl WHERE objectId = ? AND ownerId = ?");
+    owned.bind(1, objectId).bind(2, ownerId);
+    return {readVersion && owned.step() ? Outcome::stale : Outcome::notFound, {}};
+  }
   markUploadLocked(objectId, uploadMark);
   auto record = readRecordLocked(objectId);
   transaction.commit();

@@ -60,7 +60,7 @@ class Store {
   std::optional<AccessGrant> accessGrant(const std::string& token);
 
   // --- progress records
-  enum class Outcome { done, notFound, ownerHasRecord, codeTaken };
+  enum class Outcome { done, notFound, ownerHasRecord, codeTaken, stale };
   struct Written {
     Outcome outcome;
     nlohmann::json record;  // the record as stored, when done
@@ -74,8 +74,13 @@ class Store {
                        const std::string& uploadMark = "");
   // The record, when it exists and belongs to that owner.
   std::optional<nlohmann::json> readRecord(const std::string& objectId, const std::string& ownerId);
+  // Every update adds one to the record's `version`. With `readVersion` the update is made
+  // only while the record still has that version (the one the client merged from), and is
+  // stale otherwise: a client that read, merged and wrote back never overwrites a change
+  // made in between.
   Written updateRecord(const std::string& objectId, const std::string& ownerId,
-                       const std::vector<records::Assignment>& fields, const std::string& uploadMark = "");
+                       const std::vector<records::Assignment>& fields, const std::string& uploadMark = "",
+                       std::optional<std::int64_t> readVersion = std::nullopt);
   nlohmann::json listRecords(const RecordQuery& query);
 
  private:

@@ -72,14 +72,15 @@ int main(int argc, char** argv) {
   try {
     backend::Store store(database);
     backend::Service service(store, {applicationId, restKey});
-    backend::HttpServer server(service, {*port, threads, [](std::string_view line) { std::clog << line << std::endl; }});
+    const auto log = backend::lineLog(STDERR_FILENO);
+    backend::HttpServer server(service, {*port, threads, log});
     std::thread stopper([&] {
       int signal = 0;
       sigwait(&stopSignals, &signal);
       server.stop();
     });
     stopper.detach();
-    std::clog << "catgame_backend: listening on 127.0.0.1:" << server.port() << ", database " << database << std::endl;
+    log("catgame_backend: listening on 127.0.0.1:" + std::to_string(server.port()) + ", database " + database);
     server.run();
   } catch (const std::exception& e) {
     std::cerr << "catgame_backend: " << e.what() << "\n";

@@ -62,8 +62,8 @@ double elapsedMs(Clock::time_point since) {
   return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
-// One player's syncs on one kept-alive connection, as the game's client keeps one: read the
-// record, write it back with one more credit and the upload's mark.
+// One player's syncs, as the game's client makes them: read the record, write it back with
+// one more credit, the upload's mark and the version it was merged from.
 void sync(int port, int rounds, Player& player) {
   httplib::Client client("127.0.0.1", port);
   client.set_keep_alive(true);
@@ -83,6 +83,7 @@ void sync(int port, int rounds, Player& player) {
     // The game marks each upload so that a lost answer can be settled later.
     httplib::Headers upload = headers;
     upload.emplace("upload-id", "bench-" + player.recordId.substr(0, 8) + "-" + std::to_string(round));
+    upload.emplace("record-version", std::to_string(record.value("version", 0)));
     start = Clock::now();
     auto updated = client.Put(path, upload, merged.dump(), "application/json");
     player.updateMs.push_back(elapsedMs(start));

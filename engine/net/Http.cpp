@@ -205,6 +205,9 @@ class Http::Worker {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(std::lround(request.timeoutMs)));
+    // curl repeats a request on a new connection when a reused one closes before any byte of
+    // the answer, which it does only for a reused connection: a fresh one is never repeated.
+    if (!mayRepeat(request)) curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
 
     bool expectGiven = false;
     for (const auto& [name, value] : request.headers) {
@@ -342,6 +345,10 @@ void Http::poll() {
 }
 
 bool Http::waitIdle(double timeoutMs) { return worker_->waitIdle(timeoutMs); }
+
+bool mayRepeat(const HttpRequest& request) {
+  return !request.once && (request.method == "GET" || request.method == "HEAD" || request.method == "OPTIONS");
+}
 
 std::optional<nlohmann::json> jsonBody(const HttpResponse& answer, std::string* why) {
   if (answer.isError) {

@@ -14,6 +14,11 @@
 // - TLS certificates and host names are always verified; only http and https are spoken.
 // - Redirects are not followed: a redirect would carry the request's headers (and with them
 //   a session token) to whatever host the answer names. The 3xx answer is delivered as is.
+// - A request that may change data is sent at most once: POST, PUT, PATCH and DELETE always,
+//   and any request marked `once` (a GET that ends a session, say). A reused kept-alive
+//   connection that turns out closed before any answer would otherwise have the request sent
+//   again on a new one, after the server may already have acted on it; such a request goes on
+//   a connection of its own instead, and a lost answer is reported as no answer (-1).
 // - A method, header name or header value holding a line break or other control character
 //   is refused without sending anything (it could forge further headers or requests).
 // - Nothing that may carry a secret is logged: the log holds the method, the address passed
@@ -42,7 +47,11 @@ struct HttpRequest {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   double timeoutMs = 30000;  // the whole exchange; not finite or <= 0: the default 30 s
+  bool once = false;         // never sent twice, whatever the method (see above)
 };
+
+// True for a request the transport may send again: a GET, HEAD or OPTIONS not marked `once`.
+bool mayRepeat(const HttpRequest& request);
 
 struct HttpResponse {
   int status = -1;

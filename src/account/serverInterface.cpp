@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -36,8 +37,16 @@ struct State {
   int answering = 0;
   // A request of the sequence is in flight.
   bool awaiting = false;
+  // The version of the record the next update was merged from, when the backend gave one.
+  std::optional<std::int64_t> mergedFrom;
+  // Uploads of the sequence refused with a conflict (409) and read, merged and sent again.
+  int conflicts = 0;
 };
 PerLaunch<State> state;
+
+// How often one sequence reads, merges and sends its upload again after a conflict: two
+// devices syncing at once settle in one or two; the bound keeps a sequence from looping.
+constexpr int conflictRetries = 5;
 
 // --- the kinds
 
@@ -165,6 +174,10 @@ bool succeed(const Kind& kind, const json& answer) {
       return false;
     }
     dataBetServerToApp::settle(answer);
+    const auto version = answer.find("version");
+    state.mergedFrom.reset();
+    if (version != answer.end() && version->is_number_integer() && version->get<std::int64_t>() >= 0)
+      state.mergedFrom = version->get<std::int64_t>();
     continueWith("Update_Unlock_Data_Tbl", dataBetServerToApp::getTblForSendDataToServer(answer));
     return true;
   }
@@ -174,6 +187,7 @@ bool succeed(const Kind& kind, const json& answer) {
     if (created) {
       prop::saveTblIdDetails["unlock_data_tbl"] = answer;
       prop::saveTblIdDetails["unlock_data_tbl"].erase("uploads");
+      prop::saveTblIdDetails["unlock_data_tbl"].erase("version");
     }
     dataBetServerToApp::takeDataForUpdatePropTbl(answer);
     if (created) prop::save(prop::Table::saveTblIdDetails);
@@ -237,9 +251,17 @@ void answered(const Kind& kind, int sequence, const engine::HttpResponse& respon
   if (response.status == 200 && answer) {
     ok = succeed(kind, *answer);
     if (!ok) engine::log::warn(area, std::string("the answer to \"") + kind.name + "\" does not have its shape");
+  } else if (upload && response.status == 409 && answer && state.conflicts < conflictRetries) {
+    // A conflict: the record changed since it was read (another device wrote it), or it
+    // exists already (made by another device, or by this very upload when an earlier answer
+    // was lost). Settled like a lost answer: the record is read again, its upload marks tell
+    // whether the noted upload was stored, and the merge goes up again.
+    ++state.conflicts;
+    continueWith(kind.name == std::string("Save_Unlock_Data_Tbl") ? "Retriew_All_Unlock_Data" : "Retriew_Unlock_Data_Tbl");
   } else if (response.status != -1 && answer) {
-    // Refused: the backend stored nothing of an upload.
-    if (upload) dataBetServerToApp::dropNote();
+    // Refused: the backend stored nothing of the upload. A conflict may follow an earlier
+    // delivery of the same upload, though: its note stays for the next read to settle.
+    if (upload && response.status != 409) dataBetServerToApp::dropNote();
     // No record of this player under the kept id (one of an earlier account, or gone): the
     // id is forgotten, so the next sync looks the player's own record up instead.
     if (response.status == 404 && kind.name == std::string("Retriew_Unlock_Data_Tbl")) {
@@ -276,7 +298,10 @@ void send(const Kind* kind, const json& params, const std::string& address) {
       engine::log::info(area, std::string("a sequence is under way: \"") + kind->name + "\" not sent");
       return;
     }
-    if (state.sequence == 0) state.sequence = state.nextSequence++;
+    if (state.sequence == 0) {
+      state.sequence = state.nextSequence++;
+      state.conflicts = 0;
+    }
     sequence = state.sequence;
   }
   if (const std::string why = engine::unsafeServiceAddress(address); !why.empty()) {
@@ -284,19 +309,26 @@ void send(const Kind* kind, const json& params, const std::string& address) {
     if (kind->step != Step::alone && !state.answering) state.sequence = 0;
     return;
   }
+  const std::string name = kind->name;
   engine::HttpRequest request;
   request.method = kind->method;
   request.url = address;
   request.headers = {{"Content-Type", "application/json"}, {"Accept-Language", "en-US"}, {"application-type", "REST"}};
   if (kind->userToken) request.headers.emplace_back("user-token", prop::userToken());
   request.body = params.dump();
+  // The log-out ends the session: sent twice, the second would be refused and keep the
+  // player signed in on the device.
+  request.once = name == "logout";
   // How long an exchange may take before it counts as timed out ("backend.timeoutMs").
   request.timeoutMs = engine::app().settings().num("backend.timeoutMs", request.timeoutMs);
 
-  const std::string name = kind->name;
   if (name == "Update_Unlock_Data_Tbl" || name == "Save_Unlock_Data_Tbl")
     request.headers.emplace_back("upload-id",
                                  dataBetServerToApp::noteSent(params, name == "Save_Unlock_Data_Tbl" ? "" : recordId()));
+  // The update is made only while the record is as it was merged from; a backend that keeps
+  // no versions gives none and gets none.
+  if (name == "Update_Unlock_Data_Tbl" && state.mergedFrom)
+    request.headers.emplace_back("record-version", std::to_string(*state.mergedFrom));
   if (overProfile()) spinner::start(loading_img.get());
   if (kind->step != Step::alone) state.awaiting = true;
   engine::app().http().request(std::move(request), [kind, sequence](const engine::HttpResponse& response) {

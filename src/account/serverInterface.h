@@ -18,6 +18,11 @@
 // - what an update or creation sends is noted in SaveTempTbl.json first, so a kill or a
 //   lost answer after the backend stored it never counts those credits twice (see
 //   dataBetServerToApp.h);
+// - an update names the version of the record it was merged from ("record-version"), so
+//   the backend refuses it when another device wrote in between; an upload refused with a
+//   conflict (409: that, or a record that exists already) is settled like a lost answer:
+//   the record is read again, the note settled against its marks, and the merge sent
+//   again, a bounded number of times per sequence;
 // - values placed in an address are percent-encoded; plain http goes to loopback only;
 // - after any failed step the profile overlay's buttons come back;
 // - nothing of a token, a password or a body reaches the log.

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <regex>
+#include <thread>
 
 #include "tests/backend/backend_fixture.h"
 
@@ -119,6 +120,34 @@ TEST_F(BackendProgram, ServesOnAFreeLoopbackPortWithTheConfigsKeysAndStopsOnSigt
   EXPECT_EQ(fs::status(database).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
   EXPECT_EQ(fs::status(database.parent_path()).permissions() & (fs::perms::group_all | fs::perms::others_all),
             fs::perms::none);
+}
+
+// Many threads at once, each with its own connection: every request gets a log line of its
+// own, whole, and no two lines run into each other.
+TEST_F(BackendProgram, UnderLoadEachRequestIsLoggedInALineOfItsOwn) {
+  Program program({"--config", (folder / "config.json").string(), "--port", "0", "--db",
+                   (folder / "load.sqlite3").string(), "--threads", "16"});
+  std::smatch port;
+  const std::string first = program.line();
+  ASSERT_TRUE(std::regex_search(first, port, std::regex("listening on 127\\.0\\.0\\.1:([0-9]+)"))) << first;
+  constexpr int clients = 16, requests = 100;
+  // Read while they run: a full pipe would hold the server's log.
+  std::vector<std::string> lines;
+  std::thread reader([&] {
+    for (int n = 0; n < clients * requests; ++n) lines.push_back(program.line());
+  });
+  std::vector<std::thread> threads;
+  for (int c = 0; c < clients; ++c)
+    threads.emplace_back([&, c] {
+      httplib::Client client("127.0.0.1", std::stoi(port[1]));
+      for (int r = 0; r < requests; ++r) client.Get(LocalBackend::address("/users/isvalidusertoken/t" + std::to_string(c)));
+    });
+  for (std::thread& t : threads) t.join();
+  reader.join();
+  const std::regex whole(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ 127\.0\.0\.1 GET /users/isvalidusertoken/\{token\} 200\n)");
+  for (const std::string& line : lines) ASSERT_TRUE(std::regex_match(line, whole)) << line;
+  program.terminate();
+  EXPECT_EQ(program.wait(), 0);
 }
 
 TEST_F(BackendProgram, RefusesToStartWithoutKeysOrOnATakenPort) {

@@ -1,5 +1,9 @@
 // Progress records in data_tbl: made, read, changed and looked up only with a session and
 // only by their owner; stamped by the server; strict about what a body or a lookup holds.
+#include <atomic>
+#include <thread>
+
+#include "src/state/prop.h"
 #include "tests/backend/backend_fixture.h"
 
 namespace backend_test {
@@ -118,6 +122,7 @@ TEST_F(Records, TheGamesLookupFindsTheOwnRecordByOwner) {
   ASSERT_EQ(mine.body.size(), 1u);
   json listed = annRecord;
   listed.erase("uploads");  // only a record's own read tells its uploads
+  listed.erase("version");  // not asked for
   EXPECT_EQ(mine.body[0], listed);
 
   const Answer own = backend.get("/data/data_tbl?props=objectId%20,%20ownerId&where=code%20%3D%2012345678%20AND%20cat1%20%3D%20true", annToken);
@@ -146,6 +151,11 @@ TEST_F(Records, BodiesWithUnknownServerOwnedOrMistypedFieldsChangeNothing) {
       R"({"totalCredit": "300"})",
       R"({"totalCredit": 10.5})",
       R"({"totalCredit": 1e300})",
+      R"({"totalCredit": 1000000000})",
+      R"({"totalCredit": -1000000000})",
+      R"({"totalCredit": -9007199254740993})",
+      R"({"totalCredit": 9007199254740993})",
+      R"({"totalCredit": 18446744073709551615})",
       R"({"level03": 101})",
       R"({"level03": -1})",
       R"({"level03": null})",
@@ -155,6 +165,7 @@ TEST_F(Records, BodiesWithUnknownServerOwnedOrMistypedFieldsChangeNothing) {
       R"({"objectId": "mine"})",
       R"({"ownerId": "someone"})",
       R"({"created": 0})",
+      R"({"version": 7})",
       R"({"cat21": true})",
       R"({"totalCredit": 5, "password": "x"})",
       R"({"cat1": {"nested": true}})",
@@ -216,6 +227,87 @@ TEST_F(Records, LookupsPage) {
   EXPECT_EQ(backend.get("/data/data_tbl?props=code&pageSize=2", bobToken).body.size(), 2u);
   EXPECT_EQ(backend.get("/data/data_tbl?props=code&pageSize=2&offset=2", bobToken).body, (json{{{"code", 33333333}}}));
 }
+// The balance holds what a device can hold, to both ends of its range.
+TEST_F(Records, TheBalanceTakesTheGamesWholeCreditRange) {
+  static_assert(backend::records::creditLimit == prop::creditLimit);
+  for (std::int64_t credit : {-prop::creditLimit, prop::creditLimit, std::int64_t(0)}) {
+    const Answer update = backend.put(record(annId), {{"totalCredit", credit}}, annToken);
+    ASSERT_EQ(update.status, 200) << credit;
+    EXPECT_EQ(update.body["totalCredit"], credit);
+  }
+}
+
+// Every update adds one to the record's version. An update that says which version it was
+// merged from ("record-version") is made only while the record still has it; otherwise it
+// is refused with a code of its own and changes nothing. Without the header, as before.
+TEST_F(Records, AnUpdateMergedFromAnOlderVersionIsRefused) {
+  EXPECT_EQ(annRecord["version"], 0);
+  const auto update = [&](long credit, const std::string& version) {
+    httplib::Headers headers;
+    if (!version.empty()) headers.emplace("record-version", version);
+    return backend.send("PUT", LocalBackend::address(record(annId)), json{{"totalCredit", credit}}.dump(), annToken,
+                        headers);
+  };
+  const Answer first = update(310, "0");
+  ASSERT_EQ(first.status, 200);
+  EXPECT_EQ(first.body["version"], 1);
+
+  const json before = backend.get(record(annId), annToken).body;
+  const Answer stale = update(999, "0");
+  EXPECT_EQ(stale.status, 409);
+  EXPECT_EQ(stale.body["code"], 4004);
+  EXPECT_TRUE(stale.body["message"].is_string());
+  for (const char* bad : {"one", "-1", "1.0", "1x"}) EXPECT_EQ(update(999, bad).status, 400) << bad;
+  EXPECT_EQ(backend.get(record(annId), annToken).body, before);
+
+  EXPECT_EQ(update(320, "1").body["version"], 2);
+  const Answer unchecked = update(330, "");
+  ASSERT_EQ(unchecked.status, 200);
+  EXPECT_EQ(unchecked.body["version"], 3);
+  // Someone else's record stays not found, whatever version is named.
+  EXPECT_EQ(backend.send("PUT", LocalBackend::address(record(annId)), json{{"totalCredit", 1}}.dump(), bobToken,
+                         {{"record-version", "3"}})
+                .status,
+            404);
+}
+
+// Twenty sessions of one player read, add one and write back at once, each retrying from
+// a fresh read when its update is refused as stale: not one increment is lost.
+TEST_F(Records, ConcurrentReadThenIncrementLosesNothingWithTheVersionCheck) {
+  ASSERT_EQ(backend.put(record(annId), {{"totalCredit", 0}}, annToken).status, 200);
+  constexpr int sessions = 20, increments = 20;
+  std::vector<std::string> tokens;
+  for (int s = 0; s < sessions; ++s) tokens.push_back(backend.socialPlayer("Ann Example", "ann@example.org")["user-token"]);
+  std::vector<std::thread> threads;
+  std::atomic<int> failures = 0;
+  for (const std::string& session : tokens)
+    threads.emplace_back([&, session] {
+      httplib::Client client("127.0.0.1", backend.port());
+      const httplib::Headers token = {{"user-token", session}};
+      for (int i = 0; i < increments; ++i) {
+        for (int attempt = 0;; ++attempt) {
+          auto read = client.Get(LocalBackend::address(record(annId)), token);
+          if (!read || read->status != 200 || attempt > 1000) {
+            ++failures;
+            break;
+          }
+          const json now = json::parse(read->body);
+          httplib::Headers headers = token;
+          headers.emplace("record-version", std::to_string(now["version"].get<long>()));
+          auto written = client.Put(LocalBackend::address(record(annId)), headers,
+                                    json{{"totalCredit", now["totalCredit"].get<long>() + 1}}.dump(), "application/json");
+          if (written && written->status == 200) break;
+          if (!written || written->status != 409) {
+            ++failures;
+            break;
+          }
+        }
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(backend.get(record(annId), annToken).body["totalCredit"], sessions * increments);
+}
 
 TEST_F(Records, AnUploadsMarkIsKeptWithTheRecordItWrote) {
   const auto upload = [&](const std::string& mark) {
@@ -246,6 +338,61 @@ TEST_F(Records, AnUploadsMarkIsKeptWithTheRecordItWrote) {
   const json marks = backend.get(record(annId), annToken).body["uploads"];
   ASSERT_EQ(marks.size(), size_t(backend::Store::keptUploadMarks));
   EXPECT_EQ(marks[0], "mark-" + std::to_string(1000 + backend::Store::keptUploadMarks + 4));
+}
+
+}  // namespace
+}  // namespace backend_test
+
+namespace backend_test {
+namespace {
+
+// A database file from before records had versions is given them, every record at 0.
+TEST(RecordStore, AFileWithoutVersionsGetsThemAtItsFirstOpen) {
+  LocalBackend made;
+  const json player = made.socialPlayer("Ann Example", "ann@example.org");
+  ASSERT_EQ(made.post("/data/data_tbl", fullRecord(12345678, 300, 80), player["user-token"]).status, 200);
+  std::string id, owner;
+  {
+    backend::Database db(made.databasePath());
+    db.exec("ALTER TABLE data_tbl DROP COLUMN version");
+    auto row = db.prepare("SELECT objectId, ownerId FROM data_tbl");
+    ASSERT_TRUE(row.step());
+    id = row.text(0);
+    owner = row.text(1);
+  }
+  backend::Store reopened(made.databasePath());
+  const auto record = reopened.readRecord(id, owner);
+  ASSERT_TRUE(record);
+  EXPECT_EQ((*record)["version"], 0);
+  EXPECT_EQ((*record)["totalCredit"], 300);
+}
+
+// Statements are kept for the next use of their SQL: each use starts with no bindings and
+// from the first row, and the same SQL asked for while one is still stepping gets its own.
+TEST(RecordStore, AKeptStatementStartsAfreshAtEachUseAndNeverTwiceAtOnce) {
+  backend::Database db(":memory:");
+  db.exec("CREATE TABLE t (n INTEGER); INSERT INTO t VALUES (1), (2), (3);");
+  const std::string sql = "SELECT n FROM t WHERE n >= ? ORDER BY n";
+  {
+    auto first = db.prepare(sql);
+    first.bind(1, std::int64_t(2));
+    ASSERT_TRUE(first.step());
+    EXPECT_EQ(first.integer(0), 2);
+    auto nested = db.prepare(sql);  // while the first is lent out
+    nested.bind(1, std::int64_t(1));
+    ASSERT_TRUE(nested.step());
+    EXPECT_EQ(nested.integer(0), 1);
+    ASSERT_TRUE(first.step());
+    EXPECT_EQ(first.integer(0), 3);
+  }
+  {
+    auto unbound = db.prepare(sql);
+    EXPECT_FALSE(unbound.step()) << "a binding of an earlier use is left: n >= NULL matches nothing";
+  }
+  auto again = db.prepare(sql);
+  again.bind(1, std::int64_t(1));
+  ASSERT_TRUE(again.step());
+  EXPECT_EQ(again.integer(0), 1) << "starts from the first row";
 }
 
 }  // namespace

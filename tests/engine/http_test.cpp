@@ -5,11 +5,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <future>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/app/Clock.h"
 #include "engine/app/Log.h"
@@ -87,6 +89,92 @@ class RecordingServer {
   std::promise<std::string> got_;
   std::future<std::string> received_ = got_.get_future();
   std::thread thread_;
+};
+
+// A loopback server that keeps its connections alive and answers every request "200 ok",
+// except a request whose path ends in "/drop": that one is read whole and counted, and then
+// its connection is closed without an answer, as a server does that acted on a request and
+// lost the connection before it could answer.
+class DroppingServer {
+ public:
+  DroppingServer() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(listener_, 8);
+    socklen_t len = sizeof addr;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    acceptor_ = std::thread([this] { accepting(); });
+  }
+  ~DroppingServer() {
+    shutdown(listener_, SHUT_RDWR);
+    acceptor_.join();
+    {
+      std::lock_guard lock(mutex_);
+      for (int fd : open_) shutdown(fd, SHUT_RDWR);
+    }
+    for (std::thread& t : connections_) t.join();
+    close(listener_);
+  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  // The request lines that arrived, in order.
+  std::vector<std::string> received() {
+    std::lock_guard lock(mutex_);
+    return received_;
+  }
+
+ private:
+  void accepting() {
+    for (int fd; (fd = accept(listener_, nullptr, nullptr)) >= 0;) {
+      std::lock_guard lock(mutex_);
+      open_.push_back(fd);
+      connections_.emplace_back([this, fd] { serve(fd); });
+    }
+  }
+
+  void serve(int fd) {
+    std::string in;
+    char buffer[4096];
+    auto more = [&] {
+      const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+      if (n > 0) in.append(buffer, size_t(n));
+      return n > 0;
+    };
+    for (bool open = true; open;) {
+      const size_t end = in.find("\r\n\r\n");
+      if (end == std::string::npos) {
+        if (!more()) break;
+        continue;
+      }
+      const size_t at = in.find("Content-Length: ");
+      const size_t whole = end + 4 + (at < end ? std::stoul(in.substr(at + 16)) : 0);
+      while (in.size() < whole && more()) {
+      }
+      const std::string line = in.substr(0, in.find("\r\n"));
+      in.erase(0, whole);
+      {
+        std::lock_guard lock(mutex_);
+        received_.push_back(line);
+      }
+      open = line.find("/drop ") == std::string::npos;
+      const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+      if (open) send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+    }
+    std::lock_guard lock(mutex_);
+    open_.erase(std::find(open_.begin(), open_.end(), fd));
+    close(fd);
+  }
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::mutex mutex_;
+  std::vector<std::string> received_;
+  std::vector<int> open_;
+  std::vector<std::thread> connections_;
+  std::thread acceptor_;
 };
 
 // A loopback server with a few routes, and an Http client with a clock of its own.
@@ -328,6 +416,43 @@ TEST_F(HttpTest, LogHoldsNoSecrets) {
   EXPECT_EQ(e.url.find(secret), std::string::npos) << e.url;
   EXPECT_NE(console.find("POST"), std::string::npos) << console;
   EXPECT_EQ(console.find(secret), std::string::npos) << console;
+}
+
+// A kept-alive connection that closes before the answer makes curl send the request again on
+// a new one. A request that changes data must never go twice: the first may have been acted on.
+TEST_F(HttpTest, ARequestThatChangesDataIsNeverSentTwice) {
+  struct Case {
+    const char* what;
+    HttpRequest request;
+    size_t sent;  // times it reached the server
+  };
+  auto once = [](HttpRequest r) {
+    r.once = true;
+    return r;
+  };
+  DroppingServer dropping;
+  const Case cases[] = {
+      {"POST", req("POST", dropping.url("/drop"), {}, "{}"), 1},
+      {"PUT", req("PUT", dropping.url("/drop"), {}, "{}"), 1},
+      {"PATCH", req("PATCH", dropping.url("/drop"), {}, "{}"), 1},
+      {"DELETE", req("DELETE", dropping.url("/drop")), 1},
+      {"a GET marked once", once(req("GET", dropping.url("/drop"))), 1},
+      // A plain GET changes nothing: curl may well try it again on a new connection.
+      {"a GET", req("GET", dropping.url("/drop")), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t before = dropping.received().size();
+    // An answered request first, so that a kept-alive connection waits in curl's pool.
+    EXPECT_EQ(answer(req("GET", dropping.url("/keep"))).status, 200);
+    const HttpResponse r = answer(c.request);
+    EXPECT_EQ(r.status, -1);
+    EXPECT_TRUE(r.isError);
+    const std::vector<std::string> got = dropping.received();
+    const auto dropped = std::count_if(got.begin() + long(before), got.end(),
+                                       [](const std::string& line) { return line.find("/drop ") != std::string::npos; });
+    EXPECT_EQ(size_t(dropped), c.sent);
+  }
 }
 
 }  // namespace

@@ -5,9 +5,18 @@
 // the account holds every credit won exactly once, and no best percentage ever went down.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include "account/serverInterface.h"
 #include "engine/net/Http.h"
@@ -16,6 +25,8 @@
 #include "state/names.h"
 #include "state/prop.h"
 #include "tests/backend/backend_fixture.h"
+#include "tests/backend/faulty_proxy.h"
+#include "tests/support/gameBinary.h"
 
 namespace {
 
@@ -180,6 +191,224 @@ TEST(AccountProperty, NoCreditIsLostOrCountedTwiceAndNoBestGoesDown) {
       EXPECT_EQ(temp["diffCredit"], 0);
     }
   }
+}
+
+// Two devices of one player, each a game of its own (the binary) on its own save folder,
+// started together so that their syncs run at the same time, against the real backend
+// behind a proxy that holds each answer a random while and drops connections now and then,
+// before a request reaches the backend or after the backend acted on it, or delivers a
+// request twice. Each launch may
+// watch a rewarded video first (100 credits), and between launches a device may have
+// raised the best of a level. After every round neither the devices' bests nor the
+// account's go down; once both have synced in peace, the account and both devices hold
+// every credit won exactly once and the highest best of each level.
+//
+// CI runs CATGAME_SYNC_ROUNDS rounds (default 200, 50 in the sanitizer build); CATGAME_SYNC_SEED repeats a run.
+class TwoDevices {
+ public:
+  explicit TwoDevices(unsigned seed)
+      : rng_(seed), proxy_(backend_.port(), [this](const std::string& line) { return fate(line); }) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "catgame-two-devices-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+    dir_ = pattern;
+    for (size_t n = 0; n < devices_.size(); ++n) std::filesystem::create_directory(folder(n));
+    json config = json::parse(std::ifstream(std::filesystem::path(CATGAME_SOURCE_DIR) / "config.example.json"));
+    config["backend"] = {{"baseUrl", "http://127.0.0.1:" + std::to_string(proxy_.port()) + "/"},
+                         {"applicationId", backend_test::applicationId},
+                         {"restKey", backend_test::restKey}};
+    config["social"]["name"] = "Pat";
+    config["social"]["email"] = email;
+    std::ofstream(dir_ / "config.json") << config.dump();
+    // The start-up sync runs while the splash shows; the video comes after it.
+    const std::string video = "press Ads\nwait 500\npress Video\nwait 6500\nkey back\n";
+    const std::string signIn = "press Setting\npress Profile\npress FB_Login\nalert Connect\nwait 1500\n";
+    std::ofstream(dir_ / "sync.script") << "wait 4600\n";
+    std::ofstream(dir_ / "sync-video.script") << "wait 4600\n" << video;
+    std::ofstream(dir_ / "signin.script") << "wait 4600\n" << signIn;
+    std::ofstream(dir_ / "signin-video.script") << "wait 4600\n" << video << signIn;
+  }
+  ~TwoDevices() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // Both devices launched at once, each maybe with a video and a better best beforehand.
+  void round(bool lossy) {
+    lossy_ = lossy;
+    std::array<pid_t, 2> pids{};
+    std::array<bool, 2> video{};
+    for (size_t n = 0; n < devices_.size(); ++n) {
+      if (lossy) raiseABest(n);
+      video[n] = lossy && chance(0.5);
+    }
+    const size_t first = pick(2);
+    for (size_t k = 0; k < devices_.size(); ++k) {
+      const size_t n = (first + k) % 2;
+      if (k == 1) std::this_thread::sleep_for(std::chrono::microseconds(pick(3000)));
+      pids[n] = launch(n, video[n]);
+      ASSERT_GT(pids[n], 0);
+    }
+    for (size_t n = 0; n < devices_.size(); ++n) {
+      int status = 0;
+      waitpid(pids[n], &status, 0);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "device " << n << "'s script failed";
+      if (video[n]) gained_ += 100;
+      checkBests(n);
+    }
+    const json now = record();
+    if (now.is_object())
+      for (size_t l = 0; l < 11; ++l) {
+        const double best = now[std::string(prop::levelId(l + 1))].get<double>();
+        EXPECT_GE(best, accountBest_[l]) << "the account's best of level " << l + 1 << " went down";
+        accountBest_[l] = best;
+      }
+  }
+
+  void checkTheEnd() {
+    const json now = record();
+    ASSERT_TRUE(now.is_object());
+    EXPECT_EQ(now["totalCredit"], gained_) << "credits lost or counted twice on the account";
+    for (size_t l = 0; l < 11; ++l) EXPECT_EQ(now[std::string(prop::levelId(l + 1))], bestEver_[l]);
+    for (size_t n = 0; n < devices_.size(); ++n) {
+      EXPECT_EQ(saved(n, "User_Properties.json")["totalCredit"], gained_) << "device " << n;
+      EXPECT_EQ(saved(n, "SaveTempTbl.json")["diffCredit"], 0) << "device " << n;
+      EXPECT_EQ(saved(n, "game_data.json")["distances_perc"], now.is_object() ? json(bestEver_) : json()) << "device " << n;
+    }
+  }
+
+  long gained() const { return gained_; }
+  // How often the devices met: updates refused as stale, creations refused as existing.
+  std::string meetings() {
+    int stale = 0, existing = 0;
+    for (const std::string& line : backend_.log()) {
+      stale += line.find("PUT /data/data_tbl/{objectId} 409") != std::string::npos;
+      existing += line.find("POST /data/data_tbl 409") != std::string::npos;
+    }
+    return std::to_string(stale) + " stale updates, " + std::to_string(existing) + " creations of an existing record, " +
+           std::to_string(lost_) + " requests or answers lost or doubled";
+  }
+
+ private:
+  struct Device {
+    std::array<double, 11> shown{};
+  };
+
+  std::filesystem::path folder(size_t n) const { return dir_ / ("device" + std::to_string(n)); }
+  json saved(size_t n, const char* file) const {
+    std::ifstream in(folder(n) / file);
+    return in ? json::parse(in, nullptr, false) : json();
+  }
+
+  bool chance(double p) {
+    std::lock_guard lock(rngMutex_);
+    return std::uniform_real_distribution<double>(0, 1)(rng_) < p;
+  }
+  size_t pick(size_t n) {
+    std::lock_guard lock(rngMutex_);
+    return std::uniform_int_distribution<size_t>(0, n - 1)(rng_);
+  }
+
+  // What the proxy does with a request: in a lossy round, a few are lost on their way, lose
+  // their answer or arrive twice; every answer is held up to 6 ms, so the devices' steps
+  // interleave.
+  backend_test::FaultyProxy::Fate fate(const std::string&) {
+    using Fault = backend_test::FaultyProxy::Fault;
+    if (!lossy_) return {Fault::none, int(pick(3))};
+    const size_t roll = pick(100);
+    if (roll < 15) ++lost_;
+    const Fault fault = roll < 4 ? Fault::loseRequest : roll < 12 ? Fault::loseAnswer : roll < 15 ? Fault::sendTwice : Fault::none;
+    return {fault, int(pick(7))};
+  }
+
+  pid_t launch(size_t n, bool video) {
+    const json login = saved(n, "login_details.json");
+    const bool signedIn = login.is_object() && login.contains("user-token");
+    const std::string script = (dir_ / (std::string(signedIn ? "sync" : "signin") + (video ? "-video" : "") + ".script")).string();
+    const std::string config = (dir_ / "config.json").string(), saves = folder(n).string();
+    const char* argv[] = {binary_.c_str(), "--headless", "--save-dir", saves.c_str(), "--config", config.c_str(),
+                          "--script", script.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, binary_.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+  }
+
+  // A run finished on the device since its last launch raised the best of one level.
+  void raiseABest(size_t n) {
+    json data = saved(n, "game_data.json");
+    if (!data.is_object() || !chance(0.5)) return;
+    const size_t level = pick(11);
+    json& best = data["distances_perc"][level];
+    best = std::max(best.get<double>(), double(pick(101)));
+    bestEver_[level] = std::max(bestEver_[level], best.get<double>());
+    std::ofstream(folder(n) / "game_data.json") << data.dump();
+  }
+
+  void checkBests(size_t n) {
+    const json bests = saved(n, "game_data.json")["distances_perc"];
+    ASSERT_TRUE(bests.is_array()) << "device " << n;
+    for (size_t l = 0; l < 11; ++l) {
+      EXPECT_GE(bests[l].get<double>(), devices_[n].shown[l]) << "device " << n << "'s best of level " << l + 1 << " went down";
+      devices_[n].shown[l] = bests[l].get<double>();
+      bestEver_[l] = std::max(bestEver_[l], devices_[n].shown[l]);
+    }
+  }
+
+  // The account's record, read past the proxy.
+  json record() {
+    if (token_.empty()) token_ = backend_.socialPlayer("Pat", email)["user-token"];
+    const json found = backend_.get("/data/data_tbl?props=objectId", token_).body;
+    if (!found.is_array() || found.empty()) return json();
+    return backend_.get("/data/data_tbl/" + found[0]["objectId"].get<std::string>(), token_).body;
+  }
+
+  std::mutex rngMutex_;
+  std::mt19937 rng_;
+  LocalBackend backend_;
+  backend_test::FaultyProxy proxy_;
+  std::atomic<bool> lossy_ = true;
+  std::atomic<int> lost_ = 0;
+  std::string binary_ = testsupport::gameBinary();
+  std::filesystem::path dir_;
+  std::array<Device, 2> devices_;
+  std::string token_;
+  long gained_ = 0;
+  std::array<double, 11> bestEver_{}, accountBest_{};
+};
+
+// The sanitized game runs several times slower; its run looks for memory faults, the default
+// build's for interleavings.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int defaultRounds = 50;
+#else
+constexpr int defaultRounds = 200;
+#endif
+
+int envNumber(const char* name, int fallback) {
+  const char* text = std::getenv(name);
+  return text && *text ? std::atoi(text) : fallback;
+}
+
+TEST(AccountProperty, TwoDevicesSyncingAtOnceOverALossyNetworkLoseNothing) {
+  if (testsupport::gameBinary().empty()) GTEST_SKIP() << "no game binary: set CATGAME_BINARY";
+  const unsigned seed = unsigned(envNumber("CATGAME_SYNC_SEED", int(std::random_device()() % 100000)));
+  const int rounds = envNumber("CATGAME_SYNC_ROUNDS", defaultRounds);
+  std::cout << "two devices: seed " << seed << ", " << rounds << " rounds (CATGAME_SYNC_SEED repeats it)\n";
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  TwoDevices world(seed);
+  for (int r = 0; r < rounds && !::testing::Test::HasFatalFailure(); ++r) {
+    SCOPED_TRACE("round " + std::to_string(r + 1));
+    world.round(true);
+  }
+  // Both sync in peace, twice.
+  for (int r = 0; r < 2; ++r) world.round(false);
+  world.checkTheEnd();
+  EXPECT_GT(world.gained(), 0);
+  std::cout << "two devices: " << world.meetings() << "\n";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -30,6 +31,7 @@
 #include "state/names.h"
 #include "state/prop.h"
 #include "tests/backend/backend_fixture.h"
+#include "tests/backend/faulty_proxy.h"
 
 namespace {
 
@@ -298,6 +300,88 @@ TEST(AccountSync, ALostAnswerIsSettledAtTheNextStartNotCountedTwice) {
   EXPECT_EQ(backend.get("/data/data_tbl/" + id, user["user-token"]).body["totalCredit"], 325);
   EXPECT_EQ(table(*h, "User_Properties.json")["totalCredit"], 325);
   EXPECT_EQ(table(*h, "SaveTempTbl.json"), json({{"diffCredit", 0}}));
+}
+
+// The first sign-in's creation of the record reaches the backend, but its answer is lost:
+// the connection drops once the backend stored it, or the request arrives twice and the
+// second is refused because the player has a record now. The device's 100 credits count
+// once, on the backend and on the device, then and after the next start.
+TEST(AccountSignIn, ACreationWhoseAnswerWasLostCountsItsCreditsOnce) {
+  using backend_test::FaultyProxy;
+  struct Case {
+    const char* what;
+    FaultyProxy::Fault fault;
+  };
+  for (const Case& c : {Case{"the answer lost", FaultyProxy::Fault::loseAnswer},
+                        Case{"delivered twice and refused the second time", FaultyProxy::Fault::sendTwice}}) {
+    SCOPED_TRACE(c.what);
+    LocalBackend backend;
+    std::atomic<bool> struck = false;
+    FaultyProxy proxy(backend.port(), [&](const std::string& line) {
+      const bool creation = line.starts_with("POST ") && line.find("/data/data_tbl ") != std::string::npos;
+      return FaultyProxy::Fate{creation && !struck.exchange(true) ? c.fault : FaultyProxy::Fault::none};
+    });
+    const std::string viaProxy = "http://127.0.0.1:" + std::to_string(proxy.port()) + "/";
+    SaveFolder folder;
+    folder.write("User_Properties.json", purchase(100).dump());
+    folder.write("SaveTempTbl.json", R"({"diffCredit": 100})");
+    {
+      auto h = atHome(accountOptions(backend, folder.path.string(), viaProxy));
+      signIn(*h, "ann@example.org");
+      EXPECT_TRUE(struck);
+    }
+    for (int launch = 0; launch < 2; ++launch) {
+      auto h = atHome(accountOptions(backend, folder.path.string(), viaProxy));
+      h->wait(chainMs);
+      const json login = table(*h, "login_details.json");
+      const json found = backend.get("/data/data_tbl?props=objectId", login["user-token"]).body;
+      ASSERT_EQ(found.size(), 1u);
+      const json record = backend.get("/data/data_tbl/" + found[0]["objectId"].get<std::string>(), login["user-token"]).body;
+      EXPECT_EQ(record["totalCredit"], 100) << "launch " << launch;
+      EXPECT_EQ(table(*h, "User_Properties.json")["totalCredit"], 100) << "launch " << launch;
+      EXPECT_EQ(table(*h, "SaveTempTbl.json"), json({{"diffCredit", 0}})) << "launch " << launch;
+    }
+  }
+}
+
+// Another device writes the record between this device's read and its update: the update,
+// merged from the older version, is refused, and the device reads, merges and writes again,
+// so the other device's credits and best stay.
+TEST(AccountSync, AnUpdateRefusedAsStaleIsMergedAgainFromAFreshRead) {
+  using backend_test::FaultyProxy;
+  LocalBackend backend;
+  const json user = backend.socialPlayer("Ann", "ann@example.org");
+  const json other = backend.socialPlayer("Ann", "ann@example.org");  // a second device's session
+  const std::string id =
+      backend.post("/data/data_tbl", backend_test::fullRecord(12345678, 300, 0), user["user-token"]).body["objectId"];
+  int puts = 0;
+  FaultyProxy proxy(backend.port(), [&](const std::string& line) {
+    if (line.starts_with("PUT ") && ++puts == 1) {
+      json theirs = {{"totalCredit", 350}, {"level02", 70}};
+      EXPECT_EQ(backend.put("/data/data_tbl/" + id, theirs, other["user-token"]).status, 200);
+    }
+    return FaultyProxy::Fate{};
+  });
+  SaveFolder folder;
+  writeSignedIn(folder, user, id);
+  folder.write("User_Properties.json", purchase(325).dump());
+  folder.write("SaveTempTbl.json", R"({"diffCredit": 25})");
+  folder.write("game_data.json", gameData({40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).dump());
+  auto h = atHome(accountOptions(backend, folder.path.string(), "http://127.0.0.1:" + std::to_string(proxy.port()) + "/"));
+  h->wait(chainMs);
+
+  EXPECT_EQ(requests(*h), (std::vector<std::string>{"GET /users/isvalidusertoken/{token}", "GET /data/data_tbl/{id}",
+                                                    "PUT /data/data_tbl/{id}", "GET /data/data_tbl/{id}",
+                                                    "PUT /data/data_tbl/{id}"}));
+  const json record = backend.get("/data/data_tbl/" + id, user["user-token"]).body;
+  EXPECT_EQ(record["totalCredit"], 375);
+  EXPECT_EQ(record["level01"], 40);
+  EXPECT_EQ(record["level02"], 70);
+  EXPECT_EQ(table(*h, "User_Properties.json")["totalCredit"], 375);
+  EXPECT_EQ(table(*h, "SaveTempTbl.json"), json({{"diffCredit", 0}}));
+  EXPECT_EQ(table(*h, "game_data.json")["distances_perc"][1], 70);
+  EXPECT_TRUE(h->app().native().alertLog().empty()) << "a conflict is no failure the player sees";
+  EXPECT_TRUE(shared::loginSuccess.get());
 }
 
 TEST(AccountFailures, NothingSecretReachesTheLog) {
@@ -624,6 +708,32 @@ TEST(AccountFailures, AddressValuesArePercentEncoded) {
   auto h = atHome(accountOptions(unused, folder.path.string(), odd.base()));
   ASSERT_EQ(h->app().http().log().size(), 1u);
   EXPECT_EQ(h->app().http().log()[0].status, 200) << "the token travelled as one segment";
+}
+
+// A backend that refuses every update as stale: the sync reads and sends again five times,
+// then stops with the backend's message; the note of the last upload stays for the next read
+// to settle, and nothing is applied.
+TEST(AccountFailures, ConflictsRetryABoundedNumberOfTimes) {
+  OddBackend odd({{"GET /isvalidusertoken/T0KEN", {200, "true"}},
+                  {"GET /data/data_tbl/REC", {200, oddRecord({{"version", 4}}).dump()}},
+                  {"PUT /data/data_tbl/REC", {409, R"({"code": 4004, "message": "The record has changed since it was read."})"}}});
+  LocalBackend unused;
+  SaveFolder folder;
+  writeSignedIn(folder, signedInUser, "REC");
+  folder.write("SaveTempTbl.json", R"({"diffCredit": 7})");
+  auto h = atHome(accountOptions(unused, folder.path.string(), odd.base()));
+  std::vector<std::string> expected = {"GET /users/isvalidusertoken/{token}"};
+  for (int i = 0; i < 6; ++i) {
+    expected.push_back("GET /data/data_tbl/{id}");
+    expected.push_back("PUT /data/data_tbl/{id}");
+  }
+  EXPECT_EQ(requests(*h), expected);
+  ASSERT_EQ(h->app().native().alertLog().size(), 1u);
+  EXPECT_EQ(h->app().native().alertLog().back().text, "The record has changed since it was read.");
+  const json temp = table(*h, "SaveTempTbl.json");
+  EXPECT_EQ(temp["diffCredit"], 7);
+  EXPECT_EQ(temp["lastSent"]["sent"], 7);
+  EXPECT_FALSE(serverInterface::sequenceRunning());
 }
 
 TEST(AccountFailures, AMalformedAnswerIsAFailedStepNeverACrashOrASuccess) {
