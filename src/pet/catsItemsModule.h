@@ -1,9 +1,9 @@
 #pragma once
 // catsItemsModule: the shared kit of the two rooms and the cat page. It makes the room objects that stand
-// for cats, items, mood marks, the bed, the food bowl and the litter box, and holds the
-// small pieces of cat logic that both rooms use: the weighted draw of a cat's next action,
-// random points on the floor, distances, nearest-first ordering and the clamps that keep a
-// dragged object on the floor. It keeps no state of its own; every random choice comes
+// for cats, items, mood marks, the bed, the food bowl, the litter box and the menu column,
+// and holds the small pieces of cat logic that both rooms use: the weighted draw of a cat's
+// next action, random points on the floor, distances, nearest-first ordering and the clamps
+// that keep a dragged object on the floor. It keeps no state of its own; every random choice comes
 // from the app's one seeded source.
 //
 // Positions and sizes are content points; a position inside a cat object is relative to
