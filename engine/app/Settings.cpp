@@ -26,6 +26,7 @@ bool Settings::loadFile(const std::string& path, std::string* error) {
 }
 
 const nlohmann::json* Settings::find(const std::string& key) const {
+  asked_.insert(key);
   const nlohmann::json* node = &values_;
   std::stringstream ss(key);
   std::string part;

@@ -1,6 +1,7 @@
 #pragma once
 // Settings from a JSON config file: the backend's address and keys, advert unit ids, the
 // social page, the store id, and device overrides. The code holds no values for them.
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -21,10 +22,14 @@ class Settings {
   bool has(const std::string& key) const;
   void set(const std::string& key, nlohmann::json value);
   const nlohmann::json& values() const { return values_; }
+  // Every key asked for through str, num, flag or has since these settings were made,
+  // whether it was found or not: the keys a config file can set.
+  const std::set<std::string>& keysAsked() const { return asked_; }
 
  private:
   const nlohmann::json* find(const std::string& key) const;
   nlohmann::json values_ = nlohmann::json::object();
+  mutable std::set<std::string> asked_;
 };
 
 }  // namespace engine

@@ -122,7 +122,9 @@ void setBackendAddresses() {
   // offers the name and e-mail address of the config ("social.name", "social.email").
   engine::SocialSignIn& social = engine::app().social();
   if (!backendBase().empty()) social.setIdentityAddress(backendBase() + version1);
-  if (s.has("social.name") && s.has("social.email")) social.setPromptAnswer(s.str("social.name"), s.str("social.email"));
+  // Either left empty: the desktop user's name and address stand ready.
+  const std::string name = s.str("social.name"), email = s.str("social.email");
+  if (!name.empty() && !email.empty()) social.setPromptAnswer(name, email);
 }
 
 void goHome() { scenes().gotoScene(sceneName::home); }

@@ -47,13 +47,13 @@ bool startRun(engine::Scene& owner, std::function<void()> leave) {
     state.pendingRun = {};
     leave();
   });
-  state.pendingRun = {&owner, timer, splashGroup};
+  state.pendingRun = {&owner.view(), timer, splashGroup};
   return true;
 }
 
-void callOffRun(const engine::Scene& owner) {
+void callOffRun(engine::Scene& owner) {
   PendingRun& run = state.pendingRun;
-  if (run.owner != &owner) return;
+  if (!run.owner || run.owner.get() != &owner.view()) return;
   engine::app().timers().cancel(run.timer);
   if (run.splash && splashGroup == run.splash) removeSplash();
   run = {};

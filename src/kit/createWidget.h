@@ -43,9 +43,10 @@ void dispatch(const std::string& id);
 using Dispatch = void (*)(const std::string& id);
 void setDispatch(Dispatch fn);
 
-// The run on its way: who asked for it, the owner's timer and the splash drawn for it.
+// The run on its way: who asked for it (the view of that scene, so a scene that has gone
+// never matches a later one), the owner's timer and the splash drawn for it.
 struct PendingRun {
-  const engine::Scene* owner = nullptr;
+  engine::Ref<engine::Group> owner;
   int timer = 0;
   engine::Ref<engine::Group> splash;
 };
@@ -71,7 +72,7 @@ bool startRun(engine::Scene& owner, std::function<void()> go);
 // Calls off the run `owner` asked for, if it is still on its way: its timer is cancelled
 // and its splash removed. Anything else (no run, or one another scene asked for, or one
 // already under way) is left alone. Scenes that ask for runs call it as they hide.
-void callOffRun(const engine::Scene& owner);
+void callOffRun(engine::Scene& owner);
 
 // The delay between the splash and the scene change of startRun.
 inline constexpr double runDelayMs = 500;

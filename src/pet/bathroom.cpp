@@ -33,12 +33,6 @@ using catLife::Cat;
 using catLife::playSound;
 using catsItemsModule::Point;
 
-std::string pressedImage(std::string_view image) {
-  std::string file(image);
-  file.insert(file.size() - std::string_view(".png").size(), "_pressed");
-  return file;
-}
-
 const Piece& piece(std::string_view id) {
   return *std::find_if(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.id == id; });
 }
@@ -86,12 +80,8 @@ class BathroomScene : public engine::Scene, public catLife::Room {
     const Piece& mat = piece("FloorMat");
     image(v, mat, tubX(), tubBottom() + mat.h * H_ / 2);
 
-    for (size_t k = 0; k < menuColumn.size(); ++k) {
-      const MenuButton& b = menuColumn[k];
-      createWidget::newBtn(v, 45, 45, std::string(b.image), pressedImage(b.image), std::string(b.id), W_ - 27.5,
-                           H_ / 2 - 132.5 + 50.0 * double(k));
-    }
-    createWidget::newBtn(v, 30, 30, helpButton, pressedImage(helpButton), "Help", 17, 17);
+    catsItemsModule::createMenuColumn(v, menuColumn);
+    createWidget::newBtn(v, 30, 30, helpButton, catsItemsModule::pressedImage(helpButton), "Help", 17, 17);
 
     // The shower at rest: 10 points left of the tub's right edge, on its top edge.
     shower_ = engine::newGroup(v);

@@ -18,18 +18,15 @@
 #include <array>
 #include <string_view>
 
+#include "pet/catsItemsModule.h"
+
 namespace bathroom {
 
 inline constexpr const char* background = "Images/bathroom/bathroom _bg.png";
 inline constexpr const char* music = "sounds/song2.mp3";
 
-// The menu column, top to bottom, as home's: 45 x 45 at x = W_ - 27.5, the k-th centred at
-// y = H_ / 2 - 132.5 + 50 (k - 1); the pressed image adds "_pressed" before ".png".
-struct MenuButton {
-  std::string_view id;
-  std::string_view image;
-};
-inline constexpr std::array<MenuButton, 6> menuColumn = {{
+// The menu column, top to bottom (catsItemsModule::createMenuColumn places it).
+inline constexpr catsItemsModule::MenuColumn menuColumn = {{
     {"Setting", "Images/menu/settings_button.png"},
     {"Ads", "Images/menu/tv_buttons.png"},
     {"Store", "Images/menu/store_button.png"},

@@ -9,6 +9,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/time/Timers.h"
 #include "engine/time/Transitions.h"
+#include "kit/createWidget.h"
 #include "kit/sprites.h"
 #include "state/globalData.h"
 #include "state/globals.h"
@@ -86,17 +87,25 @@ void createLitter(engine::Group& group) {
   group.setPosition(fixLitterX, fixLitterY);
 }
 
+std::string pressedImage(std::string_view image) {
+  std::string file(image);
+  file.insert(file.size() - std::string_view(".png").size(), "_pressed");
+  return file;
+}
+
+void createMenuColumn(engine::Group& group, const MenuColumn& column) {
+  for (size_t k = 0; k < column.size(); ++k) {
+    const MenuButton& b = column[k];
+    createWidget::newBtn(group, menuButtonSize, menuButtonSize, std::string(b.image), pressedImage(b.image),
+                         std::string(b.id), W_ - 27.5, H_ / 2 - 132.5 + 50.0 * double(k));
+  }
+}
+
 void playSequence(engine::Sprite* sprite, const std::string& sequence) {
   if (!sprite) return;
   sprite->setSequence(sequence);
   sprite->play();
 }
-
-int add_event(engine::DisplayObject& object, engine::DisplayObject::TouchListener handler) {
-  return object.addTouchListener(std::move(handler));
-}
-
-void remove_event(engine::DisplayObject& object, int handle) { object.removeTouchListener(handle); }
 
 void timer_cancel(int timerId) {
   if (timerId) engine::app().timers().cancel(timerId);

@@ -1,9 +1,9 @@
 #pragma once
 // catsItemsModule: the shared kit of the two rooms and the cat page. It makes the room objects that stand
-// for cats, items, mood marks, the bed, the food bowl and the litter box, and holds the
-// small pieces of cat logic that both rooms use: the weighted draw of a cat's next action,
-// random points on the floor, distances, nearest-first ordering and the clamps that keep a
-// dragged object on the floor. It keeps no state of its own; every random choice comes
+// for cats, items, mood marks, the bed, the food bowl, the litter box and the menu column,
+// and holds the small pieces of cat logic that both rooms use: the weighted draw of a cat's
+// next action, random points on the floor, distances, nearest-first ordering and the clamps
+// that keep a dragged object on the floor. It keeps no state of its own; every random choice comes
 // from the app's one seeded source.
 //
 // Positions and sizes are content points; a position inside a cat object is relative to
@@ -86,13 +86,27 @@ void createBowl(engine::Group& group);
 // The litter box in `group` (id "Litter_Box") at its spot.
 void createLitter(engine::Group& group);
 
-// --- sprites and listeners
+// --- the rooms' menu column
+
+// One button of a room's menu column: its id and its image; the pressed image adds
+// "_pressed" before ".png".
+struct MenuButton {
+  std::string_view id;
+  std::string_view image;
+};
+using MenuColumn = std::array<MenuButton, 6>;
+inline constexpr double menuButtonSize = 45;
+
+// A button's pressed image: `image` with "_pressed" before its ".png".
+std::string pressedImage(std::string_view image);
+// The column at the top of `group`, top to bottom: menuButtonSize square buttons of the
+// button factory at x = W_ - 27.5, the k-th (from 1) centred at y = H_ / 2 - 132.5 + 50 (k - 1).
+void createMenuColumn(engine::Group& group, const MenuColumn& column);
+
+// --- sprites, timers and transitions
 
 // Sets the named sequence and plays it from its start; nothing without a sprite.
 void playSequence(engine::Sprite* sprite, const std::string& sequence);
-// The room's touch handler on an object; the handle removes it.
-int add_event(engine::DisplayObject& object, engine::DisplayObject::TouchListener handler);
-void remove_event(engine::DisplayObject& object, int handle);
 // Cancel a timer or a transition when one is given (id 0 is none).
 void timer_cancel(int timerId);
 void cancel_transition(int transitionId);

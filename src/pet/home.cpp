@@ -15,7 +15,6 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
-#include "kit/createWidget.h"
 #include "kit/splash.h"
 #include "kit/sprites.h"
 #include "pet/catLife.h"
@@ -32,12 +31,6 @@ namespace {
 
 using catLife::Cat;
 using catsItemsModule::Point;
-
-std::string pressedImage(std::string_view image) {
-  std::string file(image);
-  file.insert(file.size() - std::string_view(".png").size(), "_pressed");
-  return file;
-}
 
 // Dark brown, to read on the cream plate.
 constexpr engine::Color creditInk{0.36, 0.22, 0.1, 1};
@@ -88,11 +81,7 @@ class HomeScene : public engine::Scene, public catLife::Room {
     audioHook_ = resumeAudio.bind(pauseOrResume);
     engine::Group& v = view();
     engine::newImage(v, background, W_ / 2, H_ / 2, W_, H_)->id = "BG";
-    for (size_t k = 0; k < menuColumn.size(); ++k) {
-      const MenuButton& b = menuColumn[k];
-      createWidget::newBtn(v, menuButtonSize, menuButtonSize, std::string(b.image), pressedImage(b.image),
-                           std::string(b.id), W_ - 27.5, H_ / 2 - 132.5 + 50.0 * double(k));
-    }
+    catsItemsModule::createMenuColumn(v, menuColumn);
     const double windowW = 0.408 * H_, windowH = 0.3 * H_;
     engine::newImage(v, "Images/homepage/window.png", 20 + windowW / 2, windowH / 2, windowW, windowH)->id = "Window";
     const engine::DeviceProfile& device = app().device();

@@ -17,18 +17,15 @@
 #include <array>
 #include <string_view>
 
+#include "pet/catsItemsModule.h"
+
 namespace home {
 
 inline constexpr const char* background = "Images/homepage/home_bg.png";
 inline constexpr const char* music = "sounds/song1.mp3";
 
-// The menu column, top to bottom: 45 x 45 buttons at x = W_ - 27.5, the k-th centred at
-// y = H_ / 2 - 132.5 + 50 (k - 1). The pressed image adds "_pressed" before ".png".
-struct MenuButton {
-  std::string_view id;
-  std::string_view image;
-};
-inline constexpr std::array<MenuButton, 6> menuColumn = {{
+// The menu column, top to bottom (catsItemsModule::createMenuColumn places it).
+inline constexpr catsItemsModule::MenuColumn menuColumn = {{
     {"Setting", "Images/menu/settings_button.png"},
     {"Ads", "Images/menu/tv_buttons.png"},
     {"Store", "Images/menu/store_button.png"},
@@ -36,7 +33,6 @@ inline constexpr std::array<MenuButton, 6> menuColumn = {{
     {"Cat", "Images/menu/cats_button.png"},
     {"Game", "Images/menu/game_button.png"},
 }};
-inline constexpr double menuButtonSize = 45;
 
 // The credit plate, 130 x 50.7 in the top-left corner; the number in newFont 18, 20 points
 // right of the plate's centre, with the id "totalCredit".

@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/picture.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -51,41 +52,14 @@ std::unique_ptr<App> makeApp(Backend backend, DeviceProfile profile = device("iP
   return std::make_unique<App>(std::move(config));
 }
 
-// A whole PNG read back as RGBA.
-struct Picture {
-  explicit Picture(const std::string& path) {
-    if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-      surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(raw);
-    }
-  }
-  ~Picture() { SDL_FreeSurface(surface); }
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-  int width() const { return surface ? surface->w : 0; }
-  int height() const { return surface ? surface->h : 0; }
-  SDL_Color at(int x, int y) const {
-    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-    const Uint8* p = row + 4 * x;
-    return {p[0], p[1], p[2], p[3]};
-  }
-  SDL_Surface* surface = nullptr;
-};
+using picture::Picture;
+using picture::near;
 
 void writePng(const fs::path& path, SDL_Color colour, int w = 8, int h = 8) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, colour.r, colour.g, colour.b, colour.a));
   ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
   SDL_FreeSurface(s);
-}
-
-testing::AssertionResult near(SDL_Color got, SDL_Color want, int tolerance = 8) {
-  auto off = [&](Uint8 a, Uint8 b) { return std::abs(int(a) - int(b)) > tolerance; };
-  if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b))
-    return testing::AssertionFailure() << "got rgb(" << int(got.r) << "," << int(got.g) << "," << int(got.b)
-                                       << "), want rgb(" << int(want.r) << "," << int(want.g) << ","
-                                       << int(want.b) << ")";
-  return testing::AssertionSuccess();
 }
 
 constexpr SDL_Color kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255};

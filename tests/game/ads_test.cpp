@@ -266,13 +266,21 @@ TEST_F(AdsOverlayTest, IdentifiersFollowThePlatform) {
   }
 }
 
-TEST_F(AdsOverlayTest, Screenshot) {
+TEST_F(AdsOverlayTest, TheScreenshotsShowThePageAndThenTheVideoCoveringIt) {
   start();
   open("Ads", "adsPage");
-  ASSERT_TRUE(h->shot(::testing::TempDir() + "adsPage.png"));
+  const auto page = gametest::screenshot(*h, "adsPage.png");
+  EXPECT_TRUE(gametest::shows(*h, *page, "Video"));
+  EXPECT_TRUE(gametest::shows(*h, *page, "Exit"));
   ASSERT_TRUE(h->press("Video"));
   h->wait(1000);
-  ASSERT_TRUE(h->shot(::testing::TempDir() + "adsVideo.png"));
+  const auto video = gametest::screenshot(*h, "adsVideo.png");
+  EXPECT_FALSE(gametest::shows(*h, *video, "Video")) << "the page's button is under the video";
+  EXPECT_FALSE(gametest::shows(*h, *video, "Exit"));
+  for (auto [x, y] : {std::pair{1, 1}, std::pair{video->width() - 2, video->height() - 2}}) {
+    const SDL_Color c = video->at(x, y);
+    EXPECT_LT(std::max({c.r, c.g, c.b}), 40) << "the screen is dark to its corners at " << x << "," << y;
+  }
 }
 
 }  // namespace

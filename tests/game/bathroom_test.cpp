@@ -486,11 +486,12 @@ TEST(Bathroom, LeavingCancelsTheWashAndPillsAndTheNextVisitStartsEmpty) {
   EXPECT_EQ(bubbles(*h), 0);
 }
 
-TEST(Bathroom, ScreenshotsOfTheRoom) {
+TEST(Bathroom, TheScreenshotShowsTheRoomItsMenuAndItsHelpButton) {
   auto h = inBathroom();
   h->wait(2000);
-  std::string error;
-  EXPECT_TRUE(h->shot(::testing::TempDir() + "bathroom.png", &error)) << error;
+  const auto shot = screenshot(*h, "bathroom.png");
+  for (const char* id : {"Window", "FirstAid", "Tub", "Setting", "Ads", "Store", "Help"})
+    EXPECT_TRUE(shows(*h, *shot, id));
 }
 
 }  // namespace

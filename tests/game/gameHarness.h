@@ -35,6 +35,7 @@
 #include "kit/splash.h"
 #include "state/tables.h"
 #include "fixtureLevel.h"
+#include "tests/support/picture.h"
 
 namespace gametest {
 
@@ -189,6 +190,35 @@ inline std::vector<std::string> audioActionsSince(et::Harness& h, size_t from) {
 
 inline bool bannerShows(et::Harness& h) { return h.find(engine::Ads::kBannerId) != nullptr; }
 inline bool videoShows(et::Harness& h) { return h.find(engine::Ads::kVideoId) != nullptr; }
+
+// The image on show of an image, or inside a group (a button's look), or nullptr.
+inline const engine::Image* imageShown(const engine::DisplayObject& o) {
+  if (!o.effectivelyVisible()) return nullptr;
+  if (o.kind() == engine::Kind::Image) return static_cast<const engine::Image*>(&o);
+  if (o.kind() != engine::Kind::Group) return nullptr;
+  const auto& group = static_cast<const engine::Group&>(o);
+  for (int i = 0; i < group.numChildren(); ++i)
+    if (const engine::Image* image = imageShown(*group.child(i))) return image;
+  return nullptr;
+}
+
+// A screenshot of the screen as it is, written as `file` in the harness's save folder (its
+// own, so runs side by side never read each other's).
+inline std::unique_ptr<picture::Picture> screenshot(et::Harness& h, const std::string& file) {
+  const std::string path = (std::filesystem::path(h.saveDir()) / file).string();
+  std::string error;
+  EXPECT_TRUE(h.shot(path, &error)) << error;
+  return std::make_unique<picture::Picture>(path);
+}
+
+// Whether the screenshot shows the picture of the object `idOrName` where it stands.
+inline testing::AssertionResult shows(et::Harness& h, const picture::Picture& shot, const std::string& idOrName) {
+  const engine::DisplayObject* o = h.find(idOrName);
+  if (!o) return testing::AssertionFailure() << idOrName << " is not on show";
+  const engine::Image* image = imageShown(*o);
+  if (!image) return testing::AssertionFailure() << idOrName << " shows no image";
+  return picture::showsImage(shot, *image, h.app().assetPath(image->file)) << " (" << idOrName << ")";
+}
 
 // A whole file ("" when absent).
 inline std::string readAsset(const std::string& path) {

@@ -275,10 +275,13 @@ TEST(LegalPolicyLines, CutsAtEachBreak) {
   for (const Case& c : cases) EXPECT_EQ(legal::policyLines(c.text), c.lines) << c.text;
 }
 
-TEST_F(LegalTest, Screenshot) {
-  ASSERT_TRUE(h->shot(::testing::TempDir() + "legal.png"));
+TEST_F(LegalTest, TheScreenshotsShowThePageAndThenTheQuestionInPlaceOfItsButton) {
+  const auto page = gametest::screenshot(*h, "legal.png");
+  EXPECT_TRUE(gametest::shows(*h, *page, "Erase_All"));
   ASSERT_TRUE(h->press("Erase_All"));
-  ASSERT_TRUE(h->shot(::testing::TempDir() + "legal_question.png"));
+  const auto question = gametest::screenshot(*h, "legal_question.png");
+  for (const char* id : {"Erase", "Cancel"}) EXPECT_TRUE(gametest::shows(*h, *question, id));
+  EXPECT_FALSE(gametest::shows(*h, *question, "Erase_All"));
 }
 
 }  // namespace

@@ -116,9 +116,11 @@ TEST_F(StoreOverlayTest, RateAndLikeStayAvailableAndPayOnce) {
   }
 }
 
-TEST_F(StoreOverlayTest, Screenshot) {
+TEST_F(StoreOverlayTest, TheScreenshotShowsTheTitleTheThreeButtonsAndTheExit) {
   openStore();
-  ASSERT_TRUE(h->shot(::testing::TempDir() + "storePage.png"));
+  const auto shot = gametest::screenshot(*h, "storePage.png");
+  for (const char* id : {"storeTitle", "freeCoins", "Video", "Rate", "Like", "ExitFromStore"})
+    EXPECT_TRUE(gametest::shows(*h, *shot, id));
 }
 
 }  // namespace
