@@ -11,7 +11,8 @@
 namespace engine {
 namespace {
 
-constexpr long long kKeepFrames = 150;  // a texture unused this long is let go
+constexpr long long kKeepFrames = 150;        // a texture unused this long is let go
+constexpr long long kKeepDecodedFrames = 30;  // a decoded file that prepared nothing this long
 constexpr long long kSweepEvery = 30;
 
 // A missing image: a see-through magenta box with a darker edge and the file's name.
@@ -65,6 +66,29 @@ void circleOutline(Point c, double r, int segments, std::vector<Point>& out) {
   }
 }
 
+// An edge in pixels: the same point always rounds to the same pixel edge, so a piece that
+// ends where the next begins leaves no gap and no overlap.
+int pixelEdge(double v) { return int(std::floor(v + 0.5)); }
+
+// Whether every pixel of an ARGB8888 surface is fully opaque.
+bool isOpaque(const SDL_Surface& s) {
+  for (int y = 0; y < s.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + size_t(y) * s.pitch);
+    for (int x = 0; x < s.w; ++x)
+      if ((row[x] >> 24) != 0xFF) return false;
+  }
+  return true;
+}
+
+// Turns an ARGB8888 surface over in place.
+void mirror(SDL_Surface& s, bool flipX, bool flipY) {
+  auto row = [&](int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s.pixels) + size_t(y) * s.pitch); };
+  if (flipX)
+    for (int y = 0; y < s.h; ++y) std::reverse(row(y), row(y) + s.w);
+  if (flipY)
+    for (int y = 0; y < s.h / 2; ++y) std::swap_ranges(row(y), row(y) + s.w, row(s.h - 1 - y));
+}
+
 std::string baseName(const std::string& file) {
   const size_t slash = file.find_last_of('/');
   return slash == std::string::npos ? file : file.substr(slash + 1);
@@ -90,7 +114,11 @@ SurfacePtr ImageFiles::load(const std::string& file) {
 // ---------------------------------------------------------------- Painter
 
 Painter::Painter(SDL_Renderer& renderer, FontService& fonts, ImageFiles& images)
-    : renderer_(renderer), fonts_(fonts), images_(images) {}
+    : renderer_(renderer),
+      fonts_(fonts),
+      images_(images),
+      preparedBudget_(kPreparedBudget),
+      decodedBudget_(kDecodedBudget) {}
 
 Painter::~Painter() = default;
 
@@ -166,9 +194,9 @@ void Painter::drawCircle(const Circle& circle, const Affine& t, double alpha) {
 }
 
 void Painter::drawImage(const Image& image, const Affine& t, double alpha) {
-  CachedTexture& tex = imageTexture(image.file);
-  if (!tex.texture) return drawMissing(image.file, image.localBox(), t, alpha);
-  drawTextured(tex.texture.get(), {image.localBox()}, t, image.tint, alpha);
+  Source& source = imageSource(image.file);
+  if (source.missing) return drawMissing(image.file, image.localBox(), t, alpha);
+  drawTextured(source, {image.localBox()}, t, image.tint, alpha);
 }
 
 // The frame's box is in the sheet's declared units, which cover the texture whatever its
@@ -176,24 +204,29 @@ void Painter::drawImage(const Image& image, const Affine& t, double alpha) {
 // undeclared is the one the frames fill: one row, as many rows as needed.
 void Painter::drawSprite(const Sprite& sprite, const Affine& t, double alpha) {
   const ImageSheet& sheet = sprite.sheet();
-  CachedTexture& tex = imageTexture(sheet.file());
-  if (!tex.texture) return drawMissing(sheet.file(), sprite.localBox(), t, alpha);
+  Source& source = imageSource(sheet.file());
+  if (source.missing) return drawMissing(sheet.file(), sprite.localBox(), t, alpha);
   const Box frame = sheet.frame(sprite.sheetFrame());
   if (frame.empty()) return;
   const SheetOptions& o = sheet.options();
   const int columns = std::max(1, sheet.columns()), rows = (sheet.frameCount() + columns - 1) / columns;
   double sheetW = o.sheetContentWidth > 0 ? o.sheetContentWidth : columns * o.width;
   double sheetH = o.sheetContentHeight > 0 ? o.sheetContentHeight : rows * o.height;
-  if (sheetW <= 0 || sheetH <= 0) sheetW = tex.width, sheetH = tex.height;
-  const Quad quad{sprite.localBox(), float(frame.x / sheetW), float(frame.y / sheetH), float(frame.xMax() / sheetW),
-                  float(frame.yMax() / sheetH)};
-  drawTextured(tex.texture.get(), quad, t, kWhite, alpha);
+  if (sheetW <= 0 || sheetH <= 0) sheetW = source.width, sheetH = source.height;
+  // The frame's texels: its edges in the texture, rounded to whole texels.
+  const double sx = source.width / sheetW, sy = source.height / sheetH;
+  const int x0 = std::clamp(int(std::lround(frame.x * sx)), 0, source.width);
+  const int y0 = std::clamp(int(std::lround(frame.y * sy)), 0, source.height);
+  const int x1 = std::clamp(int(std::lround(frame.xMax() * sx)), 0, source.width);
+  const int y1 = std::clamp(int(std::lround(frame.yMax() * sy)), 0, source.height);
+  if (x1 <= x0 || y1 <= y0) return;
+  drawTextured(source, {sprite.localBox(), {x0, y0, x1 - x0, y1 - y0}}, t, kWhite, alpha);
 }
 
 void Painter::drawText(const Text& text, const Affine& t, double alpha) {
   if (text.text().empty()) return;
-  CachedTexture& tex = labelTexture(text.font(), text.fontSize(), text.text(), text.wrapWidth(), text.align);
-  if (tex.texture) drawTextured(tex.texture.get(), {text.localBox()}, t, text.color, alpha);
+  Source& source = labelSource(text.font(), text.fontSize(), text.text(), text.wrapWidth(), text.align);
+  if (!source.missing) drawTextured(source, {text.localBox()}, t, text.color, alpha);
 }
 
 void Painter::drawMissing(const std::string& file, const Box& box, const Affine& t, double alpha) {
@@ -211,10 +244,10 @@ void Painter::drawMissing(const std::string& file, const Box& box, const Affine&
 
 void Painter::drawLabel(const std::string& text, double size, const Box& box, const Affine& t, double alpha) {
   const TextSize s = fonts_.measure("default", size, text, 0);
-  CachedTexture& tex = labelTexture("default", size, text, 0, TextAlign::Center);
-  if (!tex.texture) return;
+  Source& source = labelSource("default", size, text, 0, TextAlign::Center);
+  if (source.missing) return;
   const Box at{box.x + (box.w - s.width) / 2, box.y + (box.h - s.height) / 2, s.width, s.height};
-  drawTextured(tex.texture.get(), {at}, t, kWhite, alpha);
+  drawTextured(source, {at}, t, kWhite, alpha);
 }
 
 // ---------------------------------------------------------------- triangles
@@ -270,51 +303,186 @@ void Painter::strokeShape(const std::vector<Point>& outer, const std::vector<Poi
                      int(indices_.size()));
 }
 
-void Painter::drawTextured(SDL_Texture* texture, const Quad& quad, const Affine& t, Color c, double alpha) {
+void Painter::drawTextured(Source& source, const Quad& quad, const Affine& t, Color c, double alpha) {
+  source.lastUsed = frame_;
   const SDL_Color colour = sdlColor(c, alpha);
+  if (colour.a == 0) return;
+  if (t.b == 0 && t.c == 0 && drawPrepared(source, quad, t, colour)) return;
+  drawGeometry(source, quad, t, colour);
+}
+
+bool Painter::drawPrepared(Source& source, const Quad& quad, const Affine& t, SDL_Color colour) {
+  const Point p0 = t.apply({quad.box.x, quad.box.y}), p1 = t.apply({quad.box.xMax(), quad.box.yMax()});
+  // Far beyond any canvas: not worth rounding, nothing of it is a whole pixel of the target.
+  constexpr double kFar = 1 << 20;
+  if (!(std::abs(p0.x) < kFar && std::abs(p0.y) < kFar && std::abs(p1.x) < kFar && std::abs(p1.y) < kFar))
+    return false;
+  const int x0 = pixelEdge(std::min(p0.x, p1.x)), x1 = pixelEdge(std::max(p0.x, p1.x));
+  const int y0 = pixelEdge(std::min(p0.y, p1.y)), y1 = pixelEdge(std::max(p0.y, p1.y));
+  if (x1 <= x0 || y1 <= y0) return true;  // less than half a pixel: nothing to draw
+  const SDL_Rect& area = clipStack_.empty() ? output_ : clipStack_.back();
+  const SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
+  if (x1 <= area.x || y1 <= area.y || x0 >= area.x + area.w || y0 >= area.y + area.h) return true;
+  const SDL_Rect from = quad.from.w > 0 ? quad.from : SDL_Rect{0, 0, source.width, source.height};
+  const bool flipX = p1.x < p0.x, flipY = p1.y < p0.y;
+
+  SDL_Texture* texture = nullptr;
+  const bool whole = from.x == 0 && from.y == 0 && from.w == source.width && from.h == source.height;
+  if (whole && !flipX && !flipY && to.w == source.width && to.h == source.height) {
+    texture = wholeTexture(source);  // drawn at its own size: the image itself
+  } else {
+    auto same = [&](const Prepared& p) {
+      return p.w == to.w && p.h == to.h && p.flipX == flipX && p.flipY == flipY && p.from.x == from.x &&
+             p.from.y == from.y && p.from.w == from.w && p.from.h == from.h;
+    };
+    auto it = std::find_if(source.prepared.begin(), source.prepared.end(), same);
+    if (it == source.prepared.end()) {
+      // A source that needed a new size in each of the last two frames is changing size:
+      // drawn as triangles until it settles. So is a piece far larger than the target.
+      if (source.madeAt == frame_ - 1 && source.madeBefore == frame_ - 2) return false;
+      if (double(to.w) * to.h > 4.0 * std::max(1, output_.w) * std::max(1, output_.h)) return false;
+      if (!havePixels(source)) return false;
+      SurfacePtr sized(SDL_CreateRGBSurfaceWithFormat(0, to.w, to.h, 32, SDL_PIXELFORMAT_ARGB8888));
+      if (!sized) return false;
+      SDL_Rect src = from;
+      if (from.w == to.w && from.h == to.h)
+        SDL_BlitSurface(source.pixels.get(), &src, sized.get(), nullptr);
+      else if (SDL_SoftStretchLinear(source.pixels.get(), &src, sized.get(), nullptr) != 0)
+        return false;
+      if (flipX || flipY) mirror(*sized, flipX, flipY);
+      TexturePtr made = makeTexture(*sized, source.opaque);
+      if (!made) return false;
+      if (source.madeAt != frame_) source.madeBefore = source.madeAt, source.madeAt = frame_;
+      source.prepared.push_back({from, to.w, to.h, flipX, flipY, std::move(made), 0});
+      it = source.prepared.end() - 1;
+    }
+    it->lastUsed = frame_;
+    texture = it->texture.get();
+  }
+  if (!texture) return false;
+  SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+  SDL_SetTextureAlphaMod(texture, colour.a);
+  SDL_SetTextureBlendMode(texture, source.opaque && colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(&renderer_, texture, nullptr, &to);
+  return true;
+}
+
+void Painter::drawGeometry(Source& source, const Quad& quad, const Affine& t, SDL_Color colour) {
   const Box& b = quad.box;
   const Point corners[4] = {{b.x, b.y}, {b.xMax(), b.y}, {b.xMax(), b.yMax()}, {b.x, b.yMax()}};
-  const SDL_FPoint uv[4] = {{quad.u0, quad.v0}, {quad.u1, quad.v0}, {quad.u1, quad.v1}, {quad.u0, quad.v1}};
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
     const Point q = t.apply(corners[i]);
-    v[i] = {{float(q.x), float(q.y)}, colour, uv[i]};
+    v[i].position = {float(q.x), float(q.y)};
+    v[i].color = colour;
   }
   if (!mayShow(&v[0].position, 4, sizeof(SDL_Vertex))) return;
+  SDL_Texture* texture = wholeTexture(source);
+  if (!texture) return;
+  const SDL_Rect from = quad.from.w > 0 ? quad.from : SDL_Rect{0, 0, source.width, source.height};
+  const float u0 = float(from.x) / source.width, u1 = float(from.x + from.w) / source.width;
+  const float v0 = float(from.y) / source.height, v1 = float(from.y + from.h) / source.height;
+  const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  for (int i = 0; i < 4; ++i) v[i].tex_coord = uv[i];
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   static const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(&renderer_, texture, v, 4, kQuadIndices, 6);
 }
 
 // ---------------------------------------------------------------- textures
 
-Painter::CachedTexture& Painter::imageTexture(const std::string& file) {
-  auto [it, fresh] = imageCache_.try_emplace(file);
-  CachedTexture& entry = it->second;
-  entry.lastUsed = frame_;
-  if (!fresh) return entry;
-  if (SurfacePtr surface = images_.load(file)) {
-    entry.texture.reset(SDL_CreateTextureFromSurface(&renderer_, surface.get()));
-    entry.width = surface->w, entry.height = surface->h;
-    if (entry.texture) {
-      SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+Painter::CacheBytes Painter::cacheBytes() const {
+  CacheBytes bytes;
+  for (const auto* cache : {&imageCache_, &textCache_})
+    for (const auto& [key, source] : *cache) {
+      const size_t texels = size_t(source.width) * size_t(source.height) * 4;
+      if (source.whole) bytes.whole += texels;
+      if (source.pixels && !source.file.empty()) bytes.decoded += texels;
+      for (const Prepared& p : source.prepared) bytes.prepared += size_t(p.w) * size_t(p.h) * 4;
     }
+  return bytes;
+}
+
+void Painter::setBudgets(size_t preparedBytes, size_t decodedBytes) {
+  preparedBudget_ = preparedBytes, decodedBudget_ = decodedBytes;
+}
+
+Painter::TexturePtr Painter::makeTexture(SDL_Surface& surface, bool opaque) {
+  TexturePtr texture(SDL_CreateTextureFromSurface(&renderer_, &surface));
+  if (texture) {
+    SDL_SetTextureBlendMode(texture.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
   }
-  return entry;
+  return texture;
+}
+
+SDL_Texture* Painter::wholeTexture(Source& source) {
+  if (!source.whole && havePixels(source)) source.whole = makeTexture(*source.pixels, source.opaque);
+  return source.whole.get();
+}
+
+// The decoded pixels of an image, loaded again if they were let go. Text keeps its own.
+bool Painter::havePixels(Source& source) {
+  source.pixelsUsed = frame_;
+  if (source.pixels) return true;
+  if (source.file.empty() || source.missing) return false;
+  SurfacePtr loaded = images_.load(source.file);
+  if (loaded && loaded->format->format != SDL_PIXELFORMAT_ARGB8888)
+    loaded.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!loaded) {
+    source.missing = source.width == 0;  // a file that went away after its first load keeps its textures
+    return false;
+  }
+  const size_t bytes = size_t(loaded->w) * size_t(loaded->h) * 4;
+  keepDecodedWithin(decodedBudget_ > bytes ? decodedBudget_ - bytes : 0, &source);
+  if (source.width == 0) {
+    source.width = loaded->w, source.height = loaded->h;
+    source.opaque = isOpaque(*loaded);
+  }
+  source.pixels = std::move(loaded);
+  return true;
+}
+
+// Lets go of the decoded files used longest ago until those kept fit the budget.
+void Painter::keepDecodedWithin(size_t budget, const Source* keep) {
+  std::vector<Source*> held;
+  size_t total = 0;
+  for (auto& [key, source] : imageCache_)
+    if (source.pixels && &source != keep) {
+      held.push_back(&source);
+      total += size_t(source.width) * size_t(source.height) * 4;
+    }
+  if (total <= budget) return;
+  std::sort(held.begin(), held.end(), [](const Source* a, const Source* b) { return a->pixelsUsed < b->pixelsUsed; });
+  for (Source* s : held) {
+    if (total <= budget) break;
+    total -= size_t(s->width) * size_t(s->height) * 4;
+    s->pixels.reset();
+  }
+}
+
+Painter::Source& Painter::imageSource(const std::string& file) {
+  auto [it, fresh] = imageCache_.try_emplace(file);
+  Source& source = it->second;
+  if (fresh) {
+    source.file = file;
+    if (!havePixels(source)) source.missing = true;
+  }
+  return source;
 }
 
 // The lines are broken as the text was measured (at its size in points); they are drawn at
 // the size in pixels the view gives them, so text stays sharp in a large window.
-Painter::CachedTexture& Painter::labelTexture(const std::string& font, double size, const std::string& text,
-                                              double wrap, TextAlign align) {
+Painter::Source& Painter::labelSource(const std::string& font, double size, const std::string& text, double wrap,
+                                      TextAlign align) {
   const double pixelSize = size * viewScale_;
   std::string key = font;
   key.append("\x1f").append(std::to_string(pixelSize)).append("\x1f").append(std::to_string(wrap));
   key.append("\x1f").append(std::to_string(int(align))).append("\x1f").append(text);
   auto [it, fresh] = textCache_.try_emplace(std::move(key));
-  CachedTexture& entry = it->second;
-  entry.lastUsed = frame_;
+  Source& entry = it->second;
   if (!fresh) return entry;
+  entry.missing = true;  // until the block is made
 
   const TextLayout layout = fonts_.layout(font, size, text, wrap);
   TTF_Font* face = fonts_.face(font, pixelSize);
@@ -338,19 +506,43 @@ Painter::CachedTexture& Painter::labelTexture(const std::string& font, double si
     SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);  // copy coverage as it is onto the clear block
     SDL_BlitSurface(line, nullptr, block.get(), &at);
   }
-  entry.texture.reset(SDL_CreateTextureFromSurface(&renderer_, block.get()));
+  entry.pixels = std::move(block);
   entry.width = width, entry.height = height;
-  if (entry.texture) {
-    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
-  }
+  entry.missing = false;
   return entry;
 }
 
+// Every `kSweepEvery` frames: what was not drawn for `kKeepFrames` goes, decoded files that
+// prepared nothing lately go, and past the budget the prepared textures this frame did not
+// draw go, those drawn longest ago first.
 void Painter::sweep() {
   const long long oldest = frame_ - kKeepFrames;
   for (auto* cache : {&imageCache_, &textCache_})
     std::erase_if(*cache, [&](const auto& item) { return item.second.lastUsed < oldest; });
+  std::vector<std::pair<long long, std::pair<Source*, size_t>>> drawn;
+  size_t total = 0;
+  for (auto* cache : {&imageCache_, &textCache_})
+    for (auto& [key, source] : *cache) {
+      std::erase_if(source.prepared, [&](const Prepared& p) { return p.lastUsed < oldest; });
+      if (!source.file.empty() && source.pixelsUsed < frame_ - kKeepDecodedFrames) source.pixels.reset();
+      for (size_t i = 0; i < source.prepared.size(); ++i) {
+        const Prepared& p = source.prepared[i];
+        total += size_t(p.w) * size_t(p.h) * 4;
+        if (p.lastUsed < frame_) drawn.push_back({p.lastUsed, {&source, i}});
+      }
+    }
+  if (total <= preparedBudget_) return;
+  std::sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::pair<Source*, size_t>> gone;
+  for (const auto& [used, at] : drawn) {
+    if (total <= preparedBudget_) break;
+    const Prepared& p = at.first->prepared[at.second];
+    total -= size_t(p.w) * size_t(p.h) * 4;
+    at.first->prepared[at.second].texture.reset();
+  }
+  for (auto* cache : {&imageCache_, &textCache_})
+    for (auto& [key, source] : *cache)
+      std::erase_if(source.prepared, [](const Prepared& p) { return !p.texture; });
 }
 
 }  // namespace engine

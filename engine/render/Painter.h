@@ -1,12 +1,22 @@
 #pragma once
-// Draws a display tree onto one SDL renderer. Everything is drawn as triangles
-// (SDL_RenderGeometry) through the object's full transform, so rotation, scale and flips
-// of any object, nested at any depth, come out exactly.
+// Draws a display tree onto one SDL renderer.
 //
-// One painter per SDL renderer: the textures it caches belong to that renderer. A texture
-// not drawn for a few seconds is let go and made again when next needed.
+// An image, a sprite frame or a line of text that is not turned (flipped or not) is drawn
+// from a texture prepared once at the whole-pixel size it takes on screen, by a plain copy:
+// its edges are rounded to whole pixels, so pieces placed edge to edge share their edge
+// pixel and nothing shows between them. Opaque images are copied without blending. What is
+// turned, or changes its size from frame to frame (a growing button, a scale transition),
+// is drawn as textured triangles (SDL_RenderGeometry) through its full transform, as are
+// the shapes.
+//
+// One painter per SDL renderer: the textures it caches belong to that renderer. The
+// prepared textures are held within a byte budget (kPreparedBudget): past it, those the
+// frame did not draw go first; anything not drawn for a few seconds is let go and made
+// again when next needed. Decoded image files are kept only while something is prepared
+// from them, within their own budget (kDecodedBudget).
 #include <SDL.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <set>
@@ -43,6 +53,10 @@ class ImageFiles {
   std::set<std::string> missing_;
 };
 
+// What a painter's caches may hold: textures prepared at drawn size, and decoded files.
+inline constexpr size_t kPreparedBudget = 24u << 20;
+inline constexpr size_t kDecodedBudget = 16u << 20;
+
 class Painter {
  public:
   Painter(SDL_Renderer& renderer, FontService& fonts, ImageFiles& images);
@@ -53,19 +67,43 @@ class Painter {
   // Clears the target to black and draws the stage, content mapped through `view`.
   void paint(const Stage& stage, const Letterbox& view);
 
+  // What the caches hold now, in bytes of pixels.
+  struct CacheBytes {
+    size_t prepared = 0;  // textures at drawn size
+    size_t whole = 0;     // whole images, for turned draws and those drawn at their own size
+    size_t decoded = 0;   // decoded files kept to prepare more sizes from
+  };
+  CacheBytes cacheBytes() const;
+  // Bounds of the caches (defaults kPreparedBudget and kDecodedBudget).
+  void setBudgets(size_t preparedBytes, size_t decodedBytes);
+
  private:
   struct TextureDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   };
   using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
-  struct CachedTexture {
-    TexturePtr texture;  // nullptr: the file is missing
-    int width = 0, height = 0;
+  // A texture at the pixel size it is drawn at, of a part of a source (a sprite frame).
+  struct Prepared {
+    SDL_Rect from;  // texels of the source
+    int w = 0, h = 0;
+    bool flipX = false, flipY = false;
+    TexturePtr texture;
     long long lastUsed = 0;
+  };
+  // An image file or a laid-out text block.
+  struct Source {
+    std::string file;         // the image file; "" for text, whose pixels stay
+    SurfacePtr pixels;        // ARGB8888; let go while unused, decoded again when needed
+    TexturePtr whole;         // the whole source as a texture, made when needed
+    int width = 0, height = 0;
+    bool missing = false, opaque = false;
+    long long lastUsed = 0, pixelsUsed = 0;
+    long long madeAt = -10, madeBefore = -10;  // the last two frames that prepared a new size
+    std::vector<Prepared> prepared;
   };
   struct Quad {
     Box box;  // local coordinates
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    SDL_Rect from{0, 0, 0, 0};  // texels; w == 0: the whole source
   };
 
   void drawObject(const DisplayObject& object, const Affine& parent, double parentAlpha);
@@ -81,11 +119,16 @@ class Painter {
   void fillShape(const std::vector<Point>& outline, const Affine& t, Color c, double alpha);
   void strokeShape(const std::vector<Point>& outer, const std::vector<Point>& inner, const Affine& t, Color c,
                    double alpha);
-  void drawTextured(SDL_Texture* texture, const Quad& quad, const Affine& t, Color c, double alpha);
+  void drawTextured(Source& source, const Quad& quad, const Affine& t, Color c, double alpha);
+  bool drawPrepared(Source& source, const Quad& quad, const Affine& t, SDL_Color colour);
+  void drawGeometry(Source& source, const Quad& quad, const Affine& t, SDL_Color colour);
 
-  CachedTexture& imageTexture(const std::string& file);
-  CachedTexture& labelTexture(const std::string& font, double size, const std::string& text, double wrap,
-                              TextAlign align);
+  Source& imageSource(const std::string& file);
+  Source& labelSource(const std::string& font, double size, const std::string& text, double wrap, TextAlign align);
+  bool havePixels(Source& source);
+  SDL_Texture* wholeTexture(Source& source);
+  TexturePtr makeTexture(SDL_Surface& surface, bool opaque);
+  void keepDecodedWithin(size_t budget, const Source* keep);
   void sweep();
 
   SDL_Renderer& renderer_;
@@ -93,8 +136,9 @@ class Painter {
   ImageFiles& images_;
   double viewScale_ = 1;
   long long frame_ = 0;
-  std::unordered_map<std::string, CachedTexture> imageCache_;
-  std::unordered_map<std::string, CachedTexture> textCache_;
+  size_t preparedBudget_, decodedBudget_;
+  std::unordered_map<std::string, Source> imageCache_;
+  std::unordered_map<std::string, Source> textCache_;
   std::vector<SDL_Rect> clipStack_;
   SDL_Rect output_{0, 0, 0, 0};  // the render target's pixels
   // Whether pixels within the bounds of these points can show: inside the clip box, or the
