@@ -12,7 +12,6 @@ namespace engine {
 namespace {
 
 constexpr long long kKeepFrames = 150;        // a texture unused this long is let go
-constexpr long long kKeepDecodedFrames = 30;  // a decoded file that prepared nothing this long
 constexpr long long kSweepEvery = 30;
 
 // A missing image: a see-through magenta box with a darker edge and the file's name.
@@ -78,6 +77,24 @@ bool isOpaque(const SDL_Surface& s) {
       if ((row[x] >> 24) != 0xFF) return false;
   }
   return true;
+}
+
+// The smallest box of an ARGB8888 surface outside which every pixel is clear; w == 0 when
+// all of it is.
+SDL_Rect coverage(const SDL_Surface& s) {
+  int x0 = s.w, y0 = s.h, x1 = -1, y1 = -1;
+  for (int y = 0; y < s.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + size_t(y) * s.pitch);
+    int first = 0;
+    while (first < s.w && (row[first] >> 24) == 0) ++first;
+    if (first == s.w) continue;
+    int last = s.w - 1;
+    while ((row[last] >> 24) == 0) --last;
+    x0 = std::min(x0, first), x1 = std::max(x1, last);
+    y0 = std::min(y0, y), y1 = y;
+  }
+  if (x1 < 0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
 // Turns an ARGB8888 surface over in place.
@@ -321,12 +338,13 @@ bool Painter::drawPrepared(Source& source, const Quad& quad, const Affine& t, SD
   const int y0 = pixelEdge(std::min(p0.y, p1.y)), y1 = pixelEdge(std::max(p0.y, p1.y));
   if (x1 <= x0 || y1 <= y0) return true;  // less than half a pixel: nothing to draw
   const SDL_Rect& area = clipStack_.empty() ? output_ : clipStack_.back();
-  const SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
+  SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
   if (x1 <= area.x || y1 <= area.y || x0 >= area.x + area.w || y0 >= area.y + area.h) return true;
   const SDL_Rect from = quad.from.w > 0 ? quad.from : SDL_Rect{0, 0, source.width, source.height};
   const bool flipX = p1.x < p0.x, flipY = p1.y < p0.y;
 
   SDL_Texture* texture = nullptr;
+  bool opaque = source.opaque;
   const bool whole = from.x == 0 && from.y == 0 && from.w == source.width && from.h == source.height;
   if (whole && !flipX && !flipY && to.w == source.width && to.h == source.height) {
     texture = wholeTexture(source);  // drawn at its own size: the image itself
@@ -341,28 +359,52 @@ bool Painter::drawPrepared(Source& source, const Quad& quad, const Affine& t, SD
       // drawn as triangles until it settles. So is a piece far larger than the target.
       if (source.madeAt == frame_ - 1 && source.madeBefore == frame_ - 2) return false;
       if (double(to.w) * to.h > 4.0 * std::max(1, output_.w) * std::max(1, output_.h)) return false;
-      if (!havePixels(source)) return false;
+      const double detail = std::max(double(to.w) / from.w, double(to.h) / from.h);
+      if (!havePixels(source, detail)) return false;
       SurfacePtr sized(SDL_CreateRGBSurfaceWithFormat(0, to.w, to.h, 32, SDL_PIXELFORMAT_ARGB8888));
       if (!sized) return false;
-      SDL_Rect src = from;
-      if (from.w == to.w && from.h == to.h)
+      // The part in the kept pixels, which may be a reduction of the file.
+      const double kx = double(source.pixels->w) / source.width, ky = double(source.pixels->h) / source.height;
+      const int px0 = int(std::lround(from.x * kx)), py0 = int(std::lround(from.y * ky));
+      SDL_Rect src{px0, py0, std::max(1, int(std::lround((from.x + from.w) * kx)) - px0),
+                   std::max(1, int(std::lround((from.y + from.h) * ky)) - py0)};
+      if (src.w == to.w && src.h == to.h) {
+        SDL_SetSurfaceBlendMode(source.pixels.get(), SDL_BLENDMODE_NONE);  // copied as it is
         SDL_BlitSurface(source.pixels.get(), &src, sized.get(), nullptr);
+      }
       else if (SDL_SoftStretchLinear(source.pixels.get(), &src, sized.get(), nullptr) != 0)
         return false;
       if (flipX || flipY) mirror(*sized, flipX, flipY);
-      TexturePtr made = makeTexture(*sized, source.opaque);
-      if (!made) return false;
+      source.detail = std::max(source.detail, detail);
+      reduce(source);
       if (source.madeAt != frame_) source.madeBefore = source.madeAt, source.madeAt = frame_;
-      source.prepared.push_back({from, to.w, to.h, flipX, flipY, std::move(made), 0});
+      Prepared made{from, to.w, to.h, flipX, flipY, coverage(*sized), false, nullptr, frame_};
+      if (made.shown.w > 0) {
+        // Only the part that shows is kept and copied: art often has clear margins.
+        if (made.shown.w != to.w || made.shown.h != to.h) {
+          SurfacePtr part(SDL_CreateRGBSurfaceWithFormat(0, made.shown.w, made.shown.h, 32, SDL_PIXELFORMAT_ARGB8888));
+          if (!part) return false;
+          SDL_SetSurfaceBlendMode(sized.get(), SDL_BLENDMODE_NONE);
+          SDL_BlitSurface(sized.get(), &made.shown, part.get(), nullptr);
+          sized = std::move(part);
+        }
+        made.opaque = isOpaque(*sized);
+        made.texture = makeTexture(*sized, made.opaque);
+        if (!made.texture) return false;
+      }
+      source.prepared.push_back(std::move(made));
       it = source.prepared.end() - 1;
     }
     it->lastUsed = frame_;
+    if (!it->texture) return true;
     texture = it->texture.get();
+    opaque = it->opaque;
+    to = {to.x + it->shown.x, to.y + it->shown.y, it->shown.w, it->shown.h};
   }
   if (!texture) return false;
   SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
   SDL_SetTextureAlphaMod(texture, colour.a);
-  SDL_SetTextureBlendMode(texture, source.opaque && colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(texture, opaque && colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderCopy(&renderer_, texture, nullptr, &to);
   return true;
 }
@@ -397,7 +439,7 @@ Painter::CacheBytes Painter::cacheBytes() const {
     for (const auto& [key, source] : *cache) {
       const size_t texels = size_t(source.width) * size_t(source.height) * 4;
       if (source.whole) bytes.whole += texels;
-      if (source.pixels && !source.file.empty()) bytes.decoded += texels;
+      if (source.pixels && !source.file.empty()) bytes.decoded += size_t(source.pixels->w) * source.pixels->h * 4;
       for (const Prepared& p : source.prepared) bytes.prepared += size_t(p.w) * size_t(p.h) * 4;
     }
   return bytes;
@@ -417,14 +459,15 @@ Painter::TexturePtr Painter::makeTexture(SDL_Surface& surface, bool opaque) {
 }
 
 SDL_Texture* Painter::wholeTexture(Source& source) {
-  if (!source.whole && havePixels(source)) source.whole = makeTexture(*source.pixels, source.opaque);
+  if (!source.whole && havePixels(source, 1)) source.whole = makeTexture(*source.pixels, source.opaque);
   return source.whole.get();
 }
 
-// The decoded pixels of an image, loaded again if they were let go. Text keeps its own.
-bool Painter::havePixels(Source& source) {
+// The decoded pixels of an image with at least `detail` of the file's size, loaded again if
+// they were let go or reduced below it. Text keeps its own.
+bool Painter::havePixels(Source& source, double detail) {
   source.pixelsUsed = frame_;
-  if (source.pixels) return true;
+  if (source.pixels && (detail <= source.pixelsScale || source.pixelsScale >= 1)) return true;
   if (source.file.empty() || source.missing) return false;
   SurfacePtr loaded = images_.load(source.file);
   if (loaded && loaded->format->format != SDL_PIXELFORMAT_ARGB8888)
@@ -440,7 +483,23 @@ bool Painter::havePixels(Source& source) {
     source.opaque = isOpaque(*loaded);
   }
   source.pixels = std::move(loaded);
+  source.pixelsScale = 1, source.detail = 0;
   return true;
+}
+
+// Art is made for the densest screens: what is drawn smaller keeps its decoded pixels at
+// the smallest halving (down to a quarter) that still holds every size prepared from them.
+void Painter::reduce(Source& source) {
+  if (!source.pixels || source.file.empty()) return;
+  double scale = source.pixelsScale;
+  while (scale > 0.25 && scale / 2 >= source.detail) scale /= 2;
+  if (scale >= source.pixelsScale) return;
+  const int w = std::max(1, int(std::lround(source.width * scale)));
+  const int h = std::max(1, int(std::lround(source.height * scale)));
+  SurfacePtr smaller(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!smaller || SDL_SoftStretchLinear(source.pixels.get(), nullptr, smaller.get(), nullptr) != 0) return;
+  source.pixels = std::move(smaller);
+  source.pixelsScale = scale;
 }
 
 // Lets go of the decoded files used longest ago until those kept fit the budget.
@@ -450,13 +509,13 @@ void Painter::keepDecodedWithin(size_t budget, const Source* keep) {
   for (auto& [key, source] : imageCache_)
     if (source.pixels && &source != keep) {
       held.push_back(&source);
-      total += size_t(source.width) * size_t(source.height) * 4;
+      total += size_t(source.pixels->w) * size_t(source.pixels->h) * 4;
     }
   if (total <= budget) return;
   std::sort(held.begin(), held.end(), [](const Source* a, const Source* b) { return a->pixelsUsed < b->pixelsUsed; });
   for (Source* s : held) {
     if (total <= budget) break;
-    total -= size_t(s->width) * size_t(s->height) * 4;
+    total -= size_t(s->pixels->w) * size_t(s->pixels->h) * 4;
     s->pixels.reset();
   }
 }
@@ -466,7 +525,7 @@ Painter::Source& Painter::imageSource(const std::string& file) {
   Source& source = it->second;
   if (fresh) {
     source.file = file;
-    if (!havePixels(source)) source.missing = true;
+    if (!havePixels(source, 1)) source.missing = true;
   }
   return source;
 }
@@ -512,9 +571,8 @@ Painter::Source& Painter::labelSource(const std::string& font, double size, cons
   return entry;
 }
 
-// Every `kSweepEvery` frames: what was not drawn for `kKeepFrames` goes, decoded files that
-// prepared nothing lately go, and past the budget the prepared textures this frame did not
-// draw go, those drawn longest ago first.
+// Every `kSweepEvery` frames: what was not drawn for `kKeepFrames` goes, and past the budget
+// the prepared textures this frame did not draw go, those drawn longest ago first.
 void Painter::sweep() {
   const long long oldest = frame_ - kKeepFrames;
   for (auto* cache : {&imageCache_, &textCache_})
@@ -524,7 +582,6 @@ void Painter::sweep() {
   for (auto* cache : {&imageCache_, &textCache_})
     for (auto& [key, source] : *cache) {
       std::erase_if(source.prepared, [&](const Prepared& p) { return p.lastUsed < oldest; });
-      if (!source.file.empty() && source.pixelsUsed < frame_ - kKeepDecodedFrames) source.pixels.reset();
       for (size_t i = 0; i < source.prepared.size(); ++i) {
         const Prepared& p = source.prepared[i];
         total += size_t(p.w) * size_t(p.h) * 4;

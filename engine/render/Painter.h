@@ -12,8 +12,8 @@
 // One painter per SDL renderer: the textures it caches belong to that renderer. The
 // prepared textures are held within a byte budget (kPreparedBudget): past it, those the
 // frame did not draw go first; anything not drawn for a few seconds is let go and made
-// again when next needed. Decoded image files are kept only while something is prepared
-// from them, within their own budget (kDecodedBudget).
+// again when next needed. Decoded image files are kept to prepare further sizes from, within
+// their own budget (kDecodedBudget), reduced to the detail that the sizes drawn need.
 #include <SDL.h>
 
 #include <cstddef>
@@ -87,13 +87,17 @@ class Painter {
     SDL_Rect from;  // texels of the source
     int w = 0, h = 0;
     bool flipX = false, flipY = false;
-    TexturePtr texture;
+    SDL_Rect shown{0, 0, 0, 0};  // the part with any coverage, within the w x h: what is copied
+    bool opaque = false;         // every pixel of that part opaque: copied without blending
+    TexturePtr texture;          // nullptr: nothing of it shows
     long long lastUsed = 0;
   };
   // An image file or a laid-out text block.
   struct Source {
     std::string file;         // the image file; "" for text, whose pixels stay
     SurfacePtr pixels;        // ARGB8888; let go while unused, decoded again when needed
+    double pixelsScale = 1;   // pixels kept reduced to this share of the file's size
+    double detail = 0;        // the largest share of the file's size prepared from these pixels
     TexturePtr whole;         // the whole source as a texture, made when needed
     int width = 0, height = 0;
     bool missing = false, opaque = false;
@@ -125,7 +129,8 @@ class Painter {
 
   Source& imageSource(const std::string& file);
   Source& labelSource(const std::string& font, double size, const std::string& text, double wrap, TextAlign align);
-  bool havePixels(Source& source);
+  bool havePixels(Source& source, double detail);
+  void reduce(Source& source);
   SDL_Texture* wholeTexture(Source& source);
   TexturePtr makeTexture(SDL_Surface& surface, bool opaque);
   void keepDecodedWithin(size_t budget, const Source* keep);
