@@ -13,6 +13,7 @@ namespace {
 
 constexpr long long kKeepFrames = 150;        // a texture unused this long is let go
 constexpr long long kSweepEvery = 30;
+constexpr size_t kSweepAfterBytes = 4u << 20;  // or when textures of this size were made
 
 // A missing image: a see-through magenta box with a darker edge and the file's name.
 constexpr Color kMissingFill{0.85f, 0.3f, 0.7f, 0.55f};
@@ -149,7 +150,8 @@ void Painter::paint(const Stage& stage, const Letterbox& view) {
   SDL_RenderClear(&renderer_);
   SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
   drawObject(stage, view.transform(), 1);
-  if (frame_ % kSweepEvery == 0) sweep();
+  // A new screen brings many textures at once: the last one's go at the end of its first frame.
+  if (frame_ % kSweepEvery == 0 || madeBytes_ > kSweepAfterBytes) sweep();
 }
 
 void Painter::drawObject(const DisplayObject& object, const Affine& parent, double parentAlpha) {
@@ -188,8 +190,10 @@ void Painter::drawRect(const Rectangle& rect, const Affine& t, double alpha) {
   const double r = std::clamp(rect.cornerRadius, 0.0, std::min(box.w, box.h) / 2);
   const double halfStroke = rect.strokeWidth / 2;
   const int segments = r > 0 ? cornerSegments((r + halfStroke) * pixelScale(t)) : 0;
-  roundedOutline(box, r, segments, outer_);
-  fillShape(outer_, t, rect.fill, alpha);
+  if (r > 0 || !fillBox(box, t, rect.fill, alpha)) {
+    roundedOutline(box, r, segments, outer_);
+    fillShape(outer_, t, rect.fill, alpha);
+  }
   if (rect.strokeWidth <= 0 || rect.stroke.a <= 0) return;
   // The stroke lies across the edge, half inside and half outside.
   roundedOutline(grown(box, halfStroke), r > 0 ? r + halfStroke : 0, segments, outer_);
@@ -211,6 +215,7 @@ void Painter::drawCircle(const Circle& circle, const Affine& t, double alpha) {
 }
 
 void Painter::drawImage(const Image& image, const Affine& t, double alpha) {
+  if (!mayShow(image.localBox(), t)) return;  // its file is not even read
   Source& source = imageSource(image.file);
   if (source.missing) return drawMissing(image.file, image.localBox(), t, alpha);
   drawTextured(source, {image.localBox()}, t, image.tint, alpha);
@@ -220,6 +225,7 @@ void Painter::drawImage(const Image& image, const Affine& t, double alpha) {
 // real pixel size (a denser variant, a sheet drawn at another size). A sheet size left
 // undeclared is the one the frames fill: one row, as many rows as needed.
 void Painter::drawSprite(const Sprite& sprite, const Affine& t, double alpha) {
+  if (!mayShow(sprite.localBox(), t)) return;
   const ImageSheet& sheet = sprite.sheet();
   Source& source = imageSource(sheet.file());
   if (source.missing) return drawMissing(sheet.file(), sprite.localBox(), t, alpha);
@@ -281,6 +287,35 @@ bool Painter::mayShow(const SDL_FPoint* points, int count, size_t stride) const 
   // A pixel is drawn where its centre lies inside a triangle; a margin of a pixel keeps
   // anything that might touch the area.
   return x1 >= area.x - 1 && y1 >= area.y - 1 && x0 <= area.x + area.w + 1 && y0 <= area.y + area.h + 1;
+}
+
+// An unturned box is filled as whole pixels, its edges rounded as an image's are.
+bool Painter::fillBox(const Box& box, const Affine& t, Color c, double alpha) {
+  if (t.b != 0 || t.c != 0) return false;
+  if (c.a <= 0) return true;
+  const Point p0 = t.apply({box.x, box.y}), p1 = t.apply({box.xMax(), box.yMax()});
+  constexpr double kFar = 1 << 20;
+  if (!(std::abs(p0.x) < kFar && std::abs(p0.y) < kFar && std::abs(p1.x) < kFar && std::abs(p1.y) < kFar))
+    return false;
+  const int x0 = pixelEdge(std::min(p0.x, p1.x)), x1 = pixelEdge(std::max(p0.x, p1.x));
+  const int y0 = pixelEdge(std::min(p0.y, p1.y)), y1 = pixelEdge(std::max(p0.y, p1.y));
+  if (x1 <= x0 || y1 <= y0) return true;
+  const SDL_Color colour = sdlColor(c, alpha);
+  if (colour.a == 0) return true;
+  const SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
+  SDL_SetRenderDrawColor(&renderer_, colour.r, colour.g, colour.b, colour.a);
+  SDL_SetRenderDrawBlendMode(&renderer_, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderFillRect(&renderer_, &to);
+  SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
+bool Painter::mayShow(const Box& box, const Affine& t) const {
+  const Point corners[4] = {t.apply({box.x, box.y}), t.apply({box.xMax(), box.y}), t.apply({box.xMax(), box.yMax()}),
+                            t.apply({box.x, box.yMax()})};
+  SDL_FPoint points[4];
+  for (int i = 0; i < 4; ++i) points[i] = {float(corners[i].x), float(corners[i].y)};
+  return mayShow(points, 4, sizeof(SDL_FPoint));
 }
 
 void Painter::fillShape(const std::vector<Point>& outline, const Affine& t, Color c, double alpha) {
@@ -440,7 +475,7 @@ Painter::CacheBytes Painter::cacheBytes() const {
       const size_t texels = size_t(source.width) * size_t(source.height) * 4;
       if (source.whole) bytes.whole += texels;
       if (source.pixels && !source.file.empty()) bytes.decoded += size_t(source.pixels->w) * source.pixels->h * 4;
-      for (const Prepared& p : source.prepared) bytes.prepared += size_t(p.w) * size_t(p.h) * 4;
+      for (const Prepared& p : source.prepared) bytes.prepared += size_t(p.shown.w) * size_t(p.shown.h) * 4;
     }
   return bytes;
 }
@@ -451,6 +486,7 @@ void Painter::setBudgets(size_t preparedBytes, size_t decodedBytes) {
 
 Painter::TexturePtr Painter::makeTexture(SDL_Surface& surface, bool opaque) {
   TexturePtr texture(SDL_CreateTextureFromSurface(&renderer_, &surface));
+  madeBytes_ += size_t(surface.w) * surface.h * 4;
   if (texture) {
     SDL_SetTextureBlendMode(texture.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
@@ -459,7 +495,13 @@ Painter::TexturePtr Painter::makeTexture(SDL_Surface& surface, bool opaque) {
 }
 
 SDL_Texture* Painter::wholeTexture(Source& source) {
-  if (!source.whole && havePixels(source, 1)) source.whole = makeTexture(*source.pixels, source.opaque);
+  source.wholeUsed = frame_;
+  if (!source.whole && havePixels(source, 1)) {
+    source.whole = makeTexture(*source.pixels, source.opaque);
+    // The texture holds the image at its own size: a file's pixels are decoded again only
+    // should another size be needed.
+    if (source.whole && !source.file.empty()) source.pixels.reset();
+  }
   return source.whole.get();
 }
 
@@ -574,32 +616,45 @@ Painter::Source& Painter::labelSource(const std::string& font, double size, cons
 // Every `kSweepEvery` frames: what was not drawn for `kKeepFrames` goes, and past the budget
 // the prepared textures this frame did not draw go, those drawn longest ago first.
 void Painter::sweep() {
+  madeBytes_ = 0;
   const long long oldest = frame_ - kKeepFrames;
   for (auto* cache : {&imageCache_, &textCache_})
     std::erase_if(*cache, [&](const auto& item) { return item.second.lastUsed < oldest; });
-  std::vector<std::pair<long long, std::pair<Source*, size_t>>> drawn;
+  // Past the budget, what this frame did not draw goes, what was drawn longest ago first:
+  // prepared textures (i < prepared.size()) and whole images (i == prepared.size()).
+  struct Held {
+    long long used;
+    Source* source;
+    size_t i;
+    size_t bytes;
+  };
+  std::vector<Held> held;
   size_t total = 0;
   for (auto* cache : {&imageCache_, &textCache_})
     for (auto& [key, source] : *cache) {
       std::erase_if(source.prepared, [&](const Prepared& p) { return p.lastUsed < oldest; });
-      for (size_t i = 0; i < source.prepared.size(); ++i) {
-        const Prepared& p = source.prepared[i];
-        total += size_t(p.w) * size_t(p.h) * 4;
-        if (p.lastUsed < frame_) drawn.push_back({p.lastUsed, {&source, i}});
+      if (source.whole && source.wholeUsed < oldest) source.whole.reset();
+      for (size_t i = 0; i <= source.prepared.size(); ++i) {
+        const bool whole = i == source.prepared.size();
+        if (whole && !source.whole) continue;
+        const size_t bytes = whole ? size_t(source.width) * source.height * 4
+                                   : size_t(source.prepared[i].shown.w) * source.prepared[i].shown.h * 4;
+        const long long used = whole ? source.wholeUsed : source.prepared[i].lastUsed;
+        total += bytes;
+        if (used < frame_) held.push_back({used, &source, i, bytes});
       }
     }
   if (total <= preparedBudget_) return;
-  std::sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<std::pair<Source*, size_t>> gone;
-  for (const auto& [used, at] : drawn) {
+  std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.used < b.used; });
+  for (const Held& h : held) {
     if (total <= preparedBudget_) break;
-    const Prepared& p = at.first->prepared[at.second];
-    total -= size_t(p.w) * size_t(p.h) * 4;
-    at.first->prepared[at.second].texture.reset();
+    total -= h.bytes;
+    if (h.i == h.source->prepared.size()) h.source->whole.reset();
+    else h.source->prepared[h.i].texture.reset(), h.source->prepared[h.i].lastUsed = -1;
   }
   for (auto* cache : {&imageCache_, &textCache_})
     for (auto& [key, source] : *cache)
-      std::erase_if(source.prepared, [](const Prepared& p) { return !p.texture; });
+      std::erase_if(source.prepared, [](const Prepared& p) { return p.lastUsed < 0; });
 }
 
 }  // namespace engine

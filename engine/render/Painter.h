@@ -54,8 +54,8 @@ class ImageFiles {
 };
 
 // What a painter's caches may hold: textures prepared at drawn size, and decoded files.
-inline constexpr size_t kPreparedBudget = 24u << 20;
-inline constexpr size_t kDecodedBudget = 16u << 20;
+inline constexpr size_t kPreparedBudget = 16u << 20;
+inline constexpr size_t kDecodedBudget = 12u << 20;
 
 class Painter {
  public:
@@ -101,7 +101,7 @@ class Painter {
     TexturePtr whole;         // the whole source as a texture, made when needed
     int width = 0, height = 0;
     bool missing = false, opaque = false;
-    long long lastUsed = 0, pixelsUsed = 0;
+    long long lastUsed = 0, pixelsUsed = 0, wholeUsed = 0;
     long long madeAt = -10, madeBefore = -10;  // the last two frames that prepared a new size
     std::vector<Prepared> prepared;
   };
@@ -121,6 +121,7 @@ class Painter {
   void drawLabel(const std::string& text, double size, const Box& box, const Affine& t, double alpha);
 
   void fillShape(const std::vector<Point>& outline, const Affine& t, Color c, double alpha);
+  bool fillBox(const Box& box, const Affine& t, Color c, double alpha);
   void strokeShape(const std::vector<Point>& outer, const std::vector<Point>& inner, const Affine& t, Color c,
                    double alpha);
   void drawTextured(Source& source, const Quad& quad, const Affine& t, Color c, double alpha);
@@ -141,6 +142,7 @@ class Painter {
   ImageFiles& images_;
   double viewScale_ = 1;
   long long frame_ = 0;
+  size_t madeBytes_ = 0;  // of textures made since the last sweep
   size_t preparedBudget_, decodedBudget_;
   std::unordered_map<std::string, Source> imageCache_;
   std::unordered_map<std::string, Source> textCache_;
@@ -149,6 +151,7 @@ class Painter {
   // Whether pixels within the bounds of these points can show: inside the clip box, or the
   // target where nothing clips. What lies wholly outside is not drawn at all.
   bool mayShow(const SDL_FPoint* points, int count, size_t stride) const;
+  bool mayShow(const Box& localBox, const Affine& t) const;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<Point> outer_, inner_;
