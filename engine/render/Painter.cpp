@@ -142,6 +142,7 @@ Painter::~Painter() = default;
 
 void Painter::paint(const Stage& stage, const Letterbox& view) {
   ++frame_;
+  readMs_ = 0;
   viewScale_ = view.scale;
   clipStack_.clear();
   SDL_RenderSetClipRect(&renderer_, nullptr);
@@ -216,7 +217,9 @@ void Painter::drawCircle(const Circle& circle, const Affine& t, double alpha) {
 
 void Painter::drawImage(const Image& image, const Affine& t, double alpha) {
   if (!mayShow(image.localBox(), t)) return;  // its file is not even read
-  Source& source = imageSource(image.file);
+  Source* found = imageSource(image.file);
+  if (!found) return;  // read in a later frame
+  Source& source = *found;
   if (source.missing) return drawMissing(image.file, image.localBox(), t, alpha);
   drawTextured(source, {image.localBox()}, t, image.tint, alpha);
 }
@@ -227,7 +230,9 @@ void Painter::drawImage(const Image& image, const Affine& t, double alpha) {
 void Painter::drawSprite(const Sprite& sprite, const Affine& t, double alpha) {
   if (!mayShow(sprite.localBox(), t)) return;
   const ImageSheet& sheet = sprite.sheet();
-  Source& source = imageSource(sheet.file());
+  Source* found = imageSource(sheet.file());
+  if (!found) return;
+  Source& source = *found;
   if (source.missing) return drawMissing(sheet.file(), sprite.localBox(), t, alpha);
   const Box frame = sheet.frame(sprite.sheetFrame());
   if (frame.empty()) return;
@@ -562,15 +567,18 @@ void Painter::keepDecodedWithin(size_t budget, const Source* keep) {
   }
 }
 
-Painter::Source& Painter::imageSource(const std::string& file) {
-  auto [it, fresh] = imageCache_.try_emplace(file);
-  Source& source = it->second;
-  if (fresh) {
-    source.file = file;
-    if (!havePixels(source, 1)) source.missing = true;
-  }
-  return source;
+Painter::Source* Painter::imageSource(const std::string& file) {
+  if (auto it = imageCache_.find(file); it != imageCache_.end()) return &it->second;
+  if (readBudgetMs_ > 0 && readMs_ >= readBudgetMs_) return nullptr;
+  const Uint64 start = SDL_GetPerformanceCounter();
+  Source& source = imageCache_[file];
+  source.file = file;
+  if (!havePixels(source, 1)) source.missing = true;
+  readMs_ += double(SDL_GetPerformanceCounter() - start) * 1000 / double(SDL_GetPerformanceFrequency());
+  return &source;
 }
+
+void Painter::setReadBudget(double ms) { readBudgetMs_ = ms; }
 
 // The lines are broken as the text was measured (at its size in points); they are drawn at
 // the size in pixels the view gives them, so text stays sharp in a large window.

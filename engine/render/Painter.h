@@ -74,6 +74,11 @@ class Painter {
     size_t decoded = 0;   // decoded files kept to prepare more sizes from
   };
   CacheBytes cacheBytes() const;
+  // A frame that has spent this long reading image files reads no further one: what it
+  // would show is left out until a later frame has read it. 0 (the default): every image
+  // is read when first drawn, as screenshots and headless frames need.
+  void setReadBudget(double ms);
+
   // Bounds of the caches (defaults kPreparedBudget and kDecodedBudget).
   void setBudgets(size_t preparedBytes, size_t decodedBytes);
 
@@ -128,7 +133,7 @@ class Painter {
   bool drawPrepared(Source& source, const Quad& quad, const Affine& t, SDL_Color colour);
   void drawGeometry(Source& source, const Quad& quad, const Affine& t, SDL_Color colour);
 
-  Source& imageSource(const std::string& file);
+  Source* imageSource(const std::string& file);
   Source& labelSource(const std::string& font, double size, const std::string& text, double wrap, TextAlign align);
   bool havePixels(Source& source, double detail);
   void reduce(Source& source);
@@ -143,6 +148,7 @@ class Painter {
   double viewScale_ = 1;
   long long frame_ = 0;
   size_t madeBytes_ = 0;  // of textures made since the last sweep
+  double readBudgetMs_ = 0, readMs_ = 0;
   size_t preparedBudget_, decodedBudget_;
   std::unordered_map<std::string, Source> imageCache_;
   std::unordered_map<std::string, Source> textCache_;

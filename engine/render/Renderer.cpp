@@ -70,6 +70,8 @@ FontMap loadFontMap(const App& app) {
   return map;
 }
 
+constexpr double kWindowReadBudgetMs = 6;
+
 struct RendererDeleter {
   void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
@@ -249,6 +251,8 @@ class WindowRenderer final : public BaseRenderer {
       return;
     }
     painter_ = std::make_unique<Painter>(*renderer_, fonts_, images_);
+    // The first frames show as soon as their first images are read; the rest follow.
+    painter_->setReadBudget(kWindowReadBudgetMs);
   }
 
   ~WindowRenderer() override {
