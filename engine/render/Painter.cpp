@@ -134,9 +134,7 @@ SurfacePtr ImageFiles::load(const std::string& file) {
 Painter::Painter(SDL_Renderer& renderer, FontService& fonts, ImageFiles& images)
     : renderer_(renderer),
       fonts_(fonts),
-      images_(images),
-      preparedBudget_(kPreparedBudget),
-      decodedBudget_(kDecodedBudget) {}
+      images_(images) {}
 
 Painter::~Painter() = default;
 
@@ -473,22 +471,6 @@ void Painter::drawGeometry(Source& source, const Quad& quad, const Affine& t, SD
 
 // ---------------------------------------------------------------- textures
 
-Painter::CacheBytes Painter::cacheBytes() const {
-  CacheBytes bytes;
-  for (const auto* cache : {&imageCache_, &textCache_})
-    for (const auto& [key, source] : *cache) {
-      const size_t texels = size_t(source.width) * size_t(source.height) * 4;
-      if (source.whole) bytes.whole += texels;
-      if (source.pixels && !source.file.empty()) bytes.decoded += size_t(source.pixels->w) * source.pixels->h * 4;
-      for (const Prepared& p : source.prepared) bytes.prepared += size_t(p.shown.w) * size_t(p.shown.h) * 4;
-    }
-  return bytes;
-}
-
-void Painter::setBudgets(size_t preparedBytes, size_t decodedBytes) {
-  preparedBudget_ = preparedBytes, decodedBudget_ = decodedBytes;
-}
-
 Painter::TexturePtr Painter::makeTexture(SDL_Surface& surface, bool opaque) {
   TexturePtr texture(SDL_CreateTextureFromSurface(&renderer_, &surface));
   madeBytes_ += size_t(surface.w) * surface.h * 4;
@@ -524,7 +506,7 @@ bool Painter::havePixels(Source& source, double detail) {
     return false;
   }
   const size_t bytes = size_t(loaded->w) * size_t(loaded->h) * 4;
-  keepDecodedWithin(decodedBudget_ > bytes ? decodedBudget_ - bytes : 0, &source);
+  keepDecodedWithin(kDecodedBudget > bytes ? kDecodedBudget - bytes : 0, &source);
   if (source.width == 0) {
     source.width = loaded->w, source.height = loaded->h;
     source.opaque = isOpaque(*loaded);
@@ -652,10 +634,10 @@ void Painter::sweep() {
         if (used < frame_) held.push_back({used, &source, i, bytes});
       }
     }
-  if (total <= preparedBudget_) return;
+  if (total <= kPreparedBudget) return;
   std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.used < b.used; });
   for (const Held& h : held) {
-    if (total <= preparedBudget_) break;
+    if (total <= kPreparedBudget) break;
     total -= h.bytes;
     if (h.i == h.source->prepared.size()) h.source->whole.reset();
     else h.source->prepared[h.i].texture.reset(), h.source->prepared[h.i].lastUsed = -1;

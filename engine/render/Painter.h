@@ -67,20 +67,10 @@ class Painter {
   // Clears the target to black and draws the stage, content mapped through `view`.
   void paint(const Stage& stage, const Letterbox& view);
 
-  // What the caches hold now, in bytes of pixels.
-  struct CacheBytes {
-    size_t prepared = 0;  // textures at drawn size
-    size_t whole = 0;     // whole images, for turned draws and those drawn at their own size
-    size_t decoded = 0;   // decoded files kept to prepare more sizes from
-  };
-  CacheBytes cacheBytes() const;
   // A frame that has spent this long reading image files reads no further one: what it
   // would show is left out until a later frame has read it. 0 (the default): every image
   // is read when first drawn, as screenshots and headless frames need.
   void setReadBudget(double ms);
-
-  // Bounds of the caches (defaults kPreparedBudget and kDecodedBudget).
-  void setBudgets(size_t preparedBytes, size_t decodedBytes);
 
  private:
   struct TextureDeleter {
@@ -149,7 +139,6 @@ class Painter {
   long long frame_ = 0;
   size_t madeBytes_ = 0;  // of textures made since the last sweep
   double readBudgetMs_ = 0, readMs_ = 0;
-  size_t preparedBudget_, decodedBudget_;
   std::unordered_map<std::string, Source> imageCache_;
   std::unordered_map<std::string, Source> textCache_;
   std::vector<SDL_Rect> clipStack_;

@@ -470,6 +470,37 @@ TEST(RenderDraw, ImagesLoadWithTheVariantForTheContentScale) {
   EXPECT_TRUE(near(dense.picture().at(25, 50), kBlack));
 }
 
+// Art is drawn at sizes other than its pixels' (27 pixels as 26.56 points) and placed at
+// fractional points: pieces that end where the next begins must leave no column between
+// them, turned over or not, at either content scale.
+TEST(RenderDraw, PiecesPlacedEdgeToEdgeShareTheirEdgePixel) {
+  const fs::path dir = scratchDir("pieces");
+  writePng(dir / "piece.png", kBlue, 27, 40);
+  struct Row {
+    double width;
+    bool flipEveryOther;
+    DeviceProfile device;
+  };
+  const Row rows[] = {{26.56, false, device("iPhone", 480, 320)}, {26.56, true, device("iPhone", 480, 320)},
+                      {13.3, false, device("iPhone", 960, 640)}, {40.07, true, device("iPhone", 960, 640)}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.width) + (row.flipEveryOther ? " flipped" : ""));
+    const double left = 10.3;
+    const int n = int(440 / row.width);
+    Drawn drawn(Backend::Null, [&](App& app) {
+      for (int i = 0; i < n; ++i) {
+        Image* piece = newImage(app.stage(), (dir / "piece.png").string(), left + (i + 0.5) * row.width, 115.4,
+                                row.width, 30.7);
+        if (row.flipEveryOther && i % 2) piece->xScale = -1;
+      }
+    }, row.device);
+    const Picture& p = drawn.picture();
+    for (int x = int(std::ceil(left)) + 1; x < int(left + n * row.width) - 1; ++x)
+      ASSERT_TRUE(near(p.at(x, 115), kBlue)) << "column " << x;
+    EXPECT_TRUE(near(p.at(5, 115), kBlack));
+  }
+}
+
 TEST(RenderDraw, SpriteFramesMapProportionallyOntoTheSheetsPixels) {
   // A 2 x 2 sheet of 40 x 40 real pixels: red, green / blue, white quarters. Its declared
   // sizes differ from its pixels and are fractional.
