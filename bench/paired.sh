@@ -7,7 +7,9 @@
 # Given a second build folder, each run times the first build's program and then the
 # second's, so a change is measured against the code before it under the same load: it
 # prints each benchmark's median for both and the median (and range) of the runs' ratios
-# first / second. BENCH_FILTER picks the benchmarks (a --benchmark_filter pattern).
+# first / second. BENCH_FILTER picks the benchmarks (a --benchmark_filter pattern); in one
+# call they must share their counters (CSV has one header), so time BM_LevelFrame and
+# BM_HomeFrame in calls of their own.
 #
 #   bench/paired.sh [build folder] [runs] [second build folder]   (default build/default, 9)
 set -eu

@@ -8,7 +8,8 @@
 // Box2D's results also depend on that order: in its last bits, and, where a body is pushed
 // out of another by the continuous step, in which way it goes. Such a difference between
 // the scenes is no fault of the rule, as long as every body it names was in the engine's
-// world for that whole step too (one that entered it by being retyped was not). So each seed is compared up to the first difference, which must
+// world for that whole step too, and no contact begins differently with one that entered
+// it by being retyped. So each seed is compared up to the first difference, which must
 // name only bodies that were in the world, or up to the frame where a body's place first
 // differs by more than a hair, from which on contacts may part without a fault. A contact
 // missed or late because a body was kept out names that body in the frame it happens.
@@ -124,13 +125,16 @@ class Scene {
   // Whether the body of object number n took part in the last step (a body since removed did).
   bool inWorld(int n) const { return !alive(objects_[n]) || physics_.inWorld(objects_[n]); }
   // Whether object number n may be named by a difference of Box2D's order in the frame just
-  // stepped: its body was in the world before the frame, or entered it at the step's start
-  // because a dynamic body came near (and is in the world for the whole step, as in the
-  // other scene). A body kept out that entered because it was retyped is a different case:
-  // it must meet what it overlaps in the same step as the same body retyped in the world.
-  bool inWorldForTheStep(int n) const {
-    return inWorld(n) && (size_t(n) >= before_.size() || before_[size_t(n)] ||
-                          std::find(retypedOut_.begin(), retypedOut_.end(), n) == retypedOut_.end());
+  // stepped, with the phase of that contact. Its body must have taken part in the step. A
+  // body kept out that entered the world because it was retyped must besides begin to
+  // touch what it overlaps in the same step as the same body retyped in the world: a
+  // "began" that differs may not name it (an "ended" may: its order in Box2D's lists is new,
+  // and the continuous step's push-out depends on it).
+  bool mayDifferByOrder(int n, int phase) const {
+    if (!inWorld(n)) return false;
+    const bool retypedOut = size_t(n) < before_.size() && !before_[size_t(n)] &&
+                            std::find(retypedOut_.begin(), retypedOut_.end(), n) != retypedOut_.end();
+    return !(retypedOut && phase == int(CollisionPhase::Began));
   }
 
  private:
@@ -307,7 +311,7 @@ TEST(PhysicsReach, FarStaticBodiesNeverChangeAContact) {
         for (const std::vector<Contact>* differing : {&missed, &extra})
           for (const Contact& c : *differing)
             for (int object : {std::get<1>(c), std::get<2>(c)})
-              ASSERT_TRUE(engine.inWorldForTheStep(object))
+              ASSERT_TRUE(engine.mayDifferByOrder(object, std::get<0>(c)))
                   << "frame " << frame << ": object " << object << " was kept out of the world for the step\n missed:"
                   << describe(missed) << "\n extra: " << describe(extra);
         ++partedByOrder;
