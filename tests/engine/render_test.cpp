@@ -150,6 +150,20 @@ TEST(RenderContent, ImageVariantUsedOnlyWhenItsFileExists) {
   }
 }
 
+// The window uses SDL's software renderer where OpenGL itself would draw on the CPU.
+TEST(RenderContent, OpenGLRenderersThatRunOnTheCpuAreKnownByName) {
+  const std::pair<const char*, bool> rows[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"Mesa DRI swrast", true},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+  };
+  for (auto [name, software] : rows) EXPECT_EQ(namesSoftwareRasteriser(name), software) << name;
+}
+
 TEST(RenderContent, LetterboxMapsWindowPointsToContentPoints) {
   struct Row {
     const char* what;
