@@ -315,6 +315,9 @@ Physics::Physics(App& app)
       world_(std::make_unique<b2World>(b2Vec2(0, 9.8f))) {
   world_->SetAllowSleeping(false);
   world_->SetContactListener(gatherer_.get());
+  b2BodyDef marker;
+  marker.type = b2_staticBody;
+  lookAtStart_ = world_->CreateBody(&marker);  // no fixture: it never touches anything
   app_.stage().addRemovalObserver([this](DisplayObject& obj) { onObjectRemoved(obj); });
 }
 
@@ -609,6 +612,12 @@ void Physics::step() {
   if (running_) {
     syncFromDisplay();
     keepFarStaticBodiesOut();
+    // Box2D pairs the proxies touched since its last step at the start of the next one only
+    // when a fixture was made or a body placed since; else at that step's end. A body that
+    // was retyped and nothing else would meet what it overlaps a step later than one that
+    // entered the world at the change (kept out until then). Placing a body without
+    // fixtures has every step pair them at its start, whichever bodies are in the world.
+    lookAtStart_->SetTransform(b2Vec2_zero, 0);
     world_->Step(kStep, kVelocityIterations, kPositionIterations);
     writeBack();
   }

@@ -45,6 +45,7 @@
 #include "engine/display/DisplayObject.h"
 
 class b2World;
+class b2Body;
 struct b2AABB;
 
 namespace engine {
@@ -169,6 +170,7 @@ class Physics {
   App& app_;
   std::unique_ptr<ContactGatherer> gatherer_;
   std::unique_ptr<b2World> world_;
+  b2Body* lookAtStart_ = nullptr;  // see step()
   bool running_ = false;
   bool keepFarBodiesOut_ = true;
   std::vector<std::unique_ptr<Body>> bodies_;

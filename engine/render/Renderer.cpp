@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <new>
 #include <string_view>
 
@@ -28,6 +29,12 @@ Letterbox Letterbox::fit(double pixelWidth, double pixelHeight, ContentSize cont
   if (content.width <= 0 || content.height <= 0 || pixelWidth <= 0 || pixelHeight <= 0) return {};
   const double scale = std::min(pixelWidth / content.width, pixelHeight / content.height);
   return {scale, (pixelWidth - content.width * scale) / 2, (pixelHeight - content.height * scale) / 2};
+}
+
+bool namesSoftwareRasteriser(const std::string& glRenderer) {
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR", "lavapipe"})
+    if (glRenderer.find(name) != std::string::npos) return true;
+  return false;
 }
 
 std::string imageVariant(const std::string& path, double contentScale,
@@ -62,6 +69,8 @@ FontMap loadFontMap(const App& app) {
     log::warn("render", error + "; text is measured by an approximate rule and not drawn");
   return map;
 }
+
+constexpr double kWindowReadBudgetMs = 6;
 
 struct RendererDeleter {
   void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
@@ -229,13 +238,21 @@ class WindowRenderer final : public BaseRenderer {
       error_ = "no window can be opened: " + std::string(SDL_GetError()) + " (video driver '" + driver + "')";
       return;
     }
-    renderer_.reset(SDL_CreateRenderer(window_, -1, 0));
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE));  // no GPU
+    const std::string asked = app.settings().str("render.driver", "auto");
+    const bool software = asked == "software" || (asked == "auto" && !hardwareOpenGL());
+    if (!software) renderer_.reset(SDL_CreateRenderer(window_, asked == "auto" ? -1 : driverIndex(asked), 0));
+    if (!renderer_) {
+      // The window's own framebuffer, without SDL's probing for a GPU to present it with.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer_.reset(SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE));
+    }
     if (!renderer_) {
       error_ = "cannot draw into the window: " + std::string(SDL_GetError()) + " (video driver '" + driver + "')";
       return;
     }
     painter_ = std::make_unique<Painter>(*renderer_, fonts_, images_);
+    // The first frames show as soon as their first images are read; the rest follow.
+    painter_->setReadBudget(kWindowReadBudgetMs);
   }
 
   ~WindowRenderer() override {
@@ -265,6 +282,37 @@ class WindowRenderer final : public BaseRenderer {
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
       all += (all.empty() ? "'" : ", '") + std::string(SDL_GetVideoDriver(i)) + "'";
     return "SDL tried the video drivers " + all;
+  }
+
+  // The index of SDL's render driver of that name, or -1 (the first that works).
+  static int driverIndex(const std::string& name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+      SDL_RendererInfo info;
+      if (SDL_GetRenderDriverInfo(i, &info) == 0 && name == info.name) return i;
+    }
+    log::warn("render", "no render driver '" + name + "'; the first that works is used");
+    return -1;
+  }
+
+  // Whether OpenGL draws on a GPU. Without a GPU device node it can only be a software
+  // rasteriser; with one, the renderer string of a context made on a hidden window says.
+  // SDL's software renderer costs less than half of OpenGL rasterised in software.
+  static bool hardwareOpenGL() {
+    std::error_code ec;
+    const bool device = std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidiactl", ec);
+    if (!device) return false;
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe) return false;
+    std::string name;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+      using GetString = const unsigned char* (*)(unsigned);
+      constexpr unsigned kGlRenderer = 0x1F01;
+      if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+        if (const unsigned char* s = get(kGlRenderer)) name = reinterpret_cast<const char*>(s);
+      SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    return !name.empty() && !namesSoftwareRasteriser(name);
   }
 
   // The device's pixel size, shrunk to fit the desktop when it is larger.

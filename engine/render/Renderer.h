@@ -11,6 +11,10 @@
 //                               window can be opened (no display, or SDL fell back on its
 //                               own to a driver that shows nothing), the null renderer
 //                               with windowError() saying why and naming the driver.
+// The window draws with SDL's software renderer where OpenGL is rasterised in software (no
+// GPU device, or a renderer string that names a software rasteriser: it costs more than
+// twice as much), else with SDL's first driver that works; the setting "render.driver"
+// ("auto", "software", or an SDL driver name such as "opengl") overrides the choice.
 // Every backend installs the same text measurer (the mapped font files through SDL_ttf),
 // so text metrics are identical with or without a window, and every backend takes a
 // screenshot by drawing the current stage offscreen at content scale 1, and never makes a
@@ -64,6 +68,10 @@ struct Letterbox {
   Point toPixels(Point content) const { return {content.x * scale + offsetX, content.y * scale + offsetY}; }
   Affine transform() const { return {scale, 0, 0, scale, offsetX, offsetY}; }
 };
+
+// Whether an OpenGL renderer string names a rasteriser that runs on the CPU (Mesa's
+// llvmpipe, softpipe, swrast).
+bool namesSoftwareRasteriser(const std::string& glRenderer);
 
 // The file to load for an image at a content scale: the densest variant the scale allows
 // whose file exists ("a/b@2x.png" for "a/b.png"), else the file itself.

@@ -8,7 +8,8 @@
 // Box2D's results also depend on that order: in its last bits, and, where a body is pushed
 // out of another by the continuous step, in which way it goes. Such a difference between
 // the scenes is no fault of the rule, as long as every body it names was in the engine's
-// world at that step too. So each seed is compared up to the first difference, which must
+// world for that whole step too, and no contact begins differently with one that entered
+// it by being retyped. So each seed is compared up to the first difference, which must
 // name only bodies that were in the world, or up to the frame where a body's place first
 // differs by more than a hair, from which on contacts may part without a fault. A contact
 // missed or late because a body was kept out names that body in the frame it happens.
@@ -84,6 +85,9 @@ class Scene {
 
   // One frame: the scripted changes, then the app's step. Returns the frame's contacts, sorted.
   std::vector<Contact> frame() {
+    before_.resize(objects_.size());
+    for (size_t n = 0; n < objects_.size(); ++n) before_[n] = inWorld(int(n));
+    retypedOut_.clear();
     scroller_->x -= scrollSpeed_;
     for (DisplayObject* t : drifters_)
       if (alive(t)) t->x = t->x < -200 ? t->x + kWidth + 400 : t->x - 9;
@@ -120,6 +124,18 @@ class Scene {
   int bodiesInWorld() const { return physics_.bodiesInWorld(); }
   // Whether the body of object number n took part in the last step (a body since removed did).
   bool inWorld(int n) const { return !alive(objects_[n]) || physics_.inWorld(objects_[n]); }
+  // Whether object number n may be named by a difference of Box2D's order in the frame just
+  // stepped, with the phase of that contact. Its body must have taken part in the step. A
+  // body kept out that entered the world because it was retyped must besides begin to
+  // touch what it overlaps in the same step as the same body retyped in the world: a
+  // "began" that differs may not name it (an "ended" may: its order in Box2D's lists is new,
+  // and the continuous step's push-out depends on it).
+  bool mayDifferByOrder(int n, int phase) const {
+    if (!inWorld(n)) return false;
+    const bool retypedOut = size_t(n) < before_.size() && !before_[size_t(n)] &&
+                            std::find(retypedOut_.begin(), retypedOut_.end(), n) != retypedOut_.end();
+    return !(retypedOut && phase == int(CollisionPhase::Began));
+  }
 
  private:
   double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
@@ -227,6 +243,7 @@ class Scene {
   void retype(DisplayObject* o) {
     if (!alive(o)) return;
     const BodyType type = BodyType(int(uniform(0, 3)));
+    if (!physics_.inWorld(o)) retypedOut_.push_back(number_.at(o));
     physics_.setBodyType(o, type);
     if (type == BodyType::Kinematic) physics_.setLinearVelocity(o, uniform(-900, 900), uniform(-900, 900));
     if (type == BodyType::Dynamic && std::find(dynamic_.begin(), dynamic_.end(), o) == dynamic_.end())
@@ -260,6 +277,8 @@ class Scene {
   std::vector<DisplayObject*> objects_, everyBody_, statics_, drifters_, dynamic_, axles_;
   std::unordered_map<const DisplayObject*, int> number_;
   std::vector<Contact> frameContacts_;
+  std::vector<bool> before_;     // by object number: in the world before this frame
+  std::vector<int> retypedOut_;  // retyped this frame while kept out
 };
 
 std::string describe(const std::vector<Contact>& contacts) {
@@ -292,9 +311,9 @@ TEST(PhysicsReach, FarStaticBodiesNeverChangeAContact) {
         for (const std::vector<Contact>* differing : {&missed, &extra})
           for (const Contact& c : *differing)
             for (int object : {std::get<1>(c), std::get<2>(c)})
-              ASSERT_TRUE(engine.inWorld(object))
-                  << "frame " << frame << ": object " << object << " was kept out of the world\n missed:" << describe(missed)
-                  << "\n extra: " << describe(extra);
+              ASSERT_TRUE(engine.mayDifferByOrder(object, std::get<0>(c)))
+                  << "frame " << frame << ": object " << object << " was kept out of the world for the step\n missed:"
+                  << describe(missed) << "\n extra: " << describe(extra);
         ++partedByOrder;
         break;
       }
@@ -316,11 +335,13 @@ TEST(PhysicsReach, FarStaticBodiesNeverChangeAContact) {
 
 // Each motion that takes a body farther in one step than its speed allows, on its own: the
 // static body it meets lies beyond that travel, so the engine starts with it out of the
-// world, and the contact must begin in the same frame as with every body in the world.
+// world, and the contact must begin in the same frame as with every body in the world. And
+// a body that enters the world by being retyped.
 TEST(PhysicsReach, MotionsBeyondTravelMeetTheFarBodyInTheSameFrame) {
   struct Built {
     DisplayObject* mover;
     DisplayObject* target;
+    std::function<void()> afterFirstStep = nullptr;
   };
   using Build = std::function<Built(App&, Physics&)>;
   auto box = [](App& app, Physics& p, BodyType type, double x, double y, double w, double h) {
@@ -362,6 +383,18 @@ TEST(PhysicsReach, MotionsBeyondTravelMeetTheFarBodyInTheSameFrame) {
          p.setLinearVelocity(embedded, 1800, -600);
          return Built{embedded, box(app, p, BodyType::Static, 1026, 324, 100, 10)};
        }},
+      // A static body lying in a static sensor, kept out as nothing moves near it, turns
+      // dynamic: it enters the world then, and meets the sensor in the same step as the
+      // same body retyped in the world.
+      {"static body retyped in a sensor",
+       [&](App& app, Physics& p) {
+         Rectangle* sensor = newRect(app.stage(), 1000, 500, 100, 100);
+         FixtureDef f;
+         f.isSensor = true;
+         EXPECT_TRUE(p.addBody(sensor, BodyType::Static, {f}));
+         Rectangle* retyped = box(app, p, BodyType::Static, 1010, 500, 20, 20);
+         return Built{retyped, sensor, [&p, retyped] { p.setBodyType(retyped, BodyType::Dynamic); }};
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -376,7 +409,10 @@ TEST(PhysicsReach, MotionsBeyondTravelMeetTheFarBodyInTheSameFrame) {
       built.target->addCollisionListener([&](const CollisionEvent& e) {
         if (e.phase == CollisionPhase::Began && e.other == built.mover) began[keepOut].push_back(app.clock().frame());
       });
-      for (int i = 0; i < 10; ++i) app.step();
+      for (int i = 0; i < 10; ++i) {
+        app.step();
+        if (i == 0 && built.afterFirstStep) built.afterFirstStep();
+      }
     }
     ASSERT_FALSE(began[false].empty());
     EXPECT_EQ(began[true], began[false]);

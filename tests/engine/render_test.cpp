@@ -124,6 +124,20 @@ TEST(RenderContent, ImageVariantUsedOnlyWhenItsFileExists) {
   }
 }
 
+// The window uses SDL's software renderer where OpenGL itself would draw on the CPU.
+TEST(RenderContent, OpenGLRenderersThatRunOnTheCpuAreKnownByName) {
+  const std::pair<const char*, bool> rows[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"Mesa DRI swrast", true},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+  };
+  for (auto [name, software] : rows) EXPECT_EQ(namesSoftwareRasteriser(name), software) << name;
+}
+
 TEST(RenderContent, LetterboxMapsWindowPointsToContentPoints) {
   struct Row {
     const char* what;
@@ -442,6 +456,37 @@ TEST(RenderDraw, ImagesLoadWithTheVariantForTheContentScale) {
   Drawn dense(Backend::Null, build, device("iPhone", 960, 640));  // scale 2
   EXPECT_TRUE(near(dense.picture().at(50, 50), kGreen));
   EXPECT_TRUE(near(dense.picture().at(25, 50), kBlack));
+}
+
+// Art is drawn at sizes other than its pixels' (27 pixels as 26.56 points) and placed at
+// fractional points: pieces that end where the next begins must leave no column between
+// them, turned over or not, at either content scale.
+TEST(RenderDraw, PiecesPlacedEdgeToEdgeShareTheirEdgePixel) {
+  const fs::path dir = scratchDir("pieces");
+  writePng(dir / "piece.png", kBlue, 27, 40);
+  struct Row {
+    double width;
+    bool flipEveryOther;
+    DeviceProfile device;
+  };
+  const Row rows[] = {{26.56, false, device("iPhone", 480, 320)}, {26.56, true, device("iPhone", 480, 320)},
+                      {13.3, false, device("iPhone", 960, 640)}, {40.07, true, device("iPhone", 960, 640)}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.width) + (row.flipEveryOther ? " flipped" : ""));
+    const double left = 10.3;
+    const int n = int(440 / row.width);
+    Drawn drawn(Backend::Null, [&](App& app) {
+      for (int i = 0; i < n; ++i) {
+        Image* piece = newImage(app.stage(), (dir / "piece.png").string(), left + (i + 0.5) * row.width, 115.4,
+                                row.width, 30.7);
+        if (row.flipEveryOther && i % 2) piece->xScale = -1;
+      }
+    }, row.device);
+    const Picture& p = drawn.picture();
+    for (int x = int(std::ceil(left)) + 1; x < int(left + n * row.width) - 1; ++x)
+      ASSERT_TRUE(near(p.at(x, 115), kBlue)) << "column " << x;
+    EXPECT_TRUE(near(p.at(5, 115), kBlack));
+  }
 }
 
 TEST(RenderDraw, SpriteFramesMapProportionallyOntoTheSheetsPixels) {
