@@ -196,15 +196,12 @@ class GamePlay : public engine::Scene {
 
   void placeFinish() {
     const LevelLayout& l = level_->layout();
-    engine::Sprite* rocket = sprites::createSprite(*finishGroup_, {.frameWidth = 112.5,
-                                                                   .frameHeight = 150,
-                                                                   .numFrames = 7,
-                                                                   .sheetWidth = 337.5,
+    engine::Sprite* rocket = sprites::createSprite(*finishGroup_, {.frameWidth = 112.5, .frameHeight = 150,
+                                                                   .numFrames = 7, .sheetWidth = 337.5,
                                                                    .sheetHeight = 450,
                                                                    .imagePath = "Images/stars/rocket_sprites.png",
                                                                    .sequenceName = "Rocket",
-                                                                   .frames = {1, 2, 3, 4, 5, 6, 7},
-                                                                   .time = 300,
+                                                                   .frames = {1, 2, 3, 4, 5, 6, 7}, .time = 300,
                                                                    .loopCount = 1});
     rocket->id = "rocket";
     level_->rocket = rocket;
@@ -499,16 +496,11 @@ class GamePlay : public engine::Scene {
   // --- the rainbow behind the cat while it may jump without end
   void startRainbow() {
     removeRainbow();
-    engine::Sprite* r = sprites::createSprite(*rainbowGroup_, {.frameWidth = 30,
-                                                               .frameHeight = 30,
-                                                               .numFrames = 4,
-                                                               .sheetWidth = 60,
-                                                               .sheetHeight = 60,
+    engine::Sprite* r = sprites::createSprite(*rainbowGroup_, {.frameWidth = 30, .frameHeight = 30, .numFrames = 4,
+                                                               .sheetWidth = 60, .sheetHeight = 60,
                                                                .imagePath = "Images/stars/rainbow.png",
-                                                               .sequenceName = "Rainbow",
-                                                               .frames = {1, 2, 3, 4},
-                                                               .time = 500,
-                                                               .loopDirection = "bounce"});
+                                                               .sequenceName = "Rainbow", .frames = {1, 2, 3, 4},
+                                                               .time = 500, .loopDirection = "bounce"});
     r->id = "rainbow";
     r->setPosition(cat_->x - catSize / 2 + 5, cat_->y);
     r->play();

@@ -131,12 +131,10 @@ class GameOverOverlay : public engine::Scene {
     for (const ButtonRow& row : buttons) {
       if (row.shown == Shown::afterFinishBelow11 && !next) continue;
       if (row.shown == Shown::otherwise && next) continue;
-      buttons_.push_back(createWidget::newBtn(v, {.width = buttonSize,
-                                                  .height = buttonSize,
+      buttons_.push_back(createWidget::newBtn(v, {.width = buttonSize, .height = buttonSize,
                                                   .image = imageOf(row.image),
                                                   .pressedImage = imageOf(row.image, "_pressed"),
-                                                  .id = std::string(row.id),
-                                                  .x = row.xOfW * W_ + row.dx,
+                                                  .id = std::string(row.id), .x = row.xOfW * W_ + row.dx,
                                                   .y = row.yOfH * H_ + row.dy}));
     }
   }
@@ -163,13 +161,9 @@ class GameOverOverlay : public engine::Scene {
     }
     slideView::new_(*this, *g, pages);
 
-    createWidget::newBtn(*g, {.width = 50,
-                              .height = 50,
-                              .image = "Images/settings/exit_button.png",
-                              .pressedImage = "Images/settings/exit_button_pressed.png",
-                              .id = "Info_Exit",
-                              .x = bgLeft + 20,
-                              .y = bgTop + 20});
+    createWidget::newBtn(*g, {.width = 50, .height = 50, .image = "Images/settings/exit_button.png",
+                              .pressedImage = "Images/settings/exit_button_pressed.png", .id = "Info_Exit",
+                              .x = bgLeft + 20, .y = bgTop + 20});
     return g;
   }
 

@@ -86,16 +86,12 @@ engine::Sprite* createSprite(engine::Group& parent, SpriteOptions options) {
 }
 
 engine::Sprite* createSprites(engine::Group& parent, SpritesOptions options) {
-  engine::Sprite* s = createSprite(parent, {.frameWidth = options.frameWidth,
-                                            .frameHeight = options.frameHeight,
-                                            .numFrames = options.numFrames,
-                                            .sheetWidth = options.sheetWidth,
+  engine::Sprite* s = createSprite(parent, {.frameWidth = options.frameWidth, .frameHeight = options.frameHeight,
+                                            .numFrames = options.numFrames, .sheetWidth = options.sheetWidth,
                                             .sheetHeight = options.sheetHeight,
                                             .imagePath = std::move(options.imagePath),
                                             .sequenceName = std::move(options.sequenceName),
-                                            .frames = std::move(options.frames),
-                                            .time = options.time,
-                                            .loopCount = 1});
+                                            .frames = std::move(options.frames), .time = options.time, .loopCount = 1});
   s->setPosition(options.x, options.y);
   return s;
 }
@@ -103,15 +99,9 @@ engine::Sprite* createSprites(engine::Group& parent, SpritesOptions options) {
 engine::Sprite* createItemsSprite(engine::Group& parent, double frameW, double frameH, int numFrames,
                                   double sheetW, double sheetH, const std::string& baseName,
                                   const std::string& sequence, std::vector<int> frames) {
-  return createSprite(parent, {.frameWidth = frameW,
-                               .frameHeight = frameH,
-                               .numFrames = numFrames,
-                               .sheetWidth = sheetW,
-                               .sheetHeight = sheetH,
-                               .imagePath = itemFile(baseName),
-                               .sequenceName = sequence,
-                               .frames = std::move(frames),
-                               .time = itemCycleMs});
+  return createSprite(parent, {.frameWidth = frameW, .frameHeight = frameH, .numFrames = numFrames,
+                               .sheetWidth = sheetW, .sheetHeight = sheetH, .imagePath = itemFile(baseName),
+                               .sequenceName = sequence, .frames = std::move(frames), .time = itemCycleMs});
 }
 
 }  // namespace sprites

@@ -306,15 +306,10 @@ void TileLevel::runtime(engine::DisplayObject& cat, std::optional<bool> isJump) 
 
 engine::Sprite* TileLevel::createWaterSplash(engine::Group& waterSplashGroup, engine::DisplayObject& cat) {
   engine::Sprite* splash =
-      sprites::createSprite(waterSplashGroup, {.frameWidth = art_.splashFrameW,
-                                               .frameHeight = art_.splashFrameH,
-                                               .numFrames = 4,
-                                               .sheetWidth = art_.splashSheetW,
-                                               .sheetHeight = art_.splashSheetH,
-                                               .imagePath = art_.splashSheet,
-                                               .sequenceName = "water",
-                                               .frames = {1, 2, 3, 4},
-                                               .time = 500,
+      sprites::createSprite(waterSplashGroup, {.frameWidth = art_.splashFrameW, .frameHeight = art_.splashFrameH,
+                                               .numFrames = 4, .sheetWidth = art_.splashSheetW,
+                                               .sheetHeight = art_.splashSheetH, .imagePath = art_.splashSheet,
+                                               .sequenceName = "water", .frames = {1, 2, 3, 4}, .time = 500,
                                                .loopCount = 1});
   splash->setPosition(cat.x, cat.y);
   splash->name = art_.splashName;

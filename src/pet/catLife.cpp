@@ -34,16 +34,9 @@ constexpr int maxDraws = 1000;
 
 // The sad cat's heart over its head, not started.
 engine::Sprite* newHeart(engine::Group& cat) {
-  return sprites::createSprites(cat, {.imagePath = "Images/moods/mood_sprite.png",
-                                      .frameWidth = 20,
-                                      .frameHeight = 16.6,
-                                      .numFrames = 5,
-                                      .sheetWidth = 100,
-                                      .sheetHeight = 16.6,
-                                      .sequenceName = "HeartPopUp",
-                                      .frames = {1, 2, 3, 4, 5},
-                                      .time = 500,
-                                      .x = -20,
+  return sprites::createSprites(cat, {.imagePath = "Images/moods/mood_sprite.png", .frameWidth = 20,
+                                      .frameHeight = 16.6, .numFrames = 5, .sheetWidth = 100, .sheetHeight = 16.6,
+                                      .sequenceName = "HeartPopUp", .frames = {1, 2, 3, 4, 5}, .time = 500, .x = -20,
                                       .y = -35});
 }
 
@@ -143,15 +136,10 @@ Cat& CatLife::lend(engine::Group& layer, const std::string& id, int index) {
 
 void CatLife::giveDustCloud(Cat& cat) {
   if (cat.dirty) cat.dirty->removeSelf();
-  auto* cloud = sprites::createSprite(*cat.object, {.frameWidth = 30,
-                                                    .frameHeight = 30,
-                                                    .numFrames = 2,
-                                                    .sheetWidth = 60,
-                                                    .sheetHeight = 30,
+  auto* cloud = sprites::createSprite(*cat.object, {.frameWidth = 30, .frameHeight = 30, .numFrames = 2,
+                                                    .sheetWidth = 60, .sheetHeight = 30,
                                                     .imagePath = "Images/moods/dust_clouds.png",
-                                                    .sequenceName = "Dirty",
-                                                    .frames = {1, 2},
-                                                    .time = 500});
+                                                    .sequenceName = "Dirty", .frames = {1, 2}, .time = 500});
   cloud->id = "Dirty";
   cloud->setPosition(0, 15);
   cloud->toFront();

@@ -74,12 +74,8 @@ class CatPage : public engine::Scene {
 
     factor_ = scrollFactor(barHeight);
 
-    createWidget::newBtn(v, {.width = exitSize,
-                             .height = exitSize,
-                             .image = "Images/cat_page/exit_button.png",
-                             .pressedImage = "Images/cat_page/exit_button_pressed.png",
-                             .id = "CatPageExit",
-                             .x = 25,
+    createWidget::newBtn(v, {.width = exitSize, .height = exitSize, .image = "Images/cat_page/exit_button.png",
+                             .pressedImage = "Images/cat_page/exit_button_pressed.png", .id = "CatPageExit", .x = 25,
                              .y = 30});
   }
 

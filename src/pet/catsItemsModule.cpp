@@ -96,12 +96,8 @@ std::string pressedImage(std::string_view image) {
 void createMenuColumn(engine::Group& group, const MenuColumn& column) {
   for (size_t k = 0; k < column.size(); ++k) {
     const MenuButton& b = column[k];
-    createWidget::newBtn(group, {.width = menuButtonSize,
-                                 .height = menuButtonSize,
-                                 .image = std::string(b.image),
-                                 .pressedImage = pressedImage(b.image),
-                                 .id = std::string(b.id),
-                                 .x = W_ - 27.5,
+    createWidget::newBtn(group, {.width = menuButtonSize, .height = menuButtonSize, .image = std::string(b.image),
+                                 .pressedImage = pressedImage(b.image), .id = std::string(b.id), .x = W_ - 27.5,
                                  .y = H_ / 2 - 132.5 + 50.0 * double(k)});
   }
 }

@@ -241,16 +241,9 @@ TEST(Sprites, HelpersMakeTheSequenceTheirOptionsName) {
 
   // createSprite: the direction "forward" by default. Three frames of 100 ms: at 350 ms a
   // forward run has ended on its last frame, a bouncing one is on its way back.
-  const sprites::SpriteOptions dirty{.frameWidth = 20,
-                                     .frameHeight = 20,
-                                     .numFrames = 6,
-                                     .sheetWidth = 60,
-                                     .sheetHeight = 40,
-                                     .imagePath = "Images/dirty.png",
-                                     .sequenceName = "Dirty",
-                                     .frames = {4, 5, 6},
-                                     .time = 300,
-                                     .loopCount = 1};
+  const sprites::SpriteOptions dirty{.frameWidth = 20, .frameHeight = 20, .numFrames = 6, .sheetWidth = 60,
+                                     .sheetHeight = 40, .imagePath = "Images/dirty.png", .sequenceName = "Dirty",
+                                     .frames = {4, 5, 6}, .time = 300, .loopCount = 1};
   engine::Sprite* forward = sprites::createSprite(*parent, dirty);
   sprites::SpriteOptions bouncing = dirty;
   bouncing.loopDirection = "bounce";
@@ -269,17 +262,10 @@ TEST(Sprites, HelpersMakeTheSequenceTheirOptionsName) {
   EXPECT_EQ(bounce->sheetFrame(), 5);
 
   // createSprites: placed at (x, y), played once forward.
-  engine::Sprite* heart = sprites::createSprites(*parent, {.imagePath = "Images/heart.png",
-                                                           .frameWidth = 30,
-                                                           .frameHeight = 30,
-                                                           .numFrames = 5,
-                                                           .sheetWidth = 150,
-                                                           .sheetHeight = 30,
-                                                           .sequenceName = "HeartPopUp",
-                                                           .frames = {1, 2, 3, 4, 5},
-                                                           .time = 500,
-                                                           .x = 120,
-                                                           .y = 80});
+  engine::Sprite* heart = sprites::createSprites(*parent, {.imagePath = "Images/heart.png", .frameWidth = 30,
+                                                           .frameHeight = 30, .numFrames = 5, .sheetWidth = 150,
+                                                           .sheetHeight = 30, .sequenceName = "HeartPopUp",
+                                                           .frames = {1, 2, 3, 4, 5}, .time = 500, .x = 120, .y = 80});
   EXPECT_EQ(heart->sheet().file(), "Images/heart.png");
   EXPECT_DOUBLE_EQ(heart->x, 120);
   EXPECT_DOUBLE_EQ(heart->y, 80);
