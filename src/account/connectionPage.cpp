@@ -51,18 +51,23 @@ class ConnectionPage : public engine::Scene {
 
     top_ = text(signedOutTop, panelTop + 15, "topText");
     const double buttonY = top_->y + top_->height() / 2 + 50 + buttonSize / 2;
-    login_ = createWidget::newBtn(v, buttonSize, buttonSize, "Images/connection_module/fb_button.png",
-                                  "Images/connection_module/fb_button_pressed.png", "FB_Login", W_ / 2, buttonY);
-    logout_ = createWidget::newBtn(v, buttonSize, buttonSize, profile + "logout_button.png",
-                                   profile + "logout_button_pressed.png", "LogOut", W_ / 2, buttonY);
+    login_ = createWidget::newBtn(v, {.width = buttonSize, .height = buttonSize,
+                                      .image = "Images/connection_module/fb_button.png",
+                                      .pressedImage = "Images/connection_module/fb_button_pressed.png",
+                                      .id = "FB_Login", .x = W_ / 2, .y = buttonY});
+    logout_ = createWidget::newBtn(v, {.width = buttonSize, .height = buttonSize,
+                                       .image = profile + "logout_button.png",
+                                       .pressedImage = profile + "logout_button_pressed.png", .id = "LogOut",
+                                       .x = W_ / 2, .y = buttonY});
     bottom_ = text(signedOutBottom, buttonY + buttonSize / 2 + 20, "bottomText");
     // Signed in, the player's friend code stands between the top text and the button.
     const double codeY = (top_->y + top_->height() / 2 + buttonY - buttonSize / 2) / 2;
     code_ = engine::newText(v, "", W_ / 2, codeY, engine::app().native().systemFontBold(), fontSize, 0,
                             engine::TextAlign::Center);
     code_->name = "friendCode";
-    exit_ = createWidget::newBtn(v, 50, 50, "Images/settings/exit_button.png",
-                                 "Images/settings/exit_button_pressed.png", "Sub_Exit", 25, 25);
+    exit_ = createWidget::newBtn(v, {.width = 50, .height = 50, .image = "Images/settings/exit_button.png",
+                                     .pressedImage = "Images/settings/exit_button_pressed.png", .id = "Sub_Exit",
+                                     .x = 25, .y = 25});
     panels_ = engine::newGroup(v);
 
     showLook(!shared::loginSuccess.get());

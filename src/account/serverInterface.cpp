@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "account/connectionPage.h"
 #include "account/dataBetServerToApp.h"
@@ -55,6 +56,12 @@ enum class Op { request, sent };
 // One step of a sequence, or a request of its own.
 enum class Step { starts, continues, alone };
 
+// The request a step sends after its answer was applied; none when `kind` is null.
+struct Next {
+  const char* kind = nullptr;
+  json params = json::object();
+};
+
 struct Kind {
   const char* name;
   Op op;
@@ -63,6 +70,14 @@ struct Kind {
   bool userToken;
   bool (*mayBeSent)();
   Step step;
+  // The shape its answer must have; any other answer counts as a failed step.
+  bool (*check)(const json& answer);
+  // What it takes in of an answer of that shape; false when it refuses it all the same.
+  bool (*apply)(const json& answer);
+  // What it sends next, once applied.
+  Next (*next)(const json& answer);
+  // An upload's: what is read again when it is refused with a conflict (null for any other).
+  const char* onConflict;
 };
 
 engine::SceneManager& scenes() { return engine::app().scenes(); }
@@ -98,27 +113,6 @@ bool hasLogin() { return !prop::userToken().empty(); }
 // Forget_Pass takes its address from the name it is given; see dataRequest.
 std::string noAddress() { return ""; }
 
-// clang-format off
-const std::array<Kind, 11> kinds = {{
-    {"Session",                 Op::request, "GET",  [] { return sessionURL; },           false, always,      Step::starts},
-    {"Retriew_Unlock_Data_Tbl", Op::request, "GET",  recordAddress,                       true,  hasRecordId, Step::continues},
-    {"Retriew_All_Unlock_Data", Op::request, "GET",  lookupAddress,                       true,  hasLogin,    Step::continues},
-    {"retriewCodeObject",       Op::request, "GET",  [] { return retriewAllCodeObject; }, true,  hasLogin,    Step::continues},
-    {"logout",                  Op::request, "GET",  [] { return logOutURL; },            true,  hasLogin,    Step::alone},
-    {"Forget_Pass",             Op::request, "GET",  noAddress,                           false, always,      Step::alone},
-    {"Fb_Login",                Op::sent,    "POST", [] { return fbLoginURL; },           false, always,      Step::starts},
-    {"login",                   Op::sent,    "POST", [] { return userLoginURL; },         false, always,      Step::starts},
-    {"Register",                Op::sent,    "POST", [] { return userRegisterURL; },      false, always,      Step::alone},
-    {"Save_Unlock_Data_Tbl",    Op::sent,    "POST", [] { return base() + "/data/data_tbl"; }, true, hasLogin, Step::continues},
-    {"Update_Unlock_Data_Tbl",  Op::sent,    "PUT",  recordAddress,                       true,  hasLogin,    Step::continues},
-}};
-// clang-format on
-
-const Kind* find(const std::string& name, Op op) {
-  auto it = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) { return k.name == name && k.op == op; });
-  return it == kinds.end() ? nullptr : &*it;
-}
-
 // --- what the player sees
 
 bool overProfile() { return scenes().overlayName() == sceneName::connectionPage; }
@@ -133,13 +127,23 @@ void showPanel(const char* text, Op op) {
 
 void alert(const std::string& text) { engine::app().native().showAlert(alertTitle, text, {"OK"}); }
 
-// --- answers
+// --- the answers' shapes
 
-void continueWith(const char* kind, const json& params = json::object()) {
-  if (find(kind, Op::request))
-    dataRequest(kind, params);
-  else
-    dataSent(kind, params);
+bool anyAnswer(const json&) { return true; }
+bool isFlag(const json& v) { return v.is_boolean(); }
+bool isList(const json& v) { return v.is_array() && std::all_of(v.begin(), v.end(), [](const json& r) { return r.is_object(); }); }
+bool isRecord(const json& v) { return dataBetServerToApp::isRecord(v); }
+bool isOwnRecord(const json& v) { return isRecord(v) && v["ownerId"] == ownerId(); }
+bool isLogin(const json& v) {
+  return v.is_object() && v.contains("user-token") && v["user-token"].is_string() &&
+         !v["user-token"].get<std::string>().empty() && v.contains("ownerId") && v["ownerId"].is_string();
+}
+
+// --- what each step applies, and what it sends next
+
+void forgetRecordId() {
+  prop::saveTblIdDetails["unlock_data_tbl"] = json::object();
+  prop::save(prop::Table::saveTblIdDetails);
 }
 
 // The signed-in look and the cat page, after a record was created or updated.
@@ -151,88 +155,133 @@ void signedIn(bool refreshCatPage) {
     changeEventInCatPage(true);
 }
 
-bool isList(const json& v) { return v.is_array() && std::all_of(v.begin(), v.end(), [](const json& r) { return r.is_object(); }); }
+Next nothingMore(const json&) { return {}; }
 
-// Each kind's success step; false when the answer does not have the shape it needs.
-bool succeed(const Kind& kind, const json& answer) {
-  const std::string name = kind.name;
-  if (name == "Session") {
-    if (!answer.is_boolean()) return false;
-    if (!answer.get<bool>()) return true;
-    shared::loginSuccess.set(true);
-    // A valid session without a record id (a creation whose answer never came) looks its
-    // record up again instead of staying unsynced.
-    continueWith(hasRecordId() ? "Retriew_Unlock_Data_Tbl" : "Retriew_All_Unlock_Data");
-    return true;
-  }
-  if (name == "Retriew_Unlock_Data_Tbl") {
-    if (!dataBetServerToApp::isRecord(answer)) return false;
-    if (answer["ownerId"] != ownerId() || answer["objectId"] != recordId()) {
-      engine::log::warn(area, "the fetched record is not the signed-in player's: refused, its id forgotten");
-      prop::saveTblIdDetails["unlock_data_tbl"] = json::object();
-      prop::save(prop::Table::saveTblIdDetails);
-      return false;
-    }
-    dataBetServerToApp::settle(answer);
-    const auto version = answer.find("version");
-    state.mergedFrom.reset();
-    if (version != answer.end() && version->is_number_integer() && version->get<std::int64_t>() >= 0)
-      state.mergedFrom = version->get<std::int64_t>();
-    continueWith("Update_Unlock_Data_Tbl", dataBetServerToApp::getTblForSendDataToServer(answer));
-    return true;
-  }
-  if (name == "Update_Unlock_Data_Tbl" || name == "Save_Unlock_Data_Tbl") {
-    if (!dataBetServerToApp::isRecord(answer) || answer["ownerId"] != ownerId()) return false;
-    const bool created = name == "Save_Unlock_Data_Tbl";
-    if (created) {
-      prop::saveTblIdDetails["unlock_data_tbl"] = answer;
-      prop::saveTblIdDetails["unlock_data_tbl"].erase("uploads");
-      prop::saveTblIdDetails["unlock_data_tbl"].erase("version");
-    }
-    dataBetServerToApp::takeDataForUpdatePropTbl(answer);
-    if (created) prop::save(prop::Table::saveTblIdDetails);
-    signedIn(!created);
-    return true;
-  }
-  if (name == "Fb_Login" || name == "login") {
-    if (!answer.is_object() || !answer.contains("user-token") || !answer["user-token"].is_string() ||
-        answer["user-token"].get<std::string>().empty() || !answer.contains("ownerId") ||
-        !answer["ownerId"].is_string())
-      return false;
-    prop::loginDetails = answer;
-    prop::save(prop::Table::loginDetails);
-    continueWith("Retriew_All_Unlock_Data");
-    return true;
-  }
-  if (name == "Retriew_All_Unlock_Data") {
-    if (!isList(answer)) return false;
-    std::string found;
-    for (const json& record : answer)
-      if (record.value("ownerId", json()) == ownerId() && record.value("objectId", json()).is_string())
-        found = record["objectId"].get<std::string>();
-    // Without a record of this owner, an id kept from an earlier account must not be used.
-    prop::saveTblIdDetails["unlock_data_tbl"] = found.empty() ? json::object() : json{{"objectId", found}};
-    prop::save(prop::Table::saveTblIdDetails);
-    continueWith(found.empty() ? "retriewCodeObject" : "Retriew_Unlock_Data_Tbl");
-    return true;
-  }
-  if (name == "retriewCodeObject") {
-    if (!isList(answer)) return false;
-    dataBetServerToApp::generateCode(answer);
-    return true;
-  }
-  if (name == "logout") {
-    shared::loginSuccess.set(false);
-    connectionPage::changeBtnVisibility(true);
-    dataBetServerToApp::resetDataAfterLogout("logout");
-    return true;
-  }
-  if (name == "Register") {
-    alert(registeredText);
-    return true;
-  }
-  alert(mailSentText);  // Forget_Pass
+bool sessionAnswered(const json& valid) {
+  if (valid.get<bool>()) shared::loginSuccess.set(true);
   return true;
+}
+Next afterSession(const json& valid) {
+  if (!valid.get<bool>()) return {};
+  // A valid session without a record id (a creation whose answer never came) looks its
+  // record up again instead of staying unsynced.
+  return {hasRecordId() ? "Retriew_Unlock_Data_Tbl" : "Retriew_All_Unlock_Data"};
+}
+
+bool recordRead(const json& record) {
+  if (record["ownerId"] != ownerId() || record["objectId"] != recordId()) {
+    engine::log::warn(area, "the fetched record is not the signed-in player's: refused, its id forgotten");
+    forgetRecordId();
+    return false;
+  }
+  dataBetServerToApp::settle(record);
+  const auto version = record.find("version");
+  state.mergedFrom.reset();
+  if (version != record.end() && version->is_number_integer() && version->get<std::int64_t>() >= 0)
+    state.mergedFrom = version->get<std::int64_t>();
+  return true;
+}
+Next afterRecordRead(const json& record) {
+  return {"Update_Unlock_Data_Tbl", dataBetServerToApp::getTblForSendDataToServer(record)};
+}
+
+bool recordUpdated(const json& record) {
+  dataBetServerToApp::takeDataForUpdatePropTbl(record);
+  signedIn(true);
+  return true;
+}
+
+bool recordCreated(const json& record) {
+  json& kept = prop::saveTblIdDetails["unlock_data_tbl"];
+  kept = record;
+  kept.erase("uploads");
+  kept.erase("version");
+  dataBetServerToApp::takeDataForUpdatePropTbl(record);
+  prop::save(prop::Table::saveTblIdDetails);
+  signedIn(false);
+  return true;
+}
+
+bool loggedIn(const json& login) {
+  prop::loginDetails = login;
+  prop::save(prop::Table::loginDetails);
+  return true;
+}
+Next afterLogIn(const json&) { return {"Retriew_All_Unlock_Data"}; }
+
+bool lookedUp(const json& records) {
+  std::string found;
+  for (const json& record : records)
+    if (record.value("ownerId", json()) == ownerId() && record.value("objectId", json()).is_string())
+      found = record["objectId"].get<std::string>();
+  // Without a record of this owner, an id kept from an earlier account must not be used.
+  prop::saveTblIdDetails["unlock_data_tbl"] = found.empty() ? json::object() : json{{"objectId", found}};
+  prop::save(prop::Table::saveTblIdDetails);
+  return true;
+}
+Next afterLookUp(const json&) { return {hasRecordId() ? "Retriew_Unlock_Data_Tbl" : "retriewCodeObject"}; }
+
+bool codesRead(const json& codes) {
+  dataBetServerToApp::generateCode(codes);
+  return true;
+}
+
+bool loggedOut(const json&) {
+  shared::loginSuccess.set(false);
+  connectionPage::changeBtnVisibility(true);
+  dataBetServerToApp::resetDataAfterLogout("logout");
+  return true;
+}
+
+bool registered(const json&) {
+  alert(registeredText);
+  return true;
+}
+
+bool mailSent(const json&) {
+  alert(mailSentText);
+  return true;
+}
+
+// clang-format off
+const std::array<Kind, 11> kinds = {{
+    // name                     op           method  address                                   token  may be sent  step             check        apply            next             on conflict
+    {"Session",                 Op::request, "GET",  [] { return sessionURL; },                false, always,      Step::starts,    isFlag,      sessionAnswered, afterSession,    nullptr},
+    {"Retriew_Unlock_Data_Tbl", Op::request, "GET",  recordAddress,                            true,  hasRecordId, Step::continues, isRecord,    recordRead,      afterRecordRead, nullptr},
+    {"Retriew_All_Unlock_Data", Op::request, "GET",  lookupAddress,                            true,  hasLogin,    Step::continues, isList,      lookedUp,        afterLookUp,     nullptr},
+    {"retriewCodeObject",       Op::request, "GET",  [] { return retriewAllCodeObject; },      true,  hasLogin,    Step::continues, isList,      codesRead,       nothingMore,     nullptr},
+    {"logout",                  Op::request, "GET",  [] { return logOutURL; },                 true,  hasLogin,    Step::alone,     anyAnswer,   loggedOut,       nothingMore,     nullptr},
+    {"Forget_Pass",             Op::request, "GET",  noAddress,                                false, always,      Step::alone,     anyAnswer,   mailSent,        nothingMore,     nullptr},
+    {"Fb_Login",                Op::sent,    "POST", [] { return fbLoginURL; },                false, always,      Step::starts,    isLogin,     loggedIn,        afterLogIn,      nullptr},
+    {"login",                   Op::sent,    "POST", [] { return userLoginURL; },              false, always,      Step::starts,    isLogin,     loggedIn,        afterLogIn,      nullptr},
+    {"Register",                Op::sent,    "POST", [] { return userRegisterURL; },           false, always,      Step::alone,     anyAnswer,   registered,      nothingMore,     nullptr},
+    {"Save_Unlock_Data_Tbl",    Op::sent,    "POST", [] { return base() + "/data/data_tbl"; }, true,  hasLogin,    Step::continues, isOwnRecord, recordCreated,   nothingMore,     "Retriew_All_Unlock_Data"},
+    {"Update_Unlock_Data_Tbl",  Op::sent,    "PUT",  recordAddress,                            true,  hasLogin,    Step::continues, isOwnRecord, recordUpdated,   nothingMore,     "Retriew_Unlock_Data_Tbl"},
+}};
+// clang-format on
+
+const Kind* find(std::string_view name) {
+  auto it = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) { return k.name == name; });
+  return it == kinds.end() ? nullptr : &*it;
+}
+
+// The kind `name` of the operation `op`; a name it does not know is a caller's fault: logged,
+// and nothing goes out.
+const Kind* find(const std::string& name, Op op) {
+  const Kind* kind = find(name);
+  if (kind && kind->op == op) return kind;
+  engine::log::warn(area, "\"" + name + "\" is not a kind of " + (op == Op::request ? "dataRequest" : "dataSent") +
+                              ": nothing is sent");
+  return nullptr;
+}
+
+// --- answers
+
+void send(const Kind* kind, const json& params, const std::string& address);
+
+void continueWith(const char* name, const json& params = json::object()) {
+  const Kind* kind = find(name);
+  send(kind, params, kind->address());
 }
 
 void answered(const Kind& kind, int sequence, const engine::HttpResponse& response) {
@@ -243,31 +292,31 @@ void answered(const Kind& kind, int sequence, const engine::HttpResponse& respon
 
   const bool dropped = kind.step != Step::alone && sequence != state.sequence;
   if (dropped) return;  // its login went (a log-out, the erase): nothing of it applies
-  const bool upload = kind.name == std::string("Update_Unlock_Data_Tbl") || kind.name == std::string("Save_Unlock_Data_Tbl");
+  const bool upload = kind.onConflict != nullptr;
 
   state.awaiting = false;
   state.answering = sequence;
   bool ok = false;
   if (response.status == 200 && answer) {
-    ok = succeed(kind, *answer);
-    if (!ok) engine::log::warn(area, std::string("the answer to \"") + kind.name + "\" does not have its shape");
+    ok = kind.check(*answer) && kind.apply(*answer);
+    if (!ok)
+      engine::log::warn(area, std::string("the answer to \"") + kind.name + "\" does not have its shape");
+    else if (const Next next = kind.next(*answer); next.kind)
+      continueWith(next.kind, next.params);
   } else if (upload && response.status == 409 && answer && state.conflicts < conflictRetries) {
     // A conflict: the record changed since it was read (another device wrote it), or it
     // exists already (made by another device, or by this very upload when an earlier answer
     // was lost). Settled like a lost answer: the record is read again, its upload marks tell
     // whether the noted upload was stored, and the merge goes up again.
     ++state.conflicts;
-    continueWith(kind.name == std::string("Save_Unlock_Data_Tbl") ? "Retriew_All_Unlock_Data" : "Retriew_Unlock_Data_Tbl");
+    continueWith(kind.onConflict);
   } else if (response.status != -1 && answer) {
     // Refused: the backend stored nothing of the upload. A conflict may follow an earlier
     // delivery of the same upload, though: its note stays for the next read to settle.
     if (upload && response.status != 409) dataBetServerToApp::dropNote();
     // No record of this player under the kept id (one of an earlier account, or gone): the
     // id is forgotten, so the next sync looks the player's own record up instead.
-    if (response.status == 404 && kind.name == std::string("Retriew_Unlock_Data_Tbl")) {
-      prop::saveTblIdDetails["unlock_data_tbl"] = json::object();
-      prop::save(prop::Table::saveTblIdDetails);
-    }
+    if (response.status == 404 && kind.name == std::string("Retriew_Unlock_Data_Tbl")) forgetRecordId();
     const json* message = answer->is_object() && answer->contains("message") ? &(*answer)["message"] : nullptr;
     alert(message && message->is_string() ? message->get<std::string>() : "");
   }
@@ -283,10 +332,6 @@ void answered(const Kind& kind, int sequence, const engine::HttpResponse& respon
     connectionPage::restoreButtons();
   }
 }
-
-}  // namespace
-
-namespace {
 
 void send(const Kind* kind, const json& params, const std::string& address) {
   if (!kind || !kind->mayBeSent()) return;
@@ -322,7 +367,7 @@ void send(const Kind* kind, const json& params, const std::string& address) {
   // How long an exchange may take before it counts as timed out ("backend.timeoutMs").
   request.timeoutMs = engine::app().settings().num("backend.timeoutMs", request.timeoutMs);
 
-  if (name == "Update_Unlock_Data_Tbl" || name == "Save_Unlock_Data_Tbl")
+  if (kind->onConflict)
     request.headers.emplace_back("upload-id",
                                  dataBetServerToApp::noteSent(params, name == "Save_Unlock_Data_Tbl" ? "" : recordId()));
   // The update is made only while the record is as it was merged from; a backend that keeps

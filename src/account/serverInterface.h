@@ -3,8 +3,10 @@
 //
 // dataRequest sends the reading kinds (GET, the log-out included), dataSent the sending
 // kinds (POST, PUT); the table in serverInterface.cpp gives each kind its address, method,
-// whether it carries the saved "user-token", and when it may be sent. A kind that the
-// operation does not know, or whose condition does not hold, sends nothing.
+// whether it carries the saved "user-token", when it may be sent, the shape its answer must
+// have, what it applies of that answer and what it sends next. A kind that the operation
+// does not know sends nothing and is logged as the caller's fault; one whose condition does
+// not hold sends nothing.
 //
 // Each success step sends the next request of its sequence itself, so two sequences run on
 // their own once started: the start-up sync ("Session", then the record read, merged and

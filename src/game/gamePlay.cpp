@@ -196,9 +196,13 @@ class GamePlay : public engine::Scene {
 
   void placeFinish() {
     const LevelLayout& l = level_->layout();
-    engine::Sprite* rocket = sprites::createSprite(*finishGroup_, 112.5, 150, 7, 337.5, 450,
-                                                   "Images/stars/rocket_sprites.png", "Rocket",
-                                                   {1, 2, 3, 4, 5, 6, 7}, 300, 1);
+    engine::Sprite* rocket = sprites::createSprite(*finishGroup_, {.frameWidth = 112.5, .frameHeight = 150,
+                                                                   .numFrames = 7, .sheetWidth = 337.5,
+                                                                   .sheetHeight = 450,
+                                                                   .imagePath = "Images/stars/rocket_sprites.png",
+                                                                   .sequenceName = "Rocket",
+                                                                   .frames = {1, 2, 3, 4, 5, 6, 7}, .time = 300,
+                                                                   .loopCount = 1});
     rocket->id = "rocket";
     level_->rocket = rocket;
     engine::Image* glass =
@@ -492,8 +496,11 @@ class GamePlay : public engine::Scene {
   // --- the rainbow behind the cat while it may jump without end
   void startRainbow() {
     removeRainbow();
-    engine::Sprite* r = sprites::createSprite(*rainbowGroup_, 30, 30, 4, 60, 60, "Images/stars/rainbow.png",
-                                              "Rainbow", {1, 2, 3, 4}, 500, 0, "bounce");
+    engine::Sprite* r = sprites::createSprite(*rainbowGroup_, {.frameWidth = 30, .frameHeight = 30, .numFrames = 4,
+                                                               .sheetWidth = 60, .sheetHeight = 60,
+                                                               .imagePath = "Images/stars/rainbow.png",
+                                                               .sequenceName = "Rainbow", .frames = {1, 2, 3, 4},
+                                                               .time = 500, .loopDirection = "bounce"});
     r->id = "rainbow";
     r->setPosition(cat_->x - catSize / 2 + 5, cat_->y);
     r->play();

@@ -131,9 +131,11 @@ class GameOverOverlay : public engine::Scene {
     for (const ButtonRow& row : buttons) {
       if (row.shown == Shown::afterFinishBelow11 && !next) continue;
       if (row.shown == Shown::otherwise && next) continue;
-      buttons_.push_back(createWidget::newBtn(v, buttonSize, buttonSize, imageOf(row.image),
-                                              imageOf(row.image, "_pressed"), std::string(row.id),
-                                              row.xOfW * W_ + row.dx, row.yOfH * H_ + row.dy));
+      buttons_.push_back(createWidget::newBtn(v, {.width = buttonSize, .height = buttonSize,
+                                                  .image = imageOf(row.image),
+                                                  .pressedImage = imageOf(row.image, "_pressed"),
+                                                  .id = std::string(row.id), .x = row.xOfW * W_ + row.dx,
+                                                  .y = row.yOfH * H_ + row.dy}));
     }
   }
 
@@ -159,8 +161,9 @@ class GameOverOverlay : public engine::Scene {
     }
     slideView::new_(*this, *g, pages);
 
-    createWidget::newBtn(*g, 50, 50, "Images/settings/exit_button.png", "Images/settings/exit_button_pressed.png",
-                         "Info_Exit", bgLeft + 20, bgTop + 20);
+    createWidget::newBtn(*g, {.width = 50, .height = 50, .image = "Images/settings/exit_button.png",
+                              .pressedImage = "Images/settings/exit_button_pressed.png", .id = "Info_Exit",
+                              .x = bgLeft + 20, .y = bgTop + 20});
     return g;
   }
 

@@ -37,8 +37,7 @@ engine::FixtureDef box(double left, double top, double right, double bottom, boo
 }
 
 engine::Sprite* spriteOf(engine::Group& group, const SpriteArgs& a) {
-  return sprites::createSprite(group, a.frameWidth, a.frameHeight, a.numFrames, a.sheetWidth, a.sheetHeight,
-                               a.imagePath, a.sequenceName, a.frames, a.time, a.loopCount, a.loopDirection);
+  return sprites::createSprite(group, a);
 }
 
 void listen(engine::Sprite& s) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/physics/Physics.h"
+#include "kit/sprites.h"
 
 namespace engine {
 class DisplayObject;
@@ -32,18 +33,8 @@ class Sprite;
 
 namespace levelCreate {
 
-// The sprite arguments the star, portal and pad builders share, in their order.
-struct SpriteArgs {
-  double frameWidth, frameHeight;
-  int numFrames;
-  double sheetWidth, sheetHeight;
-  std::string imagePath;
-  std::string sequenceName;
-  std::vector<int> frames;
-  double time;           // ms, the whole sequence
-  int loopCount;         // 0 without end
-  std::string loopDirection;  // "forward" or "bounce"
-};
+// The sprite arguments the star, portal and pad builders share: createSprite's.
+using SpriteArgs = sprites::SpriteOptions;
 
 // An image _W x _H centred at (x, y).
 engine::Image* createBg(engine::Group& group, const std::string& imagePath, double x, double y);

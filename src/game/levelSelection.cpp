@@ -80,8 +80,9 @@ class LevelSelectionScene : public engine::Scene {
     catBarScroll_ = engine::newScrollView(v, std::move(bar));
     catBarScroll_->name = "catBarScroll";
 
-    createWidget::newBtn(v, 60, 60, "Images/settings/exit_button.png", "Images/settings/exit_button_pressed.png",
-                         "levelSelPageExit", 30, 30);
+    createWidget::newBtn(v, {.width = 60, .height = 60, .image = "Images/settings/exit_button.png",
+                             .pressedImage = "Images/settings/exit_button_pressed.png", .id = "levelSelPageExit",
+                             .x = 30, .y = 30});
   }
 
   void show(engine::ScenePhase phase, const engine::SceneParams&) override {
@@ -171,8 +172,11 @@ class LevelSelectionScene : public engine::Scene {
   // The sad heart's first frame when heartMood has the cat, else the sick sign.
   static void addMoodMark(engine::Group& bar, const std::string& catId, double x, double y) {
     if (heartMood.contains(catId)) {
-      engine::Sprite* heart = sprites::createSprites(bar, "Images/moods/mood_sprite.png", markW, markH, 5, 100, markH,
-                                                     "HeartPopUp", {1, 2, 3, 4, 5}, 500, x, y);
+      engine::Sprite* heart = sprites::createSprites(bar, {.imagePath = "Images/moods/mood_sprite.png",
+                                                           .frameWidth = markW, .frameHeight = markH, .numFrames = 5,
+                                                           .sheetWidth = 100, .sheetHeight = markH,
+                                                           .sequenceName = "HeartPopUp", .frames = {1, 2, 3, 4, 5},
+                                                           .time = 500, .x = x, .y = y});
       heart->name = "moodMark";
     } else {
       engine::newImage(bar, "Images/moods/sick.png", x, y, markW, markH)->name = "moodMark";

@@ -9,27 +9,25 @@
 
 namespace createWidget {
 
-engine::Button* newBtn(engine::Group& parent, double width, double height, const std::string& image,
-                       const std::string& pressedImage, const std::string& id, double x, double y,
-                       const std::string& label, const std::string& name) {
-  engine::ImageButtonOptions options;
-  options.defaultFile = image;
-  options.overFile = pressedImage;
-  options.width = width;
-  options.height = height;
-  options.id = id;
-  options.label = label;
-  options.font = newFontSemiBold;
-  options.fontSize = 20;
-  options.labelColor = options.labelOverColor = {1, 1, 1, 1};
-  options.onRelease = [](const engine::ButtonEvent& e) {
+engine::Button* newBtn(engine::Group& parent, BtnOptions options) {
+  engine::ImageButtonOptions button;
+  button.defaultFile = std::move(options.image);
+  button.overFile = std::move(options.pressedImage);
+  button.width = options.width;
+  button.height = options.height;
+  button.id = std::move(options.id);
+  button.label = std::move(options.label);
+  button.font = newFontSemiBold;
+  button.fontSize = 20;
+  button.labelColor = button.labelOverColor = {1, 1, 1, 1};
+  button.onRelease = [](const engine::ButtonEvent& e) {
     dispatch(e.id);
     return true;
   };
-  engine::Button* button = engine::newImageButton(parent, std::move(options));
-  button->setPosition(x, y);
-  button->name = name;
-  return button;
+  engine::Button* made = engine::newImageButton(parent, std::move(button));
+  made->setPosition(options.x, options.y);
+  made->name = std::move(options.name);
+  return made;
 }
 
 void setDispatch(Dispatch fn) { state.dispatch = fn; }

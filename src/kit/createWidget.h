@@ -28,13 +28,19 @@ namespace createWidget {
 inline const engine::Color buttonColorDefault = engine::Color::rgb(34, 121, 191);
 inline const engine::Color buttonColorOver{34 / 255.f, 121 / 255.f, 191 / 255.f, 0.5f};
 
-// An image button of width x height showing `image`, and `pressedImage` while it is held,
-// centred on (x, y) at the top of `parent`, with `id` as its id and `name` kept on it. A
-// label, when given, is white in both states, in newFontSemiBold at size 20. The caller keeps
-// the button to show, hide, enable or disable it (a disabled button takes no touches).
-engine::Button* newBtn(engine::Group& parent, double width, double height, const std::string& image,
-                       const std::string& pressedImage, const std::string& id, double x, double y,
-                       const std::string& label = "", const std::string& name = "");
+// What newBtn makes: an image button of width x height showing `image`, and `pressedImage`
+// while it is held, centred on (x, y), with `id` as its id and `name` kept on it. A label,
+// when given, is white in both states, in newFontSemiBold at size 20.
+struct BtnOptions {
+  double width = 0, height = 0;
+  std::string image, pressedImage, id;
+  double x = 0, y = 0;
+  std::string label, name;
+};
+
+// A button of `options` at the top of `parent`. The caller keeps the button to show, hide,
+// enable or disable it (a disabled button takes no touches).
+engine::Button* newBtn(engine::Group& parent, BtnOptions options);
 
 // Acts on a button id as its release does. Unknown ids do nothing.
 void dispatch(const std::string& id);

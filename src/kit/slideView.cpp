@@ -28,8 +28,10 @@ double screenTop() {
 // Six frames of W_/2 x W_ * 0.13, two across and three down; the one sequence lists the
 // frames that stand for pages 1 to 4 and is never played, only set to the current page.
 engine::Sprite* makeDots(engine::Group& parent) {
-  engine::Sprite* sprite = sprites::createSprite(parent, W_ * 0.5, W_ * 0.13, 6, W_, W_ * 0.39, dotSheet,
-                                                 "Loading", {1, 3, 5, 2}, 1000, 0);
+  engine::Sprite* sprite = sprites::createSprite(parent, {.frameWidth = W_ * 0.5, .frameHeight = W_ * 0.13,
+                                                          .numFrames = 6, .sheetWidth = W_, .sheetHeight = W_ * 0.39,
+                                                          .imagePath = dotSheet, .sequenceName = "Loading",
+                                                          .frames = {1, 3, 5, 2}, .time = 1000});
   sprite->setPosition(W_ / 2, H_ / 2 + 100);
   return sprite;
 }

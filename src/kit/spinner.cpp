@@ -13,8 +13,9 @@ namespace spinner {
 engine::Sprite* newLoadingSprite(engine::Group& parent) {
   std::vector<int> frames(frameCount);
   std::iota(frames.begin(), frames.end(), 1);
-  return sprites::createSprite(parent, frameWidth, frameHeight, frameCount, sheetWidth, sheetHeight,
-                               sheetFile, "Loading", std::move(frames), cycleMs, 0);
+  return sprites::createSprite(parent, {.frameWidth = frameWidth, .frameHeight = frameHeight, .numFrames = frameCount,
+                                        .sheetWidth = sheetWidth, .sheetHeight = sheetHeight, .imagePath = sheetFile,
+                                        .sequenceName = "Loading", .frames = std::move(frames), .time = cycleMs});
 }
 
 engine::Sprite* createSpinner() {

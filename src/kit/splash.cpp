@@ -16,8 +16,10 @@ constexpr double glitterCycleMs = 1000;
 
 engine::Sprite* newGlitter(engine::Group& parent) {
   const double frameW = W_, frameH = W_ * glitterAspect;
-  return sprites::createSprite(parent, frameW, frameH, 4, 2 * frameW, 2 * frameH,
-                               "Images/splashscreen/glitter.png", "Star", {1, 2, 3}, glitterCycleMs, 0);
+  return sprites::createSprite(parent, {.frameWidth = frameW, .frameHeight = frameH, .numFrames = 4,
+                                        .sheetWidth = 2 * frameW, .sheetHeight = 2 * frameH,
+                                        .imagePath = "Images/splashscreen/glitter.png", .sequenceName = "Star",
+                                        .frames = {1, 2, 3}, .time = glitterCycleMs});
 }
 
 }  // namespace

@@ -31,25 +31,6 @@ std::vector<engine::SequenceData> catSequenceData() {
   return out;
 }
 
-engine::Sprite* oneSequenceSprite(engine::Group& parent, double frameW, double frameH, int numFrames,
-                                  double sheetW, double sheetH, const std::string& image,
-                                  const std::string& sequence, std::vector<int> frames, double time,
-                                  int loops, Direction direction) {
-  engine::SheetOptions sheet;
-  sheet.width = frameW;
-  sheet.height = frameH;
-  sheet.numFrames = numFrames;
-  sheet.sheetContentWidth = sheetW;
-  sheet.sheetContentHeight = sheetH;
-  engine::SequenceData d;
-  d.name = sequence;
-  d.frames = std::move(frames);
-  d.time = time;
-  d.loopCount = loops;
-  d.loopDirection = loopDirection(direction);
-  return engine::newSprite(parent, engine::newImageSheet(image, sheet), {std::move(d)});
-}
-
 }  // namespace
 
 std::string catSheetFile(int n) { return "Images/cat_sprites/cat" + std::to_string(n) + ".png"; }
@@ -88,29 +69,39 @@ Direction directionNamed(std::string_view name) {
   return name == "bounce" ? Direction::bounce : Direction::forward;
 }
 
-engine::Sprite* createSprite(engine::Group& parent, double frameW, double frameH, int numFrames,
-                             double sheetW, double sheetH, const std::string& image,
-                             const std::string& sequence, std::vector<int> frames, double time, int loops,
-                             std::string_view direction) {
-  return oneSequenceSprite(parent, frameW, frameH, numFrames, sheetW, sheetH, image, sequence,
-                           std::move(frames), time, loops, directionNamed(direction));
+engine::Sprite* createSprite(engine::Group& parent, SpriteOptions options) {
+  engine::SheetOptions sheet;
+  sheet.width = options.frameWidth;
+  sheet.height = options.frameHeight;
+  sheet.numFrames = options.numFrames;
+  sheet.sheetContentWidth = options.sheetWidth;
+  sheet.sheetContentHeight = options.sheetHeight;
+  engine::SequenceData d;
+  d.name = std::move(options.sequenceName);
+  d.frames = std::move(options.frames);
+  d.time = options.time;
+  d.loopCount = options.loopCount;
+  d.loopDirection = loopDirection(directionNamed(options.loopDirection));
+  return engine::newSprite(parent, engine::newImageSheet(options.imagePath, sheet), {std::move(d)});
 }
 
-engine::Sprite* createSprites(engine::Group& parent, const std::string& image, double frameW, double frameH,
-                              int numFrames, double sheetW, double sheetH, const std::string& sequence,
-                              std::vector<int> frames, double time, double x, double y) {
-  engine::Sprite* s = oneSequenceSprite(parent, frameW, frameH, numFrames, sheetW, sheetH, image, sequence,
-                                        std::move(frames), time, 1, Direction::forward);
-  s->setPosition(x, y);
+engine::Sprite* createSprites(engine::Group& parent, SpritesOptions options) {
+  engine::Sprite* s = createSprite(parent, {.frameWidth = options.frameWidth, .frameHeight = options.frameHeight,
+                                            .numFrames = options.numFrames, .sheetWidth = options.sheetWidth,
+                                            .sheetHeight = options.sheetHeight,
+                                            .imagePath = std::move(options.imagePath),
+                                            .sequenceName = std::move(options.sequenceName),
+                                            .frames = std::move(options.frames), .time = options.time, .loopCount = 1});
+  s->setPosition(options.x, options.y);
   return s;
 }
 
 engine::Sprite* createItemsSprite(engine::Group& parent, double frameW, double frameH, int numFrames,
                                   double sheetW, double sheetH, const std::string& baseName,
                                   const std::string& sequence, std::vector<int> frames) {
-  return oneSequenceSprite(parent, frameW, frameH, numFrames, sheetW, sheetH,
-                           itemFile(baseName), sequence, std::move(frames),
-                           itemCycleMs, 0, Direction::forward);
+  return createSprite(parent, {.frameWidth = frameW, .frameHeight = frameH, .numFrames = numFrames,
+                               .sheetWidth = sheetW, .sheetHeight = sheetH, .imagePath = itemFile(baseName),
+                               .sequenceName = sequence, .frames = std::move(frames), .time = itemCycleMs});
 }
 
 }  // namespace sprites

@@ -99,21 +99,40 @@ engine::Sprite* createCatSprites(engine::Group& group, int n);
 // "forward" or "bounce"; anything else is taken as "forward".
 Direction directionNamed(std::string_view name);
 
-// A sheet of numFrames frames of frameW x frameH on sheetW x sheetH, and a sprite with the
-// one sequence `sequence` (sheet frames, the whole `time` ms, loops 0 = without end), at
-// the top of parent. The loading animation, the splash's glitter, the pager's dots, dust
-// clouds, the bathroom's shower and pills, the game's splashes, the level kit's stars,
-// portals and teleport pads.
-engine::Sprite* createSprite(engine::Group& parent, double frameW, double frameH, int numFrames,
-                             double sheetW, double sheetH, const std::string& image,
-                             const std::string& sequence, std::vector<int> frames, double time, int loops,
-                             std::string_view direction = "forward");
+// What createSprite makes: a sheet of numFrames frames of frameWidth x frameHeight on
+// sheetWidth x sheetHeight from imagePath, and the one sequence sequenceName (sheet frames,
+// the whole `time` ms, loopCount 0 = without end).
+struct SpriteOptions {
+  double frameWidth = 0, frameHeight = 0;
+  int numFrames = 0;
+  double sheetWidth = 0, sheetHeight = 0;
+  std::string imagePath, sequenceName;
+  std::vector<int> frames;
+  double time = 0;
+  int loopCount = 0;
+  std::string loopDirection = "forward";  // see directionNamed
+};
 
-// As createSprite, its one sequence played once forward, placed at (x, y). The sad cat's
-// heart. Note the image file comes second here.
-engine::Sprite* createSprites(engine::Group& parent, const std::string& image, double frameW, double frameH,
-                              int numFrames, double sheetW, double sheetH, const std::string& sequence,
-                              std::vector<int> frames, double time, double x, double y);
+// A sprite of `options` at the top of parent. The loading animation, the splash's glitter,
+// the pager's dots, dust clouds, the bathroom's shower and pills, the game's splashes, the
+// level kit's stars, portals and teleport pads.
+engine::Sprite* createSprite(engine::Group& parent, SpriteOptions options);
+
+// What createSprites makes: as createSprite's, its one sequence played once forward, and
+// the point it is placed at.
+struct SpritesOptions {
+  std::string imagePath;
+  double frameWidth = 0, frameHeight = 0;
+  int numFrames = 0;
+  double sheetWidth = 0, sheetHeight = 0;
+  std::string sequenceName;
+  std::vector<int> frames;
+  double time = 0;
+  double x = 0, y = 0;
+};
+
+// A sprite of `options` at the top of parent, placed at (x, y). The sad cat's heart.
+engine::Sprite* createSprites(engine::Group& parent, SpritesOptions options);
 
 // The picture of a toy or wearable: "Images/toys sprites/<baseName>.png".
 std::string itemFile(std::string_view baseName);

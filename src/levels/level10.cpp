@@ -11,8 +11,6 @@ using patternLevel::none;
 using patternLevel::tile;
 namespace pp = PlatformPhysics::level10;
 
-double topPosition = 0;
-
 namespace {
 constexpr double h = 23, half = 11.5;  // obstacleHeight, half a spike
 double end(const engine::DisplayObject& p) { return p.x + p.width(); }
@@ -160,9 +158,7 @@ class Level10 : public Course {
  private:
   void createTopPlatform(engine::Group& g) {
     for (const TopRow& r : topRows) {
-      topPosition = r.startX(*this);
-      overheadRow(g, r.art, r.mids, topPosition);
-      topPosition += (r.mids + 1) * w();  // the right cap stands at the cursor
+      overheadRow(g, r.art, r.mids, r.startX(*this));
       if (r.shown) continue;
       hidePiece(top_p_left.back());
       if (r.mids > 0)
@@ -178,6 +174,11 @@ class Level10 : public Course {
 };
 
 }  // namespace
+
+double topPosition(const Course& c) {
+  const TopRow& last = topRows.back();
+  return last.startX(c) + (last.mids + 1) * c.w();  // the right cap stands at the cursor
+}
 
 std::unique_ptr<LevelModule> make() { return std::make_unique<Level10>(); }
 

@@ -35,9 +35,9 @@ struct ObstacleRow {
 };
 extern const std::array<ObstacleRow, 14> obstacleRows;
 
-// The cursor of the overhead rows' builder: after a build, the x at which row 8's right cap
-// was placed. Nothing reads it.
-extern double topPosition;
+// Where the overhead rows' builder leaves its cursor: the x at which the last row's right cap
+// stands (as the course is now; it scrolls from its build on).
+double topPosition(const Course& c);
 
 std::unique_ptr<LevelModule> make();
 

@@ -306,8 +306,11 @@ void TileLevel::runtime(engine::DisplayObject& cat, std::optional<bool> isJump) 
 
 engine::Sprite* TileLevel::createWaterSplash(engine::Group& waterSplashGroup, engine::DisplayObject& cat) {
   engine::Sprite* splash =
-      sprites::createSprite(waterSplashGroup, art_.splashFrameW, art_.splashFrameH, 4, art_.splashSheetW,
-                            art_.splashSheetH, art_.splashSheet, "water", {1, 2, 3, 4}, 500, 1);
+      sprites::createSprite(waterSplashGroup, {.frameWidth = art_.splashFrameW, .frameHeight = art_.splashFrameH,
+                                               .numFrames = 4, .sheetWidth = art_.splashSheetW,
+                                               .sheetHeight = art_.splashSheetH, .imagePath = art_.splashSheet,
+                                               .sequenceName = "water", .frames = {1, 2, 3, 4}, .time = 500,
+                                               .loopCount = 1});
   splash->setPosition(cat.x, cat.y);
   splash->name = art_.splashName;
   splash->addSpriteListener([](const engine::SpriteEvent& e) {

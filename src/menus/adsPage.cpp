@@ -25,8 +25,9 @@ class AdsOverlay : public engine::Scene {
 
     const double pictureH = 54.4;
     engine::newImage(v, "Images/ads_page/watch_video.png", W_ / 2, H_ / 2 - 20 - pictureH / 2, 170, pictureH);
-    createWidget::newBtn(v, 100, 70, "Images/ads_page/video_button.png",
-                         "Images/ads_page/video_button_pressed.png", "Video", W_ / 2 - 10, H_ / 2 + 35);
+    createWidget::newBtn(v, {.width = 100, .height = 70, .image = "Images/ads_page/video_button.png",
+                             .pressedImage = "Images/ads_page/video_button_pressed.png", .id = "Video",
+                             .x = W_ / 2 - 10, .y = H_ / 2 + 35});
     overlayParts::exitButton(v, "Exit", 25, 25);
   }
 

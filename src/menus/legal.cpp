@@ -55,7 +55,8 @@ std::string readPolicy() {
 engine::Button* pageButton(engine::Group& parent, double w, double h, const std::string& file,
                            const std::string& id, double x, double y) {
   const std::string stem = file.substr(0, file.rfind('.'));
-  return createWidget::newBtn(parent, w, h, pageFolder + file, pageFolder + stem + "_pressed.png", id, x, y);
+  return createWidget::newBtn(parent, {.width = w, .height = h, .image = pageFolder + file,
+                                       .pressedImage = pageFolder + stem + "_pressed.png", .id = id, .x = x, .y = y});
 }
 
 class LegalOverlay : public engine::Scene {

@@ -18,8 +18,9 @@ engine::Image* screenBackground(engine::Group& view) {
 }
 
 engine::Button* exitButton(engine::Group& view, const std::string& id, double x, double y) {
-  return createWidget::newBtn(view, 50, 50, "Images/settings/exit_button.png",
-                              "Images/settings/exit_button_pressed.png", id, x, y);
+  return createWidget::newBtn(view, {.width = 50, .height = 50, .image = "Images/settings/exit_button.png",
+                                     .pressedImage = "Images/settings/exit_button_pressed.png", .id = id, .x = x,
+                                     .y = y});
 }
 
 }  // namespace overlayParts

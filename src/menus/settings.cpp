@@ -68,8 +68,8 @@ class SettingsOverlay : public engine::Scene {
 
     const double rowY = H_ / 2 + 30;
     for (const RowButton& b : rowButtons)
-      createWidget::newBtn(v, controlSize, controlSize, b.image, b.pressedImage, b.id, W_ / 2 + b.offset,
-                           rowY);
+      createWidget::newBtn(v, {.width = controlSize, .height = controlSize, .image = b.image,
+                               .pressedImage = b.pressedImage, .id = b.id, .x = W_ / 2 + b.offset, .y = rowY});
     buildSoundSwitch(W_ / 2 + soundSwitchOffset, rowY);
 
     overlayParts::exitButton(v, "ExitFromSettings", panelLeft + 10, panelTop + 10);

@@ -51,8 +51,9 @@ class StoreOverlay : public engine::Scene {
     double top = headingY + headingH / 2;
     for (const ColumnButton& b : column) {
       const std::string file = folder + b.file;
-      createWidget::newBtn(v, buttonW, buttonH, file + ".png", file + "_pressed.png", b.id, W_ * 0.3 - 10,
-                           top + buttonH / 2);
+      createWidget::newBtn(v, {.width = buttonW, .height = buttonH, .image = file + ".png",
+                               .pressedImage = file + "_pressed.png", .id = b.id, .x = W_ * 0.3 - 10,
+                               .y = top + buttonH / 2});
       top += buttonH + H_ * 0.025;
     }
 

@@ -81,7 +81,9 @@ class BathroomScene : public engine::Scene, public catLife::Room {
     image(v, mat, tubX(), tubBottom() + mat.h * H_ / 2);
 
     catsItemsModule::createMenuColumn(v, menuColumn);
-    createWidget::newBtn(v, 30, 30, helpButton, catsItemsModule::pressedImage(helpButton), "Help", 17, 17);
+    createWidget::newBtn(v, {.width = 30, .height = 30, .image = helpButton,
+                             .pressedImage = catsItemsModule::pressedImage(helpButton), .id = "Help", .x = 17,
+                             .y = 17});
 
     // The shower at rest: 10 points left of the tub's right edge, on its top edge.
     shower_ = engine::newGroup(v);
@@ -90,8 +92,10 @@ class BathroomScene : public engine::Scene, public catLife::Room {
     shower_->setPosition(showerRest_.x, showerRest_.y);
     const Piece& head = piece("ShowerHead");
     head_ = image(*shower_, head, 0, 0);
-    spray_ = sprites::createSprite(*shower_, 30, 65.4, 5, 90, 130.8, "Images/bathroom/shower_anim/shower.png", "Shower",
-                                   {3, 4, 5}, 1000, 0);
+    spray_ = sprites::createSprite(*shower_, {.frameWidth = 30, .frameHeight = 65.4, .numFrames = 5, .sheetWidth = 90,
+                                              .sheetHeight = 130.8,
+                                              .imagePath = "Images/bathroom/shower_anim/shower.png",
+                                              .sequenceName = "Shower", .frames = {3, 4, 5}, .time = 1000});
     spray_->id = "Spray";
     spray_->setPosition(-10, 15);
     spray_->isVisible = false;
@@ -484,8 +488,11 @@ class BathroomScene : public engine::Scene, public catLife::Room {
   }
 
   void sparkle(Cat& cat) {
-    engine::Sprite* s = sprites::createSprite(*sparkleLayer_, 40, 40, 3, 80, 80, "Images/bathroom/shiny/shiny.png",
-                                              "Shiny", {1, 2, 3}, 600, 3);
+    engine::Sprite* s = sprites::createSprite(*sparkleLayer_, {.frameWidth = 40, .frameHeight = 40, .numFrames = 3,
+                                                               .sheetWidth = 80, .sheetHeight = 80,
+                                                               .imagePath = "Images/bathroom/shiny/shiny.png",
+                                                               .sequenceName = "Shiny", .frames = {1, 2, 3},
+                                                               .time = 600, .loopCount = 3});
     s->id = "Shiny";
     s->setPosition(cat.object->x, cat.object->y);
     s->data = catsItemsModule::CatIndex{cat.index};  // catNum
@@ -517,8 +524,11 @@ class BathroomScene : public engine::Scene, public catLife::Room {
   }
 
   void newPill() {
-    engine::Sprite* s = sprites::createSprite(*pillsLayer_, 40, 40, 4, 80, 80, "Images/bathroom/pill/pill.png", "Pill",
-                                              {4, 3, 2, 1}, 2000, 0);
+    engine::Sprite* s = sprites::createSprite(*pillsLayer_, {.frameWidth = 40, .frameHeight = 40, .numFrames = 4,
+                                                             .sheetWidth = 80, .sheetHeight = 80,
+                                                             .imagePath = "Images/bathroom/pill/pill.png",
+                                                             .sequenceName = "Pill", .frames = {4, 3, 2, 1},
+                                                             .time = 2000});
     s->id = "Pill";
     s->setPosition(pillRest_.x, pillRest_.y);
     s->play();

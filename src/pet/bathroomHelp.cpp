@@ -26,8 +26,9 @@ class HelpOverlay : public engine::Scene {
     const double w = H_ * 0.8 * 1.19, h = H_ * 0.8;
     engine::Image* help = engine::newImage(v, picture, W_ / 2, H_ / 2 + 10, w, h);
     help->id = "bathroomInstruction";
-    createWidget::newBtn(v, 50, 50, "Images/settings/exit_button.png", "Images/settings/exit_button_pressed.png",
-                         "Exit", help->x - w / 2 + 10, help->y - h / 2 + 10);
+    createWidget::newBtn(v, {.width = 50, .height = 50, .image = "Images/settings/exit_button.png",
+                             .pressedImage = "Images/settings/exit_button_pressed.png", .id = "Exit",
+                             .x = help->x - w / 2 + 10, .y = help->y - h / 2 + 10});
     prop::save_data[shownFlag] = true;
     prop::save(prop::Table::save_data);
   }

@@ -32,6 +32,14 @@ constexpr double motorTorque = 100, motorSpeed = 50;
 // refusals this long does not happen in practice.
 constexpr int maxDraws = 1000;
 
+// The sad cat's heart over its head, not started.
+engine::Sprite* newHeart(engine::Group& cat) {
+  return sprites::createSprites(cat, {.imagePath = "Images/moods/mood_sprite.png", .frameWidth = 20,
+                                      .frameHeight = 16.6, .numFrames = 5, .sheetWidth = 100, .sheetHeight = 16.6,
+                                      .sequenceName = "HeartPopUp", .frames = {1, 2, 3, 4, 5}, .time = 500, .x = -20,
+                                      .y = -35});
+}
+
 }  // namespace
 
 bool soundOn() { return prop::game_data.value("soundOn", true); }
@@ -105,8 +113,7 @@ Cat& CatLife::lend(engine::Group& layer, const std::string& id, int index) {
 
   // The marks, drawn again from the registries; each registry entry then holds the new one.
   if (heartMood.count(id)) {
-    auto* heart = sprites::createSprites(*cat.object, "Images/moods/mood_sprite.png", 20, 16.6, 5, 100, 16.6,
-                                         "HeartPopUp", {1, 2, 3, 4, 5}, 500, -20, -35);
+    auto* heart = newHeart(*cat.object);
     heart->setFrame(std::clamp(cat.petCount + 1, 1, 5));
     cat.heart = heart, heartMood[id] = heart;
   }
@@ -129,8 +136,10 @@ Cat& CatLife::lend(engine::Group& layer, const std::string& id, int index) {
 
 void CatLife::giveDustCloud(Cat& cat) {
   if (cat.dirty) cat.dirty->removeSelf();
-  auto* cloud = sprites::createSprite(*cat.object, 30, 30, 2, 60, 30, "Images/moods/dust_clouds.png", "Dirty", {1, 2},
-                                      500, 0);
+  auto* cloud = sprites::createSprite(*cat.object, {.frameWidth = 30, .frameHeight = 30, .numFrames = 2,
+                                                    .sheetWidth = 60, .sheetHeight = 30,
+                                                    .imagePath = "Images/moods/dust_clouds.png",
+                                                    .sequenceName = "Dirty", .frames = {1, 2}, .time = 500});
   cloud->id = "Dirty";
   cloud->setPosition(0, 15);
   cloud->toFront();
@@ -263,8 +272,7 @@ bool CatLife::tryMood(Cat& cat, std::string_view action) {
   if (action == "Sad") {
     if (isSick(cat)) return false;
     if (!isSad(cat) && heartMood.size() < moodCap && !cat.care.sadCatTimer) {
-      auto* heart = sprites::createSprites(*cat.object, "Images/moods/mood_sprite.png", 20, 16.6, 5, 100, 16.6,
-                                           "HeartPopUp", {1, 2, 3, 4, 5}, 500, -20, -35);
+      auto* heart = newHeart(*cat.object);
       heart->setFrame(std::clamp(cat.petCount + 1, 1, 5));
       cat.heart = heart, heartMood[cat.id] = heart;
       syncMoodCounters();

@@ -74,8 +74,9 @@ class CatPage : public engine::Scene {
 
     factor_ = scrollFactor(barHeight);
 
-    createWidget::newBtn(v, exitSize, exitSize, "Images/cat_page/exit_button.png",
-                         "Images/cat_page/exit_button_pressed.png", "CatPageExit", 25, 30);
+    createWidget::newBtn(v, {.width = exitSize, .height = exitSize, .image = "Images/cat_page/exit_button.png",
+                             .pressedImage = "Images/cat_page/exit_button_pressed.png", .id = "CatPageExit", .x = 25,
+                             .y = 30});
   }
 
   void show(engine::ScenePhase phase, const engine::SceneParams&) override {

@@ -96,8 +96,9 @@ std::string pressedImage(std::string_view image) {
 void createMenuColumn(engine::Group& group, const MenuColumn& column) {
   for (size_t k = 0; k < column.size(); ++k) {
     const MenuButton& b = column[k];
-    createWidget::newBtn(group, menuButtonSize, menuButtonSize, std::string(b.image), pressedImage(b.image),
-                         std::string(b.id), W_ - 27.5, H_ / 2 - 132.5 + 50.0 * double(k));
+    createWidget::newBtn(group, {.width = menuButtonSize, .height = menuButtonSize, .image = std::string(b.image),
+                                 .pressedImage = pressedImage(b.image), .id = std::string(b.id), .x = W_ - 27.5,
+                                 .y = H_ / 2 - 132.5 + 50.0 * double(k)});
   }
 }
 

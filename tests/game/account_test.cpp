@@ -625,6 +625,26 @@ TEST(AccountFailures, ARefusalShowsTheMessageAlertWithTheBackendsText) {
   EXPECT_FALSE(table(*h, "login_details.json").contains("user-token"));
 }
 
+TEST(AccountFailures, AKindTheOperationDoesNotKnowSendsNothingAndIsLogged) {
+  LocalBackend backend;
+  auto h = atHome(accountOptions(backend));
+  h->wait(chainMs);
+  const size_t before = h->app().http().log().size();
+  engine::log::setQuiet(false);
+  ::testing::internal::CaptureStderr();
+  serverInterface::dataRequest("Register", json::object());
+  serverInterface::dataRequest("Forget_Password", json::object(), "a@example.org");
+  serverInterface::dataSent("Session", json::object());
+  serverInterface::dataSent("", json::object());
+  h->wait(chainMs);
+  const std::string out = ::testing::internal::GetCapturedStderr();
+  engine::log::setQuiet(true);
+  EXPECT_EQ(requests(*h, before), std::vector<std::string>{});
+  for (const char* line : {"\"Register\" is not a kind of dataRequest", "\"Forget_Password\" is not a kind of dataRequest",
+                           "\"Session\" is not a kind of dataSent", "\"\" is not a kind of dataSent"})
+    EXPECT_NE(out.find(line), std::string::npos) << line << " in\n" << out;
+}
+
 TEST(AccountFailures, NoConnectionShowsItsPanelWhereTheKindShowsIt) {
   LocalBackend backend;
   // A port nothing listens on: the backend's port once it has stopped.

@@ -342,8 +342,9 @@ INSTANTIATE_TEST_SUITE_P(ByPlatform, RateOnce,
 TEST(NewBtn, MakesTheButtonTheCallerAsksFor) {
   auto h = atHome();
   engine::Group& parent = *engine::newGroup(h->app().stage());
-  engine::Button* b = createWidget::newBtn(parent, 100, 40, "Images/a.png", "Images/a_pressed.png", "Setting",
-                                           200, 150, "Play", "cat3");
+  engine::Button* b = createWidget::newBtn(parent, {.width = 100, .height = 40, .image = "Images/a.png",
+                                                    .pressedImage = "Images/a_pressed.png", .id = "Setting", .x = 200,
+                                                    .y = 150, .label = "Play", .name = "cat3"});
   EXPECT_EQ(b->parent(), &parent);
   EXPECT_EQ(b->id, "Setting");
   EXPECT_EQ(b->name, "cat3");

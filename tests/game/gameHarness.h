@@ -57,7 +57,8 @@ class StandIn : public engine::Scene {
   void create(const engine::SceneParams& params) override {
     params_ = params;
     for (size_t i = 0; i < ids_.size(); ++i)
-      createWidget::newBtn(view(), 40, 40, "Images/test/button.png", "", ids_[i], 30, 30 + 45.0 * double(i));
+      createWidget::newBtn(view(), {.width = 40, .height = 40, .image = "Images/test/button.png", .id = ids_[i],
+                                    .x = 30, .y = 30 + 45.0 * double(i)});
   }
   void show(engine::ScenePhase phase, const engine::SceneParams&) override {
     // The game scene removes the splash of a new run once its cat lands; here at once.

@@ -235,17 +235,19 @@ TEST(Sprites, CatCopiesAreSeparateFromTheSharedOnes) {
   EXPECT_EQ(sprites::cat.at("cat5")->parent(), catGlobalGroup);
 }
 
-TEST(Sprites, HelpersTakeTheirArgumentsInTheirOwnOrder) {
+TEST(Sprites, HelpersMakeTheSequenceTheirOptionsName) {
   auto h = launched();
   engine::Group* parent = engine::newGroup(h->app().stage());
 
-  // createSprite: image seventh, direction last ("forward" by default). Three frames of
-  // 100 ms: at 350 ms a forward run has ended on its last frame, a bouncing one is on its
-  // way back.
-  engine::Sprite* forward =
-      sprites::createSprite(*parent, 20, 20, 6, 60, 40, "Images/dirty.png", "Dirty", {4, 5, 6}, 300, 1);
-  engine::Sprite* bounce = sprites::createSprite(*parent, 20, 20, 6, 60, 40, "Images/dirty.png", "Dirty",
-                                                 {4, 5, 6}, 300, 1, "bounce");
+  // createSprite: the direction "forward" by default. Three frames of 100 ms: at 350 ms a
+  // forward run has ended on its last frame, a bouncing one is on its way back.
+  const sprites::SpriteOptions dirty{.frameWidth = 20, .frameHeight = 20, .numFrames = 6, .sheetWidth = 60,
+                                     .sheetHeight = 40, .imagePath = "Images/dirty.png", .sequenceName = "Dirty",
+                                     .frames = {4, 5, 6}, .time = 300, .loopCount = 1};
+  engine::Sprite* forward = sprites::createSprite(*parent, dirty);
+  sprites::SpriteOptions bouncing = dirty;
+  bouncing.loopDirection = "bounce";
+  engine::Sprite* bounce = sprites::createSprite(*parent, bouncing);
   EXPECT_EQ(parent->child(0), forward);
   EXPECT_EQ(parent->child(1), bounce);
   EXPECT_EQ(forward->sheet().file(), "Images/dirty.png");
@@ -259,9 +261,11 @@ TEST(Sprites, HelpersTakeTheirArgumentsInTheirOwnOrder) {
   EXPECT_FALSE(forward->isPlaying());
   EXPECT_EQ(bounce->sheetFrame(), 5);
 
-  // createSprites: image second, placed at (x, y), played once forward.
-  engine::Sprite* heart = sprites::createSprites(*parent, "Images/heart.png", 30, 30, 5, 150, 30,
-                                                 "HeartPopUp", {1, 2, 3, 4, 5}, 500, 120, 80);
+  // createSprites: placed at (x, y), played once forward.
+  engine::Sprite* heart = sprites::createSprites(*parent, {.imagePath = "Images/heart.png", .frameWidth = 30,
+                                                           .frameHeight = 30, .numFrames = 5, .sheetWidth = 150,
+                                                           .sheetHeight = 30, .sequenceName = "HeartPopUp",
+                                                           .frames = {1, 2, 3, 4, 5}, .time = 500, .x = 120, .y = 80});
   EXPECT_EQ(heart->sheet().file(), "Images/heart.png");
   EXPECT_DOUBLE_EQ(heart->x, 120);
   EXPECT_DOUBLE_EQ(heart->y, 80);

@@ -176,7 +176,7 @@ TEST(LateLevelBuild, Level10HidesTwoOverheadRowsAndKeepsTheCursorOfTheRows) {
   }
   EXPECT_EQ(l.top_p_mid[1].size(), 20u);
   EXPECT_NEAR(end(l, l.top_p_right[1]) - builtX(l, l.top_p_left[1]), 22 * w, 1e-6);
-  EXPECT_NEAR(level10::topPosition, 9617.12, 1e-6);
+  EXPECT_NEAR(built(l, level10::topPosition(static_cast<const level10::Course&>(l))), 9617.12, 1e-6);
   EXPECT_NEAR(builtX(l, l.star_infinite_jump[0]), 6295.04, 1e-6);
   EXPECT_NEAR(l.star_infinite_jump[0]->y, 167.625, 1e-6);
   EXPECT_NEAR(builtX(l, l.star_2nd_jump[0]), 1681.98, 0.01);
