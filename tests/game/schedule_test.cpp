@@ -20,6 +20,7 @@
 
 #include <unistd.h>
 
+#include "game/gamePlay.h"
 #include "runSchedule.h"
 #include "schedule/measure.h"
 #include "state/names.h"
@@ -27,6 +28,22 @@
 namespace {
 
 using namespace gametest;
+
+// Watches the jump flag frame by frame: a cat that rises faster than a pad lifts it has
+// jumped by a touch (so the flag is up), and the flag comes down at a landing only, never
+// while the cat still rises. Frames where either fails are kept.
+struct JumpFlagWatch {
+  std::optional<bool> last;
+  std::vector<int> faults;
+  void see(schedule::Run& run, int f) {
+    const std::optional<bool> now = gamePlay::globals().isJump;
+    const double vy = run.cat().vy;
+    const bool jumped = vy < gamePlay::padVelocity && now != true;
+    const bool droppedRising = last == true && now == false && vy < -gamePlay::risingSpeed;
+    if (jumped || droppedRising) faults.push_back(f);
+    last = now;
+  }
+};
 
 struct Stored {
   int level, height;
@@ -43,10 +60,34 @@ TEST_P(StoredSchedule, FinishesTheLevelAndTheOverlaySaysWelldone) {
   ASSERT_EQ(s->height, p.height);
   auto h = startRun(p.level, p.height);
   ASSERT_NEAR(H_, p.height, 1e-9);
-  const Outcome o = playSchedule(*h, *s, maxRunFrames, true);
+  schedule::Run run(*h);
+  JumpFlagWatch watch;
+  run.play(s->touches, maxRunFrames, [&](int f) { watch.see(run, f); });
+  run.toResults();
+  const Outcome o = run.outcome();
   EXPECT_TRUE(o.finished) << "the run ended at frame " << o.endFrame << ", distance " << o.distance;
   EXPECT_TRUE(o.overlay);
   EXPECT_EQ(o.screen, "Welldone");
+  EXPECT_EQ(watch.faults, std::vector<int>{}) << "frames where the jump flag was down while the cat rose";
+}
+
+// A take-off from each frame of level 1's first run: in some of them the step that lifts the
+// cat also begins its contact with the next tile piece (contacts are found where the cat
+// stood before the step). The flag stays up through every rise.
+TEST(TakeOff, TheJumpFlagStaysUpWhileTheCatRisesFromAnyFrame) {
+  schedule::Run run(1, 320);
+  run.play({}, 25);  // landed on run 1
+  for (int press = 25; press < 50; ++press) {
+    const std::string faults = run.probeText([&](schedule::Run& copy) {
+      JumpFlagWatch watch;
+      copy.play({{press, press + 22}}, press + 12, [&](int f) { watch.see(copy, f); });
+      std::string out;
+      for (int f : watch.faults) out += " " + std::to_string(f);
+      return out.empty() ? "none" : out;
+    });
+    EXPECT_EQ(faults, "none") << "a press at frame " << press;
+    run.step();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelsOneToFour, StoredSchedule,

@@ -5,6 +5,7 @@
 //   catgame_schedule search  -l N      searches for a schedule that finishes level N
 //   catgame_schedule windows FILE...   the closed-loop timing window of every touch
 //   catgame_schedule centre  FILE...   moves every touch to the middle of its window
+//   catgame_schedule repair  FILE...   mends a schedule where its run now ends
 //   catgame_schedule noisy   FILE...   a player who errs by up to two frames, planned from FILE
 //
 // Several files (or attempts) are played by up to four processes at once (--jobs).
@@ -18,6 +19,7 @@
 
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Sprite.h"
+#include "engine/physics/Physics.h"
 #include "game/gameGlobals.h"
 #include "game/levelModule.h"
 #include "jobs.h"
@@ -86,7 +88,22 @@ void trace(const std::string& file, int from, int to, bool objects) {
     }
     for (size_t i = 0; i < l->obstacleTbl.size(); ++i) show("obstacle", l->obstacleTbl[i].get(), int(i + 1));
   }
+  // The cat's contacts as they are sent, after the frame's step: its fixture (number and
+  // kind) and what it touches.
+  int frame = 0;
+  run.harness().app().physics().addCollisionListener([&](const engine::CollisionEvent& e) {
+    if (frame < from || frame > to) return;
+    const bool self = e.target && e.target->id == "Cat", other = e.other && e.other->id == "Cat";
+    if (!self && !other) return;
+    const engine::DisplayObject* thing = self ? e.other : e.target;
+    const int fixture = self ? e.selfElement : e.otherElement;
+    const auto kind = gamePlay::globals().physicsDataCat.getFixtureId("cat", fixture);
+    std::printf("            %s  cat fixture %2d (%s)  %s \"%s\"\n", e.phase == engine::CollisionPhase::Began ? "began" : "ended",
+                fixture, kind ? std::string(*kind).c_str() : "?", thing ? thing->id.c_str() : "?",
+                thing ? thing->name.c_str() : "");
+  });
   run.play(s.touches, maxRunFrames, [&](int f) {
+    frame = f;
     if (f < from || f > to) return;
     const auto& g = gamePlay::globals();
     const CatView cat = run.cat();
@@ -206,6 +223,9 @@ int main(int argc, char** argv) {
   centreCmd->add_option("--gap", gap, "frames at least between a release and the next press, where there is room");
   centreCmd->add_option("--out", outDir, "folder for the centred schedules (default: write over the files)");
 
+  auto* repairCmd = app.add_subcommand("repair", "mend a schedule that no longer finishes where its run now ends");
+  repairCmd->add_option("files", files, "schedule files")->required()->check(CLI::ExistingFile);
+
   NoisyOptions no;
   int attempts = 24;
   bool one = false;
@@ -241,6 +261,20 @@ int main(int argc, char** argv) {
         if (all) std::cout << windowLine(w) << std::flush;
       });
       std::cout << summary(s, ws, narrow) << std::flush;
+    }
+    return 0;
+  }
+  if (repairCmd->parsed()) {
+    if (fannedOut(files, jobs, {"repair"}, {})) return 0;
+    for (const auto& f : files) {
+      const Schedule s = load(f);
+      const Schedule r = repaired(s);
+      if (r.touches.empty()) {
+        std::cout << name(s) << ": no mend found near where the run ends\n";
+        continue;
+      }
+      if (r.touches != s.touches) std::ofstream(f) << scheduleJson(r);
+      std::cout << name(s) << (r.touches == s.touches ? ": finishes as it is\n" : ": mended\n");
     }
     return 0;
   }

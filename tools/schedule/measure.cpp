@@ -224,6 +224,29 @@ Schedule centred(const Schedule& s, int gap, const std::function<void(const Wind
   return c;
 }
 
+Schedule repaired(const Schedule& s) {
+  Run run(s.level, s.height);
+  if (finishes(run, s.touches)) return s;
+  const int end = run.probe([&](Run& r) {
+    r.play(s.touches);
+    return r.outcome().endFrame;
+  });
+  for (size_t k = s.touches.size(); k-- > 0;) {
+    const Touch t = s.touches[k];
+    if (t.began > end) continue;
+    if (t.began < end - 60) break;
+    Run before(s.level, s.height);
+    standBefore(before, s.touches, k, 4);
+    const int hold = t.ended - t.began;
+    for (int h : {hold, fullHold + 3, 9, 3})
+      for (int by : {0, -1, 1, -2, 2, -3, 3, -4, 4}) {
+        if (h == hold && by == 0) continue;
+        if (auto plan = replanned(before, s.touches, k, {t.began + by, t.began + by + h})) return {s.level, s.height, *plan};
+      }
+  }
+  return {s.level, s.height, {}};
+}
+
 Attempt noisyAttempt(const Schedule& plan, const NoisyOptions& o) {
   std::mt19937_64 random(o.seed);
   std::uniform_int_distribution<int> error(-o.error, o.error);

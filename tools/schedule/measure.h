@@ -50,6 +50,11 @@ std::vector<Window> windows(const Schedule& s, const WindowOptions& o = {},
 // of the new schedule's touches through `each`. Empty touches when `s` does not finish.
 Schedule centred(const Schedule& s, int gap = 3, const std::function<void(const Window&)>& each = nullptr);
 
+// A schedule that no longer finishes (the course or the game changed) mended where its run
+// now ends: one of the touches of the second before moved by up to four frames or held
+// otherwise, the touches after it re-planned. Empty touches when none does.
+Schedule repaired(const Schedule& s);
+
 struct NoisyOptions {
   int error = 2;      // the largest error of a press and of a release, frames
   int ahead = 2;      // touches looked ahead when planning one
