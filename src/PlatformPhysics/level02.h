@@ -1,6 +1,6 @@
 #pragma once
 // level02 (mountains): the level's surface heights, the steps of its stair and the bodies of
-// its platform pieces: the "_mid" bodies of run types 1 to 5, the ground columns
+// its platform pieces: the "_mid" bodies of run types 1 to 5 (rock deep to the ground), the ground columns
 // `platform_column1` and `platform_column2`, the stair `platform_big_right` (six steps
 // falling to the right) and the three bodies of upper type 8, whose height is the ledge's
 // underside (obstacles hang from it).

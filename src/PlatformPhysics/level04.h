@@ -1,10 +1,11 @@
 #pragma once
 // level04 (farm): the level's surface heights, the steps and drawn widths of its jump
 // platforms and the bodies of its platform pieces: the "_mid" bodies of run types 1, 4, 6, 8
-// and 9, the ground columns `platform_column3` and `platform_column4`, the jump platforms
-// `platform_jump1` and `platform_jump2` (two steps each), the three bodies of upper type 14
-// (stood on: its height is the top) and the hanging column `platform_column2`, from the top
-// edge down to its underside.
+// and 9 (soil deep to the ground), the ground columns `platform_column3` and
+// `platform_column4`, the jump platforms `platform_jump1` and `platform_jump2` (two steps
+// each), the three bodies of upper type 14 (a ledge stood on: its height is the top) and the
+// hanging column `platform_column2`, from the top edge down to its underside; the columns
+// end where their traced outlines do, inside the margins of their pictures.
 //
 // A jump platform's art is as wide as its last step boundary and its body is that wide,
 // centred, whatever `jumpPlatformScale` draws it at (`platform_jump1`: 665 art pixels under

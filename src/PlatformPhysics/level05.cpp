@@ -28,7 +28,7 @@ const std::vector<Piece>& pieces() {
     const auto& names = tileNames();
     size_t n = 0;
     for (int type : {2, 4, 6, 8, 9, 10})
-      for (int slot = 0; slot < 3; ++slot) r.push_back({names[n++], Form::ledgeTop, tile, {s.tile(type)}});
+      for (int slot = 0; slot < 3; ++slot) r.push_back({names[n++], Form::ground, tile, {s.tile(type)}});
     for (int type : {12, 13, 14}) {
       // Art 14 is a board 64 pixels thick stood on; 12 and 13 are 70 thick, hung under.
       const Form form = type == 14 ? Form::ledgeTop : Form::ledgeUnderside;
@@ -36,7 +36,7 @@ const std::vector<Piece>& pieces() {
       for (int slot = 0; slot < 3; ++slot) r.push_back({names[n++], form, tile, {s.tile(type)}, 0, thick});
     }
     for (const char* c : {"platform_column1", "platform_column2", "platform_column3", "platform_column4"})
-      r.push_back({c, Form::ground, column, s.piece(c)});
+      r.push_back({c, Form::ground, column, s.piece(c), 0, 0, acrossOf(columnEnds, c)});
     r.push_back({"platform_jump1", Form::ground, platform_jump_x_value, s.piece("platform_jump1")});
     r.push_back({"platform_jump2", Form::hanging, platform_jump2_steps, s.piece("platform_jump2")});
     r.push_back({"platform_jump3", Form::hanging, platform_jump3_steps, s.piece("platform_jump3")});

@@ -1,7 +1,7 @@
 #pragma once
 // level05 (fairground): the level's surface heights, the steps of its ground jump platform
-// and the bodies of its platform pieces: every slot of run tiles 2, 4, 6, 8, 9 and 10 (ledges,
-// as every tile piece), the four ground columns, the jump platform `platform_jump1`
+// and the bodies of its platform pieces: every slot of run tiles 2, 4, 6, 8, 9 and 10 (boards, deep
+// to the ground as they are drawn), the four ground columns, the jump platform `platform_jump1`
 // (two steps), the overhead rows of art 12 and 13 (their heights are undersides: the gate of
 // run 1 reaches up to row 13) and of art 14 (a ledge whose top the bridge beside it
 // continues), and the two upper jump platforms, hanging from the top edge down to their
@@ -28,6 +28,12 @@ inline const SurfaceHeights obstaclePointFromBottom = {
 inline const std::vector<double> platform_jump_x_value = {0, 1054, 1678};
 // The drawn widths of the columns and jump platforms, x _H (fixed factors of the level).
 inline constexpr double columnWidth = 0.105;
+// Columns 1 and 2 are drawn inside margins of their pictures and end where their traced
+// outlines do, x art pixels about the art's centre; 3 and 4 fill their pictures.
+inline const AcrossTable columnEnds = {
+    {"platform_column1", {-79.5, 80.5}},
+    {"platform_column2", {-79.5, 80.5}},
+};
 inline constexpr double jump1Width = 1.09, jump2Width = 1.29, jump3Width = 0.88;
 // The upper jump platforms' art changes step halfway across.
 inline const std::vector<double> platform_jump2_steps = {0, artWidth(jump2Width) / 2, artWidth(jump2Width)};

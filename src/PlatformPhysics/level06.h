@@ -1,9 +1,9 @@
 #pragma once
 // level06 (space): the level's surface heights, the steps and drawn widths of its jump
-// platforms and the bodies of its platform pieces: every slot of tiles 1 to 3 (ledges; tile 1
-// is the thin floor of the stacked decks, so that a cat runs on a lower deck beneath a higher
-// one), the nine ground jump platforms by their steps, the
-// block `platform_column` (from 460 up to 655), and the overhead pieces, all hanging from the
+// platforms and the bodies of its platform pieces: every slot of tiles 1 to 3 (tile 1 the thin
+// floor of the stacked decks, drawn and made a ledge, so that a cat runs on a lower deck
+// beneath a higher one; tiles 2 and 3 boards deep to the ground), the nine ground jump
+// platforms by their steps, the block `platform_column` (from 460 up to 655), and the overhead pieces, all hanging from the
 // top edge: rows of art 9 and 12 and the four upper jump platforms.
 #include "PlatformPhysics/outline.h"
 #include "PlatformPhysics/surfaceHeights.h"
@@ -62,6 +62,9 @@ inline const std::map<std::string, std::vector<double>, std::less<>> upperSteps 
     {"platform_jump9", {0, 1090.56, 2181.12, 3271.68, 4362.24, 5452.8}},
 };
 inline constexpr double columnWidth = 0.13, columnBase = 460, deckFloor = 48;
+// The column's block is drawn inside its picture from its traced outline's left end to the
+// picture's right edge (the tracing reaches 3.7 pixels past it), x about the art's centre.
+inline constexpr Across columnEnds = {-84.5, 99.84};
 
 const std::vector<Piece>& pieces();
 const Module& stored();

@@ -29,10 +29,10 @@ const std::vector<Piece>& pieces() {
     const SurfaceHeights& s = obstaclePointFromBottom;
     const auto tile = singleStep(tileWidth), column = singleStep(groundColumnWidth);
     std::vector<Piece> r;
-    for (const TileBody& b : tileBodies()) r.push_back({b.name, Form::ledgeTop, tile, {b.height}});
+    for (const TileBody& b : tileBodies()) r.push_back({b.name, Form::ground, tile, {b.height}});
     for (const char* c : {"platform_column1", "platform_column2", "platform_column3", "platform_column4",
                           "platform_column8"})
-      r.push_back({c, Form::ground, column, s.piece(c)});
+      r.push_back({c, Form::ground, column, s.piece(c), 0, 0, acrossOf(columnEnds, c)});
     r.push_back({"platform_jump1", Form::ground, platform_jump_x_value.at("platform_jump1"), s.piece("platform_jump1")});
     for (const char* b : {"platform08_left", "platform08_mid", "platform08_right"})
       r.push_back({b, Form::ledgeUnderside, tile, {row8Underside}, 0, rowThickness});

@@ -35,15 +35,14 @@ const std::vector<Piece>& pieces() {
     std::vector<Piece> r;
     for (const Named& t : tiles()) {
       if (t.overhead) r.push_back({t.name, Form::ledgeUnderside, tile, {t.height}, 0, rowThickness});
-      else r.push_back({t.name, Form::ledgeTop, tile, {t.height}});
+      else r.push_back({t.name, Form::ground, tile, {t.height}});
     }
-    r.push_back({"platform_column3", Form::ground, {0, column3Body}, s.piece("platform_column3")});
-    r.push_back({"platform_column4", Form::ground, {0, column4Body}, s.piece("platform_column4")});
-    r.push_back({"platform_column5", Form::ground, singleStep(groundColumnWidth), s.piece("platform_column5")});
+    for (const char* c : {"platform_column3", "platform_column4", "platform_column5"})
+      r.push_back({c, Form::ground, singleStep(groundColumnWidth), s.piece(c), 0, 0, acrossOf(columnEnds, c)});
     for (const char* j : {"platform_jump2", "platform_jump4", "platform_jump5", "platform_jump7"})
       r.push_back({j, Form::ground, platform_jump_x_value.at(j), s.piece(j)});
-    r.push_back({"platform_column1", Form::hanging, {0, hangingColumnBody}, s.piece("platform_column1")});
-    r.push_back({"platform_column2", Form::hanging, {0, hangingColumnBody}, s.piece("platform_column2")});
+    for (const char* c : {"platform_column1", "platform_column2"})
+      r.push_back({c, Form::hanging, singleStep(hangingColumnWidth), s.piece(c), 0, 0, acrossOf(columnEnds, c)});
     r.push_back({"platform_jump1", Form::hanging, platform_jump1_steps, platform_jump1_heights});
     r.push_back({"platform_jump3", Form::hanging, platform_jump3_steps, platform_jump3_heights});
     r.push_back({"platform_jump6", Form::hanging, platform_jump6_steps, s.piece("platform_jump6")});

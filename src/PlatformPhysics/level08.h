@@ -1,7 +1,7 @@
 #pragma once
 // level08 (trees): the level's surface heights, the steps and drawn widths of its jump
 // platforms and the bodies of its platform pieces: every slot of tiles 1, 2, 4, 6 and 7
-// (log ledges), the ground columns 3 to 5, the four ground jump platforms,
+// (log boards, deep to the ground as drawn), the ground columns 3 to 5, the four ground jump platforms,
 // and the overhead pieces, whose heights are their lower edges: the two hanging columns (from
 // the top edge down), the rows of art 8, 10 and 12 (70-pixel boards) and the four upper jump
 // platforms, hanging from the top edge by their steps.
@@ -38,9 +38,16 @@ inline const std::map<std::string, double, std::less<>> jumpPlatformScale = {
     {"platform_jump5", 0.48}, {"platform_jump6", 0.73}, {"platform_jump7", 0.92}, {"platform_jump8", 0.54},
 };
 inline constexpr double groundColumnWidth = 0.13, hangingColumnWidth = 0.16, rowThickness = 70;
-// What the tables leave open, drawn to the art: the solid widths of the hanging columns and
-// of ground columns 3 and 4 (art pixels), the steps of the upper jump platforms 1, 3 and 6.
-inline constexpr double hangingColumnBody = 130, column3Body = 154, column4Body = 165;
+// The columns drawn inside margins of their pictures end where their traced outlines do,
+// x art pixels about the art's centre; column 5 fills its picture.
+inline const AcrossTable columnEnds = {
+    {"platform_column1", {-65, 65}},
+    {"platform_column2", {-63, 65}},
+    {"platform_column3", {-78, 76}},
+    {"platform_column4", {-82, 83}},
+};
+// What the tables leave open, drawn to the art: the steps of the upper jump platforms 1, 3
+// and 6.
 inline const std::vector<double> platform_jump1_steps = {0, 392.58, 884.58, 2012.16};
 inline const std::vector<double> platform_jump1_heights = {1150, 1250, 1100};
 inline const std::vector<double> platform_jump3_steps = {0, 736.64, 1121.28};

@@ -27,7 +27,7 @@ const std::vector<Piece>& pieces() {
     const auto tile = singleStep(tileWidth);
     std::vector<Piece> r;
     for (const std::string& name : tileNames())
-      r.push_back({name, Form::ledgeTop, tile, {s.tile(name[9] - '0')}});
+      r.push_back({name, Form::ground, tile, {s.tile(name[9] - '0')}});
     for (const char* j : groundJumps) r.push_back({j, Form::ground, platform_jump_x_value.at(j), s.piece(j)});
     for (const char* j : overheadJumps) r.push_back({j, Form::hanging, platform_jump_x_value.at(j), s.piece(j)});
     return r;

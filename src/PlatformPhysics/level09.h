@@ -1,7 +1,7 @@
 #pragma once
 // level09 (machines): the level's surface heights, the steps and drawn widths of its ten jump
 // platforms and the bodies of its platform pieces: the caps of tiles 1, 3, 5, 6 and 7 and the
-// mids of 1, 3, 6 and 7 (ledges), the seven ground jump platforms, whose heights
+// mids of 1, 3, 6 and 7 (boards, deep to the ground as drawn), the seven ground jump platforms, whose heights
 // are walking surfaces, and the three overhead ones (4, 8 and 10), hanging from the top edge
 // with each height a step's underside.
 #include "PlatformPhysics/outline.h"

@@ -31,9 +31,11 @@ const std::vector<Piece>& pieces() {
     const SurfaceHeights& s = obstaclePointFromBottom;
     const auto tile = singleStep(tileWidth);
     std::vector<Piece> r;
-    // Every tile a ledge; the overhead rows' ledges are thicker.
-    for (const Named& t : tiles())
-      r.push_back({t.name, Form::ledgeTop, tile, {s.tile(t.type)}, 0, t.type >= 10 ? rowThickness : 0});
+    // The run tiles boards down to the ground, the overhead rows ledges.
+    for (const Named& t : tiles()) {
+      if (t.type >= 10) r.push_back({t.name, Form::ledgeTop, tile, {s.tile(t.type)}, 0, rowThickness});
+      else r.push_back({t.name, Form::ground, tile, {s.tile(t.type)}});
+    }
     for (const auto& [name, steps] : platform_jump_x_value) r.push_back({name, Form::ground, steps, s.piece(name)});
     return r;
   }();

@@ -1,7 +1,7 @@
 #pragma once
 // level10 (eggs): the level's surface heights, the steps and drawn widths of its three jump
 // platforms and the bodies of its platform pieces: the caps of tiles 1, 2, 3, 5, 6, 7 and 8
-// and the mids of all but 6 (ledges), the jump platforms, and the overhead rows of
+// and the mids of all but 6 (boards, deep to the ground as drawn), the jump platforms, and the overhead rows of
 // arts 10, 11 and 12, ledges whose tops stand at their heights (art 13 is built hidden and
 // needs no body).
 #include "PlatformPhysics/outline.h"

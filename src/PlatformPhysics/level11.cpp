@@ -35,7 +35,8 @@ const std::vector<Piece>& pieces() {
       if (t.type >= 8) r.push_back({t.name, Form::ledgeUnderside, tile, {s.tile(t.type)}, 0, rowThickness});
       else r.push_back({t.name, Form::ledgeTop, tile, {s.tile(t.type)}});
     }
-    r.push_back({"platform_column1", Form::ground, singleStep(groundColumnWidth), s.piece("platform_column1")});
+    r.push_back({"platform_column1", Form::ground, singleStep(groundColumnWidth), s.piece("platform_column1"), 0, 0,
+                 column1Ends});
     for (const char* j : groundJumps) r.push_back({j, Form::ground, platform_jump_x_value.at(j), s.piece(j)});
     for (const char* j : overheadJumps) r.push_back({j, Form::hanging, platform_jump_x_value.at(j), s.piece(j)});
     return r;

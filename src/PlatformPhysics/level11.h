@@ -33,6 +33,9 @@ inline const std::map<std::string, double, std::less<>> jumpPlatformScale = {
     {"platform_jump4", 0.56}, {"platform_jump5", 0.75}, {"platform_jump6", 1.58},
 };
 inline constexpr double groundColumnWidth = 0.13;
+// The column is drawn inside margins of its picture and ends where its traced outline does,
+// x art pixels about the art's centre.
+inline constexpr Across column1Ends = {-87.5, 88.5};
 inline constexpr double rowThickness = 70;  // art pixels of an overhead row, up from its underside
 inline constexpr const char* groundJumps[] = {"platform_jump1", "platform_jump5"};
 inline constexpr const char* overheadJumps[] = {"platform_jump2", "platform_jump4"};

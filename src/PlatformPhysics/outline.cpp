@@ -32,6 +32,12 @@ Span upright(const Piece& piece, double height) {
 
 }  // namespace
 
+std::optional<Across> acrossOf(const AcrossTable& table, std::string_view body) {
+  auto it = table.find(body);
+  if (it == table.end()) return std::nullopt;
+  return it->second;
+}
+
 std::vector<double> singleStep(double drawnWidth) { return {0, artWidth(drawnWidth)}; }
 
 std::vector<double> stairSteps(const std::vector<double>& innerBoundaries) {
@@ -50,12 +56,15 @@ std::vector<engine::FixtureDef> outline(const Piece& piece) {
     if (!(b[i] > b[i - 1])) reject(piece, "step boundaries must rise");
 
   const double left = -b.back() / 2;
+  const double from = piece.across ? piece.across->left : left, to = piece.across ? piece.across->right : -left;
+  if (from < left || to > -left || !(from < left + b[1]) || !(to > left + b[b.size() - 2]))
+    reject(piece, "its ends must lie inside the art and beyond its inner step boundaries");
   std::vector<engine::FixtureDef> fixtures;
   for (size_t i = 0; i < h.size(); ++i) {
     const Span s = upright(piece, h[i]);
     if (!(s.top < s.bottom)) reject(piece, "step " + std::to_string(i + 1) + " has no height");
     if (s.top < -halfHeight || s.bottom > halfHeight) reject(piece, "step " + std::to_string(i + 1) + " leaves the art");
-    const double x0 = left + b[i], x1 = left + b[i + 1];
+    const double x0 = i == 0 ? from : left + b[i], x1 = i + 1 == h.size() ? to : left + b[i + 1];
     if (i > 0 && h[i] == h[i - 1]) {
       // The same flat as the step before: widen that box.
       auto& shape = fixtures.back().shape;

@@ -15,24 +15,31 @@
 // i-th surface height. A tile piece or a column is one step as wide as its drawn width over
 // `ratio` (`artWidth`); a stair stores only its inner boundaries and is `stairArtWidth` wide
 // (`stairSteps`); a jump platform stores all its boundaries, the last being its art width.
+// Where the piece is drawn narrower than its art (the columns and stairs, inside margins of
+// their pictures), `across` names the drawn solid's ends, as its traced outline has them, and
+// the first and last steps stop there.
 // Each step becomes one fixture: a box, four points clockwise on screen (top left, top right,
 // bottom right, bottom left), neighbouring steps sharing their upright edge; neighbours of
 // equal height make one box. What the box spans upright is the piece's form:
 //
 // | form             | top of a step            | bottom of a step          | used for                      |
 // |------------------|--------------------------|---------------------------|-------------------------------|
-// | ground           | its surface height       | `groundDepth` (y = 580)   | columns, stairs, jump platforms |
+// | ground           | its surface height       | `groundDepth` (y = 580)   | boards, columns, stairs, jump platforms |
 // | hanging          | the top edge (y = -768)  | its height: the underside | hanging columns and jump platforms |
-// | ledgeTop         | its height               | the ledge's thickness lower | tile pieces the cat runs on |
+// | ledgeTop         | its height               | the ledge's thickness lower | ledges the cat runs on |
 // | ledgeUnderside   | the thickness higher     | its height: the underside | upper tiles and columns a cat runs under |
 // | block            | its height               | the piece's `base` height | a block in mid-air            |
 //
 // A ledge is `ledgeThickness` thick unless its row gives a thickness of its own (thin deck
 // floors that a cat runs under, a short column whose height marks its underside).
-// Tile pieces are ledges, not ground: in levels 1 to 4 one "_mid" body serves a type in
-// every slot of a run and in the middle of an upper structure, and under an upper structure
-// the cat runs on the run beneath. Ground bodies stop 188 art pixels above the bottom edge,
-// inside the deadly bottom band (which begins about 200 above it).
+// A body matches what is drawn: a tile piece drawn as a board or a counter down to the band
+// is ground, so a cat that meets the face of a higher run crashes on it; one drawn as a ledge
+// (an upper structure's tiles, level 6's stacked decks, level 11's walkways over its pads) is
+// a ledge as thick as drawn, with open space under it. Ground bodies stop 188 art pixels above
+// the bottom edge, inside the deadly bottom band (which begins about 200 above it).
+#include <map>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +60,14 @@ inline constexpr double stairArtWidth = 1846;
 
 enum class Form { ground, hanging, ledgeTop, ledgeUnderside, block };
 
+struct Across {
+  double left, right;
+};
+// A level's ends of its pieces drawn narrower than their art, by body name.
+using AcrossTable = std::map<std::string, Across, std::less<>>;
+// The ends `table` gives `body`; none where it gives none.
+std::optional<Across> acrossOf(const AcrossTable& table, std::string_view body);
+
 struct Piece {
   std::string_view body;
   Form form;
@@ -60,6 +75,9 @@ struct Piece {
   std::vector<double> heights;     // n surface heights, art pixels above the bottom edge
   double base = 0;                 // Form::block only: the height of its underside
   double thickness = 0;            // the ledge forms: upright art pixels; 0 is ledgeThickness
+  // Where the solid stops short of the art's sides, x about the art's centre: a column drawn
+  // inside its picture's margins ends where its traced outline does. None: the art's width.
+  std::optional<Across> across;
 };
 
 // The art width of a piece drawn `drawnWidth` x _H wide.
@@ -72,7 +90,8 @@ std::vector<double> stairSteps(const std::vector<double>& innerBoundaries);
 // The fixtures of one piece, unscaled. Throws std::invalid_argument, naming the body, for
 // boundaries that do not start at 0 and rise, a height count that is not one less than the
 // boundary count, or a step that would have no height (a ground top at or below
-// `groundDepth`, an underside at or above the top edge, a block whose base is not below it).
+// `groundDepth`, an underside at or above the top edge, a block whose base is not below it),
+// or ends (`across`) outside the art or inside its first or last step.
 std::vector<engine::FixtureDef> outline(const Piece& piece);
 
 // A level's stored table: every piece's outline under its body name (friction 0, no label).

@@ -321,11 +321,14 @@ class GamePlay : public engine::Scene {
       if (sensorOverlaps_ > 0 || flags_.hasInfiniteJump || flags_.hasSecondJump || flags_.hasTeleportJump) {
         g().isJump = true;
         flags_.isTouchJump = flags_.isJumpTouchDown = true;
+        flags_.jumpTouchId = e.touchId;
         physics().setLinearVelocity(cat_, 0, jumpVelocity);
         if (soundOn()) app().audio().play(jumpSound);
         flags_.hasSecondJump = flags_.hasTeleportJump = false;
       }
     } else if (e.phase == engine::TouchPhase::Ended) {
+      // Another finger's release leaves the jump of the finger that made it alone.
+      if (flags_.isTouchJump && e.touchId != flags_.jumpTouchId) return true;
       flags_.isJumpTouchDown = false;
       if (flags_.isCutArmed && flags_.isTouchJump) physics().setLinearVelocity(cat_, 0, 0);
       flags_.isCutArmed = true;

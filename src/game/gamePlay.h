@@ -33,6 +33,7 @@ struct RunFlags {
   bool isCutArmed = true;        // releasing the finger may still stop the rise
   bool isJumpTouchDown = false;  // the finger of the current jump is still down
   bool isTouchJump = false;      // the current touch made a jump
+  int jumpTouchId = 0;           // the finger that made the current jump
   bool isRunOver = false;
   bool isFinished = false;
   bool hasHitBottom = false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/display/Sprite.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/widget/Widgets.h"
 #include "game/gameGlobals.h"
@@ -376,6 +377,35 @@ TEST(Jump, AShortTapJumpsLowerThanAHeldFingerAndAnAirTouchWithoutAGrantDoesNothi
   EXPECT_EQ(jumpsHeard(*h), heard);
   release(*h);
   EXPECT_GT(h->app().physics().linearVelocity(&c).y, vy) << "the release of a touch that made no jump cuts nothing";
+}
+
+TEST(Jump, ASecondFingersReleaseLeavesTheFirstFingersJumpAlone) {
+  auto h = atHome();
+  useFixtureLevel("level01", {{3, false, 200, true}});
+  startLevel(*h, 1);
+  h->frames(30);  // landed
+  engine::DisplayObject& c = cat(*h);
+  const double ground = c.y;
+  auto finger = [&](engine::TouchPhase phase, int id) {
+    h->app().input().queueTouch(phase, 200, 200, id);
+    h->frames(1);
+  };
+  double top = c.y;
+  finger(engine::TouchPhase::Began, 1);  // the jump's finger, held
+  for (int f = 0; f < 3; ++f) h->frames(1), top = std::min(top, c.y);
+  finger(engine::TouchPhase::Began, 2);  // a second finger taps while the cat rises
+  finger(engine::TouchPhase::Ended, 2);
+  EXPECT_LT(h->app().physics().linearVelocity(&c).y, 0) << "still rising";
+  for (int f = 0; f < 14; ++f) h->frames(1), top = std::min(top, c.y);
+  EXPECT_GT(ground - top, 90) << "the full jump";
+  finger(engine::TouchPhase::Ended, 1);
+  // The jump's own finger still cuts the rise.
+  h->frames(40);
+  finger(engine::TouchPhase::Began, 1);
+  h->frames(2);
+  finger(engine::TouchPhase::Ended, 1);
+  EXPECT_GE(h->app().physics().linearVelocity(&c).y, 0) << "the rise stopped";
+  EXPECT_EQ(jumpsHeard(*h), 2);
 }
 
 // --- the scene's life

@@ -515,7 +515,7 @@ TEST_P(WithoutATouch, TheCatFallsIntoTheFirstGap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FiveToEight, WithoutATouch,
-                         ::testing::Values(NoTouch{5, 320, 527}, NoTouch{5, 360, 590}, NoTouch{6, 320, 471},
+                         ::testing::Values(NoTouch{5, 320, 520}, NoTouch{5, 360, 583}, NoTouch{6, 320, 471},
                                            NoTouch{6, 360, 520}, NoTouch{7, 320, 380}, NoTouch{7, 360, 429},
                                            NoTouch{8, 320, 310}, NoTouch{8, 360, 338}),
                          [](const auto& info) {

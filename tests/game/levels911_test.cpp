@@ -391,14 +391,15 @@ struct Extent {
 
 TEST(ShapeData, BodiesAgreeWithTheStoredExtents) {
   const Extent stored[] = {
-      {"level09", "platform01_mid", -63.7, 63.7, 35, 35 + 48},  // a tile piece is a ledge
+      {"level09", "platform01_mid", -63.7, 63.7, 35, 580},  // a board, deep as drawn
       {"level09", "platform_jump1", -1552, 1552, 768 - 893, 580},
       {"level09", "platform_jump10", -4057, 4057, -768, 768 - 1140},
       {"level09", "platform_jump8", -1888, 1888, -768, 768 - 837},
       {"level10", "platform11_mid", -63.7, 63.7, 768 - 832, 768 - 832 + 60},
       {"level10", "platform_jump3", -704, 704, 768 - 1053, 580},
+      {"level11", "platform01_mid", -63.7, 63.7, 768 - 733, 768 - 733 + 48},  // a walkway, a ledge as drawn
       {"level11", "platform12_left", -63.7, 63.7, 768 - 1461 - 70, 768 - 1461},
-      {"level11", "platform_column1", -99.8, 99.8, 768 - 782, 580},
+      {"level11", "platform_column1", -87.5, 88.5, 768 - 782, 580},  // inside its picture's margins
       {"level11", "platform_jump4", -431, 431, -768, 768 - 671},
       {"level11", "platform_jump5", -576, 576, 768 - 784, 580},
   };
@@ -436,6 +437,22 @@ TEST_P(LateWithoutATouch, TheRunEndsEarlyInAGameOver) {
   EXPECT_TRUE(o.overlay);
   EXPECT_EQ(o.screen, "GameOver");
   EXPECT_LT(o.distance, shared::totalLevelDistance.get() / 4) << "within the first stretch";
+}
+
+// Boards are deep, as drawn: a cat that never jumps runs off level 10's first jump platform
+// (its last step at 423) and meets the face of run 2's board (574), where the run ends by a
+// crash on that face, not later in the band under it.
+TEST(Level10, WithoutATouchTheCatCrashesOnTheFaceOfRun2) {
+  for (int height : {320, 360}) {
+    SCOPED_TRACE(height);
+    auto h = startRun(10, height);
+    const Outcome o = playSchedule(*h, Schedule{10, height, {}}, 3000, true);
+    EXPECT_EQ(o.screen, "GameOver");
+    const LevelModule& l = *gamePlay::globals().level;
+    // Where the cat's front (11 points right of x = 100) meets the face, in course distance.
+    const double face = l.p_left.at(2)->x + l.totalDistance - 111;
+    EXPECT_NEAR(o.distance, face, 7);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(NineToEleven, LateWithoutATouch,

@@ -232,8 +232,8 @@ TEST(ScheduleTool, TheNoisyPlayerFinishesWithoutErrorsAndErrsBySeed) {
   EXPECT_EQ(ends.size(), 2u);
 }
 
-// Screenshots of each level at its start, in the middle of its course and at its results,
-// on both screens, played from the stored schedules:
+// Screenshots of each level at its start, in the middle of its course, at chosen frames and
+// at its results, on both screens, played from the stored schedules (or without a touch):
 //   CATGAME_SHOT_DIR=/tmp/shots ./catgame_tests --gtest_also_run_disabled_tests
 //     --gtest_filter='RunScreens.*'
 TEST(RunScreens, DISABLED_StartMiddleAndResultsOfEachLevel) {
@@ -241,8 +241,16 @@ TEST(RunScreens, DISABLED_StartMiddleAndResultsOfEachLevel) {
   ASSERT_NE(dir, nullptr);
   for (int level : searchLevels())
     for (int height : {320, 360}) {
-      const auto s = readSchedule(scheduleDir() / scheduleName(level, height));
+      // CATGAME_SHOT_UNTOUCHED=1 plays the run without a touch.
+      const auto s = std::getenv("CATGAME_SHOT_UNTOUCHED") ? std::nullopt
+                                                            : readSchedule(scheduleDir() / scheduleName(level, height));
       const Schedule schedule = s ? *s : Schedule{level, height, {}};
+      // CATGAME_SHOT_FRAMES="73 80" adds pictures at those frames.
+      std::set<int> extra;
+      if (const char* env = std::getenv("CATGAME_SHOT_FRAMES")) {
+        std::istringstream in(env);
+        for (int f; in >> f;) extra.insert(f);
+      }
       const std::string name = scheduleName(level, height);
       const std::string base = std::string(dir) + "/" + name.substr(0, name.size() - std::string(".json").size());
       // How long the run is, then the same run again with a picture at its start and middle.
@@ -257,6 +265,7 @@ TEST(RunScreens, DISABLED_StartMiddleAndResultsOfEachLevel) {
       run.play(schedule.touches, maxRunFrames, [&](int f) {
         if (f == 20) h->shot(base + "_start.png");
         if (f == middle) h->shot(base + "_middle.png");
+        if (extra.count(f)) h->shot(base + "_frame" + std::to_string(f) + ".png");
       });
       run.toResults();
       h->shot(base + "_results.png");

@@ -1,11 +1,16 @@
 // Shape data of the platform run: the builder and its lookups, the traced bodies of the cat,
 // the stars and the obstacles, the platform outline generator against the traced extents
 // it replaces, and every set as the physics engine takes it.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +20,7 @@
 #include "PlatformPhysics/level04.h"
 #include "PlatformPhysics/outline.h"
 #include "engine/app/App.h"
+#include "engine/app/Launch.h"
 #include "engine/app/Log.h"
 #include "engine/display/Shapes.h"
 #include "engine/physics/Outline.h"
@@ -43,18 +49,21 @@ Extent extentOf(const std::vector<FixtureDef>& fixtures) {
   return e;
 }
 
+const char* const levelIds[] = {"level01", "level02", "level03", "level04", "level05", "level06",
+                                "level07", "level08", "level09", "level10", "level11"};
+
 // Every set the game scene builds, by name, from its builder.
 using Builder = std::function<ShapeSet(double)>;
 const std::vector<std::pair<std::string, Builder>>& everySet() {
-  static const std::vector<std::pair<std::string, Builder>> sets = {
-      {"cat", [](double s) { return cat::physicsData(s); }},
-      {"Jump", [](double s) { return Jump::physicsData(s); }},
-      {"obstaclePhysics", [](double s) { return obstaclePhysics::physicsData(s); }},
-      {"level01", [](double s) { return *PlatformPhysics::physicsData("level01", s); }},
-      {"level02", [](double s) { return *PlatformPhysics::physicsData("level02", s); }},
-      {"level03", [](double s) { return *PlatformPhysics::physicsData("level03", s); }},
-      {"level04", [](double s) { return *PlatformPhysics::physicsData("level04", s); }},
-  };
+  static const std::vector<std::pair<std::string, Builder>> sets = [] {
+    std::vector<std::pair<std::string, Builder>> all = {
+        {"cat", [](double s) { return cat::physicsData(s); }},
+        {"Jump", [](double s) { return Jump::physicsData(s); }},
+        {"obstaclePhysics", [](double s) { return obstaclePhysics::physicsData(s); }},
+    };
+    for (const char* level : levelIds) all.push_back({level, [level](double s) { return *PlatformPhysics::physicsData(level, s); }});
+    return all;
+  }();
   return sets;
 }
 
@@ -216,7 +225,7 @@ class OnThePhysics : public ::testing::Test {
 
 TEST_F(OnThePhysics, EveryBodyIsTakenAtBothContentHeights) {
   for (double H : {320.0, 360.0})
-    for (const char* level : {"level01", "level02", "level03", "level04"}) {
+    for (const char* level : levelIds) {
       const ShapeSet set = *PlatformPhysics::physicsData(level, H / 1536);
       for (const auto& [body, b] : set.data) {
         std::string error;
@@ -320,11 +329,10 @@ TEST(PlatformOutlines, TileBodyNamesByLevel) {
 enum class Kind { ground, hanging, block };
 
 // The traced extents of the bodies these outlines replace, in art pixels about the art's
-// centre, and the generator's outline of the same piece from its level's tables. Levels 1
-// to 4 are their modules; the later pieces are given here from their levels' tables.
-// Three traced bodies have no row: level01 `platform_big_left` and level03
-// `platform_column2` are pieces their levels never name and have no heights or steps for,
-// and level06's hanging `platform_jump2` has no step boundaries in its level's tables.
+// centre, against the bodies the game builds from each level's own tables. Three traced
+// bodies have no row: level01 `platform_big_left` and level03 `platform_column2` are pieces
+// their levels never name and have no heights or steps for, and level06's hanging
+// `platform_jump2` has no step boundaries in its level's tables.
 struct Traced {
   const char* level;
   const char* body;
@@ -332,65 +340,49 @@ struct Traced {
   Extent extent;
   Kind kind;
   int steps;
-  std::optional<Piece> piece;  // none: the body of the level's module
+  double artHalf = 0;  // where the tracing reaches past its art: the art's half width
 };
-
-const std::vector<double> column = PlatformPhysics::singleStep(0.13);
 
 const Traced traced[] = {
-    {"level02", "platform_big_right", 8, {-910, 925, -427, 581}, Kind::ground, 6, {}},
-    {"level02", "platform_column1", 4, {-95, 98, -112, 582}, Kind::ground, 1, {}},
-    {"level03", "platform_big_left", 5, {-856, 854, -436, 579}, Kind::ground, 4, {}},
-    {"level03", "platform_column1", 3, {-91, 93, 44, 580}, Kind::ground, 1, {}},
-    {"level04", "platform_column2", 2, {-63.5, 66.5, -768, -570}, Kind::hanging, 1, {}},
-    {"level04", "platform_column3", 2, {-81.5, 81.5, 252, 581}, Kind::ground, 1, {}},
-    {"level04", "platform_column4", 4, {-82.5, 81.5, -120, 580}, Kind::ground, 1, {}},
-    {"level04", "platform_jump1", 4, {-332.5, 332.5, 137, 580}, Kind::ground, 2, {}},
-    {"level05", "platform_column1", 4, {-79.5, 80.5, 244, 580}, Kind::ground, 1,
-     Piece{"platform_column1", Form::ground, PlatformPhysics::singleStep(0.105), {524}}},
-    {"level05", "platform_column2", 5, {-79.5, 80.5, 134, 580}, Kind::ground, 1,
-     Piece{"platform_column2", Form::ground, PlatformPhysics::singleStep(0.105), {634}}},
-    {"level06", "platform_column", 3, {-84.5, 103.5, 113, 308}, Kind::block, 1,
-     Piece{"platform_column", Form::block, column, {655}, 460}},
-    {"level06", "platform_jump1", 5, {-959, 959, -285, 580}, Kind::ground, 2,
-     Piece{"platform_jump1", Form::ground, {0, 1771, 1918}, {1051, 633}}},
-    {"level07", "platform_column1", 4, {-98, 97, 346, 581}, Kind::ground, 1,
-     Piece{"platform_column1", Form::ground, column, {422}}},
-    {"level07", "platform_column2", 5, {-96, 97, -125, 580}, Kind::ground, 1,
-     Piece{"platform_column2", Form::ground, column, {893}}},
-    {"level08", "platform_column1", 2, {-65, 65, -768, -193}, Kind::hanging, 1,
-     Piece{"platform_column1", Form::hanging, PlatformPhysics::singleStep(0.16), {961}}},
-    {"level08", "platform_column2", 3, {-63, 65, -768, 62}, Kind::hanging, 1,
-     Piece{"platform_column2", Form::hanging, PlatformPhysics::singleStep(0.16), {706}}},
-    {"level08", "platform_column3", 2, {-78, 76, -130, 581}, Kind::ground, 1,
-     Piece{"platform_column3", Form::ground, column, {888}}},
-    {"level08", "platform_column4", 3, {-82, 83, 389, 581}, Kind::ground, 1,
-     Piece{"platform_column4", Form::ground, column, {376}}},
-    {"level09", "platform_jump1", 9, {-1552, 1552, -127, 580}, Kind::ground, 5,
-     Piece{"platform_jump1", Form::ground, {0, 1263, 1648, 1904, 2932, 3104}, {893, 725, 574, 423, 893}}},
-    {"level10", "platform_jump1", 6, {-1410, 1416, -123, 580}, Kind::ground, 4,
-     Piece{"platform_jump1", Form::ground, {0, 1779, 2160, 2416, 2816}, {893, 760, 574, 423}}},
-    {"level10", "platform_jump2", 5, {-1412, 1408, -121, 580}, Kind::ground, 4,
-     Piece{"platform_jump2", Form::ground, {0, 395, 649, 1039, 2816}, {423, 574, 760, 893}}},
-    {"level11", "platform_column1", 5, {-87.5, 88.5, -15, 580}, Kind::ground, 1,
-     Piece{"platform_column1", Form::ground, column, {782}}},
-    {"level11", "platform_jump1", 5, {-1280, 1279, -16, 580}, Kind::ground, 2,
-     Piece{"platform_jump1", Form::ground, {0, 1006, 2560}, {783, 421}}},
+    {"level02", "platform_big_right", 8, {-910, 925, -427, 581}, Kind::ground, 6, 923},
+    {"level02", "platform_column1", 4, {-95, 98, -112, 582}, Kind::ground, 1},
+    {"level03", "platform_big_left", 5, {-856, 854, -436, 579}, Kind::ground, 4},
+    {"level03", "platform_column1", 3, {-91, 93, 44, 580}, Kind::ground, 1},
+    {"level04", "platform_column2", 2, {-63.5, 66.5, -768, -570}, Kind::hanging, 1},
+    {"level04", "platform_column3", 2, {-81.5, 81.5, 252, 581}, Kind::ground, 1},
+    {"level04", "platform_column4", 4, {-82.5, 81.5, -120, 580}, Kind::ground, 1},
+    {"level04", "platform_jump1", 4, {-332.5, 332.5, 137, 580}, Kind::ground, 2},
+    {"level05", "platform_column1", 4, {-79.5, 80.5, 244, 580}, Kind::ground, 1},
+    {"level05", "platform_column2", 5, {-79.5, 80.5, 134, 580}, Kind::ground, 1},
+    {"level06", "platform_column", 3, {-84.5, 103.5, 113, 308}, Kind::block, 1, 99.84},
+    {"level06", "platform_jump1", 5, {-959, 959, -285, 580}, Kind::ground, 2},
+    {"level07", "platform_column1", 4, {-98, 97, 346, 581}, Kind::ground, 1},
+    {"level07", "platform_column2", 5, {-96, 97, -125, 580}, Kind::ground, 1},
+    {"level08", "platform_column1", 2, {-65, 65, -768, -193}, Kind::hanging, 1},
+    {"level08", "platform_column2", 3, {-63, 65, -768, 62}, Kind::hanging, 1},
+    {"level08", "platform_column3", 2, {-78, 76, -130, 581}, Kind::ground, 1},
+    {"level08", "platform_column4", 3, {-82, 83, 389, 581}, Kind::ground, 1},
+    {"level09", "platform_jump1", 9, {-1552, 1552, -127, 580}, Kind::ground, 5},
+    {"level10", "platform_jump1", 6, {-1410, 1416, -123, 580}, Kind::ground, 4, 1408},
+    {"level10", "platform_jump2", 5, {-1412, 1408, -121, 580}, Kind::ground, 4, 1408},
+    {"level11", "platform_column1", 5, {-87.5, 88.5, -15, 580}, Kind::ground, 1},
+    {"level11", "platform_jump1", 5, {-1280, 1279, -16, 580}, Kind::ground, 2},
 };
 
-// The traced tops lie at the surface heights within 40 art pixels (most within 6), ground
-// pieces reach down to y = 579 to 582 and hanging ones up to the top edge; a traced outline
-// keeps within its art to 8 pixels (level10 `platform_jump1` reaches 1416 of 1408).
+// Both sides of a body lie where the tracing's do, to a pixel, but inside the art where the
+// tracing reaches past it (level10 `platform_jump1` reaches 1416 of 1408); the traced tops
+// lie at the surface heights within 40 art pixels (most within 6), ground pieces reach down
+// to y = 579 to 582 and hanging ones up to the top edge.
 TEST(PlatformOutlines, AgreeWithTheTracedExtents) {
   for (const Traced& t : traced) {
     SCOPED_TRACE(std::string(t.level) + " " + t.body);
-    const std::vector<FixtureDef> fixtures =
-        t.piece ? PlatformPhysics::outline(*t.piece) : PlatformPhysics::physicsData(t.level)->get(t.body);
+    const ShapeSet set = *PlatformPhysics::physicsData(t.level);
+    const std::vector<FixtureDef>& fixtures = set.get(t.body);
     ASSERT_FALSE(fixtures.empty());
     const Extent g = extentOf(fixtures), s = t.extent;
-    EXPECT_LE(g.xMin, s.xMin + 10);
-    EXPECT_GE(g.xMax, s.xMax - 10);
-    EXPECT_NEAR(g.xMin, -g.xMax, 1e-9);  // centred on the art
+    const double half = t.artHalf > 0 ? t.artHalf : INFINITY;
+    EXPECT_NEAR(g.xMin, std::max(s.xMin, -half), 1) << "the left side";
+    EXPECT_NEAR(g.xMax, std::min(s.xMax, half), 1) << "the right side";
     EXPECT_EQ(int(fixtures.size()), t.steps);  // one box per step
     switch (t.kind) {
       case Kind::ground:
@@ -481,10 +473,108 @@ TEST(PlatformOutlines, RejectsTablesThatCannotMakeABody) {
       {"underside above the top edge", Form::hanging, {0, 100}, {1536}},
       {"base above the block", Form::block, {0, 100}, {400}, 500},
       {"ledge over the top edge", Form::ledgeUnderside, {0, 100}, {1520}},
+      {"ends outside the art", Form::ground, {0, 100}, {500}, 0, 0, PlatformPhysics::Across{-60, 50}},
+      {"ends before the last step", Form::ground, {0, 100, 200}, {500, 600}, 0, 0, PlatformPhysics::Across{-100, -20}},
   };
   for (const Piece& p : bad) EXPECT_THROW(PlatformPhysics::outline(p), std::invalid_argument) << p.body;
   EXPECT_THROW(PlatformPhysics::generate({{"twice", Form::ground, {0, 10}, {500}}, {"twice", Form::ground, {0, 10}, {600}}}),
                std::invalid_argument);
+}
+
+// --- bodies and pictures
+
+// The piece pictures of a level's art recipe.
+std::vector<nlohmann::json> pieceRows(int level) {
+  char name[32];
+  std::snprintf(name, sizeof name, "level%02d.json", level);
+  std::ifstream in(std::filesystem::path(CATGAME_SOURCE_DIR) / "assets" / "recipes" / name);
+  const nlohmann::json table = nlohmann::json::parse(in);
+  std::vector<nlohmann::json> rows;
+  for (const auto& row : table["images"])
+    if (row.value("paint", "") == "piece") rows.push_back(row);
+  return rows;
+}
+
+// What one column of a picture shows solid: from the first opaque pixel down to the end of
+// that solid run, as heights in art pixels above the bottom edge.
+struct Drawn {
+  double top = 0, bottom = 0;
+};
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+std::optional<Drawn> drawnAt(const SDL_Surface& image, int x) {
+  auto opaque = [&](int y) { return static_cast<const uint8_t*>(image.pixels)[y * image.pitch + x * 4 + 3] >= 128; };
+  int y = 0;
+  while (y < image.h && !opaque(y)) ++y;
+  if (y == image.h) return std::nullopt;
+  const int top = y;
+  while (y < image.h && opaque(y)) ++y;
+  const double perArtPixel = image.h / 1536.0;
+  return Drawn{1536 - top / perArtPixel, 1536 - y / perArtPixel};
+}
+
+// Every piece picture against the body the game gives that piece, step by step: at the
+// middle of each step the drawn solid and the body begin and end at the same heights (to
+// two pixels of the picture), a bottom inside the deadly band counting as the band and a top
+// at the top edge as the top edge; so a board drawn down to the band has a deep body and a
+// ledge a ledge's. A picture drawn narrower than its art (a column inside margins) ends
+// where its body does, on both sides.
+TEST(PlatformOutlines, EveryPieceIsDrawnAsItsBodyIs) {
+  const std::filesystem::path assets = engine::defaultAssetDir();
+  constexpr double band = 200;
+  int checked = 0;
+  for (int level = 1; level <= 11; ++level) {
+    const char* id = levelIds[level - 1];
+    const ShapeSet set = *PlatformPhysics::physicsData(id);
+    for (const nlohmann::json& row : pieceRows(level)) {
+      const std::string file = row["file"];
+      std::string body = std::filesystem::path(file).stem().string();
+      // Levels 1 to 4 give every slot of a run its type's "_mid" body.
+      if (!set.has(body) && level <= 4) body = body.substr(0, body.find('_', 8)) + "_mid";
+      if (!set.has(body)) continue;  // a picture built without a body (level 10's hidden row)
+      SCOPED_TRACE(file + " as " + body);
+      const Surface loaded(IMG_Load((assets / file).string().c_str()), SDL_FreeSurface);
+      ASSERT_TRUE(loaded) << IMG_GetError();
+      const Surface image(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+      const double perArtPixel = image->h / 1536.0, tolerance = 2 / perArtPixel;
+      const double artWidth = double(row["size"][0]) / double(row["size"][1]) * 1536;
+      std::vector<std::pair<double, double>> steps;  // from, to: art pixels from the picture's left
+      if (row.contains("steps")) {
+        for (const auto& step : row["steps"]) steps.emplace_back(step[0], step[1]);
+      } else if (row.contains("span")) {
+        steps.emplace_back(row["span"][0], row["span"][1]);
+      } else {
+        steps.emplace_back(0, artWidth);
+      }
+      const auto& fixtures = set.get(body);
+      for (const auto& [from, to] : steps) {
+        const double middle = (from + to) / 2, x = middle - artWidth / 2;  // about the centre
+        const auto drawn = drawnAt(*image, std::clamp(int(middle * perArtPixel), 0, image->w - 1));
+        ASSERT_TRUE(drawn) << "nothing drawn at " << middle;
+        const FixtureDef* under = nullptr;
+        for (const FixtureDef& f : fixtures)
+          if (f.shape[0].x <= x && x <= f.shape[1].x) under = &f;
+        ASSERT_NE(under, nullptr) << "no body at " << x;
+        const double top = 768 - under->shape[0].y, bottom = 768 - under->shape[2].y;
+        if (!(top >= 1536 && drawn->top >= 1536 - tolerance))
+          EXPECT_NEAR(drawn->top, top, tolerance) << "the top at " << middle;
+        if (!(bottom <= band && drawn->bottom <= band))
+          EXPECT_NEAR(drawn->bottom, bottom, tolerance) << "the bottom at " << middle;
+        ++checked;
+      }
+      if (row.contains("span")) {
+        // Across the middle of the solid: the first and last opaque pixels.
+        const Extent e = extentOf(fixtures);
+        const int y = int((1536 - (std::min(768 - e.yMin, 1536.0) + std::max(768 - e.yMax, band)) / 2) * perArtPixel);
+        const auto* line = static_cast<const uint8_t*>(image->pixels) + y * image->pitch;
+        int left = 0, right = image->w - 1;
+        while (left < image->w && line[left * 4 + 3] < 128) ++left;
+        while (right > 0 && line[right * 4 + 3] < 128) --right;
+        EXPECT_NEAR(left / perArtPixel - artWidth / 2, e.xMin, tolerance) << "the left end";
+        EXPECT_NEAR((right + 1) / perArtPixel - artWidth / 2, e.xMax, tolerance) << "the right end";
+      }
+    }
+  }
+  EXPECT_GT(checked, 300);
 }
 
 }  // namespace
