@@ -7,7 +7,8 @@
 // the search stalls, a hand-made ".furthest" file (a hop to a star it missed, say) and
 // `search --resume 0` go on from there; `trace --objects` shows where the course's pieces,
 // stars, portals, pads and obstacles stand. Levels 8 and 11 were found that way, from their
-// first few touches.
+// first few touches, and level 3 past the gap after run 31, where the cat drops from run 31
+// into its 2nd-jump star.
 #include <gtest/gtest.h>
 
 #include <algorithm>
