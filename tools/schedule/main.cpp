@@ -281,6 +281,7 @@ int main(int argc, char** argv) {
   if (centreCmd->parsed()) {
     std::vector<std::string> rest = {"--gap", std::to_string(gap)};
     if (!outDir.empty()) rest.insert(rest.end(), {"--out", outDir});
+    if (!outDir.empty()) std::filesystem::create_directories(outDir);
     if (fannedOut(files, jobs, {"centre"}, rest)) return 0;
     for (const auto& f : files) {
       const Schedule s = load(f);
@@ -292,7 +293,10 @@ int main(int argc, char** argv) {
       }
       const std::filesystem::path out =
           outDir.empty() ? std::filesystem::path(f) : std::filesystem::path(outDir) / std::filesystem::path(f).filename();
-      std::ofstream(out) << scheduleJson(c);
+      if (!(std::ofstream(out) << scheduleJson(c))) {
+        std::cerr << "cannot write " << out << "\n";
+        return 1;
+      }
       std::cout << "centred " << summary(c, ws, narrow) << std::flush;
     }
     return 0;

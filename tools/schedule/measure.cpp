@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -64,6 +65,11 @@ std::optional<std::vector<Touch>> replanned(Run& run, const std::vector<Touch>& 
 void standBefore(Run& run, const std::vector<Touch>& touches, size_t k, int limit) {
   const int from = std::max(k ? touches[k - 1].ended + 1 : 0, touches[k].began - limit);
   run.play(touches, std::max(from, run.frame()));
+}
+
+std::string windowText(const Window& w) {
+  return "[" + std::to_string(w.at.began) + ", " + std::to_string(w.at.ended) + "] -" + std::to_string(w.early) + "..+" +
+         std::to_string(w.late);
 }
 
 Window windowOf(Run& run, const std::vector<Touch>& touches, size_t k, const WindowOptions& o) {
@@ -197,22 +203,37 @@ Schedule centred(const Schedule& s, int gap, const std::function<void(const Wind
   };
   for (size_t k = 0; k < t.size(); ++k) {
     standBefore(run, t, k, limit);
-    // The holds a player can learn: a full jump (held past its top), a short click, a hold
-    // of about a third of a second, else the hold found; a full jump unless another one
-    // leaves this touch and the next more room.
+    // The holds a player can learn: a full jump (held past its top) or a short click; else
+    // a hold of about a third of a second, or the hold found. The first that leaves this
+    // touch and the next room enough, else the one that leaves them the most.
     const int hold = t[k].ended - t[k].began;
     const int room = k + 1 < t.size() ? t[k + 1].began - gap - t[k].began : fullHold + 3;
-    std::vector<int> holds = {std::clamp(room, fullHold, fullHold + 3), 9, 3};
-    if (hold < fullHold && std::find(holds.begin(), holds.end(), hold) == holds.end()) holds.push_back(hold);
-    if (hold < fullHold) std::rotate(holds.begin(), std::find(holds.begin(), holds.end(), hold), holds.end());
+    std::vector<int> holds;
+    for (int h : {hold < fullHold ? hold : 0, std::clamp(room, fullHold, fullHold + 3), 5, 3, 9})
+      if (h > 0 && std::find(holds.begin(), holds.end(), h) == holds.end()) holds.push_back(h);
     std::optional<Choice> best;
     for (int h : holds) {
       auto ch = choose(k, h);
+      if (std::getenv("CATGAME_CENTRE_DEBUG"))
+        std::fprintf(stderr, "touch %zu hold %d: %s\n", k + 1, h,
+                     ch ? (windowText(ch->here) + ", next " + windowText(ch->next)).c_str() : "does not finish");
       if (ch && (!best || ch->score() > best->score())) best = ch;
       if (best && best->score() >= wideEnough) break;
     }
     if (!best) return {s.level, s.height, {}};  // nothing finishes from here: cannot be
     t = best->plan;
+    // A short hold in the middle of the short holds that finish from its press.
+    if (const int h = t[k].ended - t[k].began; h < fullHold) {
+      auto finishesHeld = [&](int held) {
+        return held >= 1 && (k + 1 == t.size() || t[k].began + held < t[k + 1].began) &&
+               replanned(run, t, k, {t[k].began, t[k].began + held}).has_value();
+      };
+      int lo = h, hi = h;
+      while (lo > 1 && finishesHeld(lo - 1)) --lo;
+      while (hi < fullHold - 1 && finishesHeld(hi + 1)) ++hi;
+      if (const int mid = (lo + hi) / 2; mid != h)
+        if (auto plan = replanned(run, t, k, {t[k].began, t[k].began + mid})) t = *plan, best->here.at = t[k];
+    }
     // A full jump lets go before the next press comes near.
     if (k + 1 < t.size() && t[k].ended - t[k].began > fullHold && t[k + 1].began - t[k].ended < gap) {
       std::vector<Touch> lifted = t;
