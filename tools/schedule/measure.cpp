@@ -231,7 +231,10 @@ Schedule centred(const Schedule& s, int gap, const std::function<void(const Wind
       int lo = h, hi = h;
       while (lo > 1 && finishesHeld(lo - 1)) --lo;
       while (hi < fullHold - 1 && finishesHeld(hi + 1)) ++hi;
-      if (const int mid = (lo + hi) / 2; mid != h)
+      // Every hold from `lo` up to a full jump's: held as a full jump, the release is free.
+      const int room = k + 1 < t.size() ? t[k + 1].began - gap - t[k].began : fullHold + 3;
+      const int mid = hi >= fullHold - 1 && room >= fullHold ? std::min(room, fullHold + 3) : (lo + hi) / 2;
+      if (mid != h)
         if (auto plan = replanned(run, t, k, {t[k].began, t[k].began + mid})) t = *plan, best->here.at = t[k];
     }
     // A full jump lets go before the next press comes near.
@@ -293,23 +296,44 @@ Attempt noisyAttempt(const Schedule& plan, const NoisyOptions& o) {
                return r.outcome().finished || !r.over() ? 1 : 0;
              }) == 1;
     };
-    std::vector<int> ok;  // 0 no, 1 as planned, 2 with the rest moved
-    for (int by = -o.reach; by <= o.reach; ++by) ok.push_back(goesOn(by, false) ? 1 : by != 0 && goesOn(by, true) ? 2 : 0);
-    // The widest stretch of presses that go on; its middle is aimed at.
-    int bestFrom = 0, bestLen = 0;
-    for (int i = 0; i < int(ok.size());) {
-      if (!ok[size_t(i)]) {
-        ++i;
-        continue;
+    // The widest stretch of presses that go on, the touch held as planned, or, where that
+    // leaves less than `wideEnough` frames, held as a full jump or a short click; its middle
+    // is aimed at.
+    constexpr int wideEnough = 5;
+    struct Aim {
+      std::vector<int> ok;  // per press: 0 no, 1 as planned, 2 with the rest moved
+      int from = 0, len = 0, hold = 0;
+    };
+    auto aimWith = [&](int hold) {
+      Aim m;
+      m.hold = hold;
+      const int planned = t[k].ended - t[k].began;
+      t[k].ended = t[k].began + hold;
+      for (int by = -o.reach; by <= o.reach; ++by) m.ok.push_back(goesOn(by, false) ? 1 : by != 0 && goesOn(by, true) ? 2 : 0);
+      t[k].ended = t[k].began + planned;
+      for (int i = 0; i < int(m.ok.size());) {
+        if (!m.ok[size_t(i)]) {
+          ++i;
+          continue;
+        }
+        int j = i;
+        while (j < int(m.ok.size()) && m.ok[size_t(j)]) ++j;
+        if (j - i > m.len || (j - i == m.len && std::abs(i + j - 1 - 2 * o.reach) < std::abs(2 * m.from + m.len - 1 - 2 * o.reach)))
+          m.from = i, m.len = j - i;
+        i = j;
       }
-      int j = i;
-      while (j < int(ok.size()) && ok[size_t(j)]) ++j;
-      if (j - i > bestLen || (j - i == bestLen && std::abs(i + j - 1 - 2 * o.reach) < std::abs(2 * bestFrom + bestLen - 1 - 2 * o.reach)))
-        bestFrom = i, bestLen = j - i;
-      i = j;
+      return m;
+    };
+    Aim best = aimWith(t[k].ended - t[k].began);
+    for (int hold : {fullHold + 3, 5, 3, 9}) {
+      if (best.len >= wideEnough) break;
+      if (hold == best.hold || (k + 1 < t.size() && t[k].began + hold >= t[k + 1].began)) continue;
+      if (Aim m = aimWith(hold); m.len > best.len) best = m;
     }
-    const int aim = bestLen ? bestFrom + (bestLen - 1) / 2 - o.reach : 0;
-    const bool moveRest = bestLen && ok[size_t(aim + o.reach)] == 2;
+    const std::vector<int>& ok = best.ok;
+    t[k].ended = t[k].began + best.hold;
+    const int aim = best.len ? best.from + (best.len - 1) / 2 - o.reach : 0;
+    const bool moveRest = best.len && ok[size_t(aim + o.reach)] == 2;
     for (size_t i = k + 1; moveRest && i < t.size(); ++i) t[i].began += aim, t[i].ended += aim;
     // Pressed and let go, each with its own error, around the planned frames.
     const int hold = t[k].ended - t[k].began;
@@ -317,6 +341,12 @@ Attempt noisyAttempt(const Schedule& plan, const NoisyOptions& o) {
     const int planned = t[k].began + aim;
     t[k].began = std::max(floor, planned + error(random));
     t[k].ended = std::max(t[k].began + 1, planned + hold + error(random));
+    if (std::getenv("CATGAME_NOISY_DEBUG")) {
+      std::string seen;
+      for (int v : ok) seen += char('0' + v);
+      std::fprintf(stderr, "touch %zu: planned %d (+%d), windows %s, pressed [%d, %d]\n", k + 1, planned - aim, aim,
+                   seen.c_str(), t[k].began, t[k].ended);
+    }
     // A finger that comes up after the next planned press delays that press.
     run.play(t, t[k].began + 1);
     ++a.touches;
