@@ -180,7 +180,10 @@ Schedule centred(const Schedule& s, int gap, const std::function<void(const Wind
     int score() const { return std::min(here.width(), plan.size() > here.touch + 1 ? next.width() : here.width()); }
   };
   auto choose = [&](size_t k, int hold) -> std::optional<Choice> {
-    auto plan = replanned(run, t, k, {t[k].began, t[k].began + hold});
+    // Another hold may need another press: the nearest one from which it finishes.
+    std::optional<std::vector<Touch>> plan;
+    for (int at : {0, 1, -1, 2, -2, 3, -3, 4, -4})
+      if ((plan = replanned(run, t, k, {t[k].began + at, t[k].began + at + hold}))) break;
     if (!plan) return std::nullopt;
     Choice ch{*plan, windowOf(run, *plan, k, {limit, false}), {}};
     const int by = (ch.here.late - ch.here.early) / 2;
