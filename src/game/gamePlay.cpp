@@ -242,6 +242,7 @@ class GamePlay : public engine::Scene {
     physics().addBody(cat_, engine::BodyType::Dynamic, g().physicsDataCat.get("cat"), {.isFixedRotation = true});
     collision_ = onCollision(*cat_, [this](const engine::CollisionEvent& e) { onCatCollision(e); });
     sensorOverlaps_ = 0;
+    landingPending_ = false;
   }
 
   double shadowOffset() const {
@@ -298,6 +299,7 @@ class GamePlay : public engine::Scene {
 
   // --- every frame while the run goes on
   void runTime() {
+    landIfPending();
     level_->runtime(*cat_, g().isJump);
     if (bestRunLine_) bestRunLine_->x -= 7;
     if (finishGroup_->numChildren() > 0) finishGroup_->x -= 7;
@@ -462,11 +464,29 @@ class GamePlay : public engine::Scene {
         [[fallthrough]];
       case Action::stand:
         ++sensorOverlaps_;
-        g().isJump = false;
-        flags_.hasSecondJump = flags_.hasInfiniteJump = flags_.hasTeleportJump = false;
-        removeRainbow();
+        if (rising()) landingPending_ = true;
+        else land();
         return;
     }
+  }
+
+  // Contacts are found where the bodies stood before the step moved them: a contact that
+  // begins in the step of a take-off (the next tile piece coming under the cat as it leaves)
+  // or against a ceiling comes while the cat rises. Such a touch counts as standing, but
+  // the landing waits until the cat stops rising while it still touches.
+  bool rising() const { return physics().linearVelocity(cat_).y < -risingSpeed; }
+
+  void land() {
+    landingPending_ = false;
+    g().isJump = false;
+    flags_.hasSecondJump = flags_.hasInfiniteJump = flags_.hasTeleportJump = false;
+    removeRainbow();
+  }
+
+  void landIfPending() {
+    if (!landingPending_) return;
+    if (sensorOverlaps_ <= 0) landingPending_ = false;
+    else if (!rising()) land();
   }
 
   static void playSprite(engine::DisplayObject& obj) {
@@ -613,6 +633,7 @@ class GamePlay : public engine::Scene {
   std::string catId_;
   RunFlags flags_;
   int sensorOverlaps_ = 0;
+  bool landingPending_ = false;  // a touch that began while rising, not landed on yet
   double endX_ = 0, endY_ = 0;
   engine::Sprite* cat_ = nullptr;
   bool ownCat_ = false;

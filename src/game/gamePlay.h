@@ -79,6 +79,9 @@ std::string_view tutorialPage(std::string_view levelId);
 inline constexpr double catSize = 60;  // the cat's unscaled frame
 inline constexpr double jumpVelocity = -550;
 inline constexpr double padVelocity = -200;
+// Faster than this upwards (content points a second) the cat is rising: a contact of its
+// Bottom fixtures then is no landing.
+inline constexpr double risingSpeed = 1;
 
 // Registers the scene under "gamePlay".
 void registerScene();

@@ -1,0 +1,366 @@
+#include "measure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <sstream>
+
+#include "engine/display/DisplayObject.h"
+#include "game/levelModule.h"
+#include "state/globals.h"
+#include "state/names.h"
+
+namespace schedule {
+namespace {
+
+// Every touch from `from` on goes down after the one before came up, and comes up after it
+// went down.
+bool wellFormed(const std::vector<Touch>& t, size_t from) {
+  for (size_t i = from; i < t.size(); ++i) {
+    if (t[i].ended <= t[i].began) return false;
+    if (i > 0 && t[i].began <= t[i - 1].ended) return false;
+  }
+  return true;
+}
+
+// Plays `touches` on a copy of the run to the end of the course: finished?
+bool finishes(Run& run, const std::vector<Touch>& touches) {
+  return run.probe([&](Run& r) {
+           r.play(touches);
+           return r.outcome().finished ? 1 : 0;
+         }) == 1;
+}
+
+// The touches with touch k played as `moved` and those after it re-planned so that the
+// level is finished: kept as they are, all moved with it, or the next one moved by up to
+// three frames. The run stands before touch k, its finger up.
+std::optional<std::vector<Touch>> replanned(Run& run, const std::vector<Touch>& touches, size_t k, Touch moved) {
+  const int by = moved.began - touches[k].began;
+  auto variant = [&](int allBy, int nextBy) {
+    std::vector<Touch> t = touches;
+    t[k] = moved;
+    for (size_t i = k + 1; i < t.size(); ++i) {
+      const int shift = allBy + (i == k + 1 ? nextBy : 0);
+      t[i].began += shift, t[i].ended += shift;
+    }
+    return t;
+  };
+  std::vector<std::pair<int, int>> tries = {{0, 0}};
+  if (by != 0) tries.push_back({by, 0});
+  if (k + 1 < touches.size())
+    for (int e : {1, -1, 2, -2, 3, -3}) tries.push_back({0, e});
+  for (const auto& [allBy, nextBy] : tries) {
+    std::vector<Touch> t = variant(allBy, nextBy);
+    if (t[k].began < run.frame() || !wellFormed(t, k ? k - 1 : 0)) continue;
+    if (finishes(run, t)) return t;
+  }
+  return std::nullopt;
+}
+
+// The run played up to where touch k may first go down: after the touch before it came up,
+// `limit` frames before its press.
+void standBefore(Run& run, const std::vector<Touch>& touches, size_t k, int limit) {
+  const int from = std::max(k ? touches[k - 1].ended + 1 : 0, touches[k].began - limit);
+  run.play(touches, std::max(from, run.frame()));
+}
+
+std::string windowText(const Window& w) {
+  return "[" + std::to_string(w.at.began) + ", " + std::to_string(w.at.ended) + "] -" + std::to_string(w.early) + "..+" +
+         std::to_string(w.late);
+}
+
+Window windowOf(Run& run, const std::vector<Touch>& touches, size_t k, const WindowOptions& o) {
+  Window w;
+  w.touch = k;
+  w.at = touches[k];
+  w.catY = run.probe([&](Run& r) {
+    r.play(touches, touches[k].began);
+    return int(std::lround(r.cat().y));
+  });
+  const Touch t = touches[k];
+  const int hold = t.ended - t.began;
+  std::optional<Touch> firstFail;
+  auto works = [&](Touch moved) {
+    const bool ok = moved.began >= run.frame() && replanned(run, touches, k, moved).has_value();
+    if (!ok && !firstFail && moved.began >= run.frame()) firstFail = moved;
+    return ok;
+  };
+  while (w.late < o.limit && works({t.began + w.late + 1, t.ended + w.late + 1})) ++w.late;
+  while (w.early < o.limit && works({t.began - w.early - 1, t.ended - w.early - 1})) ++w.early;
+  w.holdMin = w.holdMax = hold;
+  if (o.holds) {
+    // Holds from the top of a full jump on are all one jump.
+    const int cap = k + 1 < touches.size() ? touches[k + 1].began - 1 - t.began : fullHold + 9;
+    if (hold >= fullHold) w.holdMin = fullHold, w.holdMax = std::max(cap, hold);
+    while (w.holdMin > 1 && works({t.began, t.began + w.holdMin - 1})) --w.holdMin;
+    if (hold < fullHold)
+      while (w.holdMax < cap && works({t.began, t.began + w.holdMax + 1})) {
+        ++w.holdMax;
+        if (w.holdMax >= fullHold) {
+          w.holdMax = cap;
+          break;
+        }
+      }
+  }
+  if (firstFail) {
+    // As played: the touches after it kept, or moved with it where they would overlap.
+    const Touch f = *firstFail;
+    std::vector<Touch> moved = touches;
+    moved[k] = f;
+    if (!wellFormed(moved, k ? k - 1 : 0))
+      for (size_t i = k + 1; i < moved.size(); ++i) moved[i].began += f.began - t.began, moved[i].ended += f.began - t.began;
+    w.where = "at [" + std::to_string(f.began) + ", " + std::to_string(f.ended) + "] " + run.probeText([&](Run& r) {
+                r.play(moved);
+                return whereItEnded(r);
+              });
+  }
+  return w;
+}
+
+}  // namespace
+
+std::string whereItEnded(Run& run) {
+  std::ostringstream o;
+  const Outcome out = run.outcome();
+  const CatView cat = run.cat();
+  o << "the run ends at frame " << out.endFrame << " (cat y " << std::lround(cat.y) << ", vy " << std::lround(cat.vy);
+  if (out.finished) return o.str() + ", finished)";
+  const LevelModule* l = run.module();
+  if (!l) return o.str() + ")";
+  const bool shown = run.harness().find("Cat") != nullptr;
+  o << (!shown ? ", gone into the water" : cat.y < 0 ? ", above the screen" : "") << ")";
+  // What stands around the cat (x = 100, half a cat either side): course metres are
+  // totalDistance - 100 + x.
+  const double shift = l->totalDistance - 100;
+  auto near = [&](const engine::DisplayObject* d) { return d && d->x < 100 + 35 && d->x + d->width() > 100 - 35; };
+  auto say = [&](const char* what, int k, const engine::DisplayObject* d) {
+    o << "; " << what << " " << k << " at " << std::lround(d->x + shift) << ".." << std::lround(d->x + shift + d->width())
+      << " top " << std::lround(d->y);
+  };
+  for (const auto& [k, d] : l->p_left)
+    if (near(d.get())) say("run left", k, d.get());
+  for (const auto& [k, v] : l->p_mid)
+    for (const auto& d : v)
+      if (near(d.get())) say("run mid", k, d.get());
+  for (const auto& [k, d] : l->p_right)
+    if (near(d.get())) say("run right", k, d.get());
+  for (size_t i = 0; i < l->top_p_left.size(); ++i)
+    if (near(l->top_p_left[i].get())) say("upper", int(i + 1), l->top_p_left[i].get());
+  for (size_t i = 0; i < l->obstacleTbl.size(); ++i)
+    if (near(l->obstacleTbl[i].get())) say("obstacle", int(i + 1), l->obstacleTbl[i].get());
+  return o.str();
+}
+
+std::vector<Window> windows(const Schedule& s, const WindowOptions& o, const std::function<void(const Window&)>& each) {
+  std::vector<Window> out;
+  Run run(s.level, s.height);
+  for (size_t k = 0; k < s.touches.size() && k < o.count && !run.over(); ++k) {
+    standBefore(run, s.touches, k, o.limit);
+    out.push_back(windowOf(run, s.touches, k, o));
+    if (each) each(out.back());
+  }
+  return out;
+}
+
+Schedule centred(const Schedule& s, int gap, const std::function<void(const Window&)>& each) {
+  Schedule c = s;
+  constexpr int limit = 6;
+  constexpr int wideEnough = 5;  // frames of the next touch's window that need no other hold
+  Run run(s.level, s.height);
+  if (!finishes(run, c.touches)) return {s.level, s.height, {}};
+  auto& t = c.touches;
+  // Touch k held `hold` frames and moved to the middle of its press window; with the
+  // window of the touch after it, whose room depends on where this one lands.
+  struct Choice {
+    std::vector<Touch> plan;
+    Window here, next;
+    int score() const { return std::min(here.width(), plan.size() > here.touch + 1 ? next.width() : here.width()); }
+  };
+  auto choose = [&](size_t k, int hold) -> std::optional<Choice> {
+    // Another hold may need another press: the nearest one from which it finishes.
+    std::optional<std::vector<Touch>> plan;
+    for (int at : {0, 1, -1, 2, -2, 3, -3, 4, -4})
+      if ((plan = replanned(run, t, k, {t[k].began + at, t[k].began + at + hold}))) break;
+    if (!plan) return std::nullopt;
+    Choice ch{*plan, windowOf(run, *plan, k, {limit, false}), {}};
+    const int by = (ch.here.late - ch.here.early) / 2;
+    if (by != 0)
+      if (auto moved = replanned(run, ch.plan, k, {ch.plan[k].began + by, ch.plan[k].ended + by})) {
+        ch.plan = *moved;
+        ch.here.early += by, ch.here.late -= by, ch.here.at = ch.plan[k];
+      }
+    if (k + 1 < ch.plan.size()) {
+      const int packed = run.probe([&](Run& r) {
+        standBefore(r, ch.plan, k + 1, limit);
+        const Window w = windowOf(r, ch.plan, k + 1, {limit, false});
+        return w.early * 100 + w.late;
+      });
+      ch.next.touch = k + 1;
+      ch.next.early = packed >= 0 ? packed / 100 : 0;
+      ch.next.late = packed >= 0 ? packed % 100 : -1;
+    }
+    return ch;
+  };
+  for (size_t k = 0; k < t.size(); ++k) {
+    standBefore(run, t, k, limit);
+    // The holds a player can learn: a full jump (held past its top) or a short click; else
+    // a hold of about a third of a second, or the hold found. The first that leaves this
+    // touch and the next room enough, else the one that leaves them the most.
+    const int hold = t[k].ended - t[k].began;
+    const int room = k + 1 < t.size() ? t[k + 1].began - gap - t[k].began : fullHold + 3;
+    std::vector<int> holds;
+    for (int h : {hold < fullHold ? hold : 0, std::clamp(room, fullHold, fullHold + 3), 5, 3, 9})
+      if (h > 0 && std::find(holds.begin(), holds.end(), h) == holds.end()) holds.push_back(h);
+    std::optional<Choice> best;
+    for (int h : holds) {
+      auto ch = choose(k, h);
+      if (std::getenv("CATGAME_CENTRE_DEBUG"))
+        std::fprintf(stderr, "touch %zu hold %d: %s\n", k + 1, h,
+                     ch ? (windowText(ch->here) + ", next " + windowText(ch->next)).c_str() : "does not finish");
+      if (ch && (!best || ch->score() > best->score())) best = ch;
+      if (best && best->score() >= wideEnough) break;
+    }
+    if (!best) return {s.level, s.height, {}};  // nothing finishes from here: cannot be
+    t = best->plan;
+    // A short hold in the middle of the short holds that finish from its press.
+    if (const int h = t[k].ended - t[k].began; h < fullHold) {
+      auto finishesHeld = [&](int held) {
+        return held >= 1 && (k + 1 == t.size() || t[k].began + held < t[k + 1].began) &&
+               replanned(run, t, k, {t[k].began, t[k].began + held}).has_value();
+      };
+      int lo = h, hi = h;
+      while (lo > 1 && finishesHeld(lo - 1)) --lo;
+      while (hi < fullHold - 1 && finishesHeld(hi + 1)) ++hi;
+      // Every hold from `lo` up to a full jump's: held as a full jump, the release is free.
+      const int room = k + 1 < t.size() ? t[k + 1].began - gap - t[k].began : fullHold + 3;
+      const int mid = hi >= fullHold - 1 && room >= fullHold ? std::min(room, fullHold + 3) : (lo + hi) / 2;
+      if (mid != h)
+        if (auto plan = replanned(run, t, k, {t[k].began, t[k].began + mid})) t = *plan, best->here.at = t[k];
+    }
+    // A full jump lets go before the next press comes near.
+    if (k + 1 < t.size() && t[k].ended - t[k].began > fullHold && t[k + 1].began - t[k].ended < gap) {
+      std::vector<Touch> lifted = t;
+      lifted[k].ended = std::max(t[k].began + fullHold, t[k + 1].began - gap);
+      if (finishes(run, lifted)) t = lifted, best->here.at = t[k];
+    }
+    if (each) each(best->here);
+  }
+  return c;
+}
+
+Schedule repaired(const Schedule& s) {
+  Run run(s.level, s.height);
+  if (finishes(run, s.touches)) return s;
+  const int end = run.probe([&](Run& r) {
+    r.play(s.touches);
+    return r.outcome().endFrame;
+  });
+  for (size_t k = s.touches.size(); k-- > 0;) {
+    const Touch t = s.touches[k];
+    if (t.began > end) continue;
+    if (t.began < end - 60) break;
+    Run before(s.level, s.height);
+    standBefore(before, s.touches, k, 4);
+    const int hold = t.ended - t.began;
+    for (int h : {hold, fullHold + 3, 9, 3})
+      for (int by : {0, -1, 1, -2, 2, -3, 3, -4, 4}) {
+        if (h == hold && by == 0) continue;
+        if (auto plan = replanned(before, s.touches, k, {t.began + by, t.began + by + h})) return {s.level, s.height, *plan};
+      }
+  }
+  return {s.level, s.height, {}};
+}
+
+Attempt noisyAttempt(const Schedule& plan, const NoisyOptions& o) {
+  std::mt19937_64 random(o.seed);
+  std::uniform_int_distribution<int> error(-o.error, o.error);
+  Run run(plan.level, plan.height);
+  std::vector<Touch> t = plan.touches;
+  Attempt a;
+  for (size_t k = 0; k < t.size() && !run.over(); ++k) {
+    const int first = std::max(run.frame(), run.down() ? run.releaseAt() + 1 : 0);
+    run.play(t, std::max(first, t[k].began - o.reach - o.error));
+    if (run.over()) break;
+    // The presses from which the run goes on past the next few touches, the touches after
+    // it as planned or moved with it.
+    auto goesOn = [&](int by, bool moveRest) {
+      std::vector<Touch> tried = t;
+      for (size_t i = k; i < tried.size() && (i == k || moveRest); ++i) tried[i].began += by, tried[i].ended += by;
+      const int floor = std::max(run.frame(), run.down() ? run.releaseAt() + 1 : 0);
+      if (tried[k].began < floor || !wellFormed(tried, k)) return false;
+      const size_t last = std::min(k + size_t(o.ahead), tried.size() - 1);
+      const int until = last > k || k + 1 == tried.size() ? (last + 1 == tried.size() ? maxRunFrames : tried[last].ended + 10)
+                                                          : maxRunFrames;
+      return run.probe([&](Run& r) {
+               r.play(tried, until);
+               return r.outcome().finished || !r.over() ? 1 : 0;
+             }) == 1;
+    };
+    // The widest stretch of presses that go on, the touch held as planned, or, where that
+    // leaves less than `wideEnough` frames, held as a full jump or a short click; its middle
+    // is aimed at.
+    constexpr int wideEnough = 5;
+    struct Aim {
+      std::vector<int> ok;  // per press: 0 no, 1 as planned, 2 with the rest moved
+      int from = 0, len = 0, hold = 0;
+    };
+    auto aimWith = [&](int hold) {
+      Aim m;
+      m.hold = hold;
+      const int planned = t[k].ended - t[k].began;
+      t[k].ended = t[k].began + hold;
+      for (int by = -o.reach; by <= o.reach; ++by) m.ok.push_back(goesOn(by, false) ? 1 : by != 0 && goesOn(by, true) ? 2 : 0);
+      t[k].ended = t[k].began + planned;
+      for (int i = 0; i < int(m.ok.size());) {
+        if (!m.ok[size_t(i)]) {
+          ++i;
+          continue;
+        }
+        int j = i;
+        while (j < int(m.ok.size()) && m.ok[size_t(j)]) ++j;
+        if (j - i > m.len || (j - i == m.len && std::abs(i + j - 1 - 2 * o.reach) < std::abs(2 * m.from + m.len - 1 - 2 * o.reach)))
+          m.from = i, m.len = j - i;
+        i = j;
+      }
+      return m;
+    };
+    Aim best = aimWith(t[k].ended - t[k].began);
+    for (int hold : {fullHold + 3, 5, 3, 9}) {
+      if (best.len >= wideEnough) break;
+      if (hold == best.hold || (k + 1 < t.size() && t[k].began + hold >= t[k + 1].began)) continue;
+      if (Aim m = aimWith(hold); m.len > best.len) best = m;
+    }
+    const std::vector<int>& ok = best.ok;
+    t[k].ended = t[k].began + best.hold;
+    const int aim = best.len ? best.from + (best.len - 1) / 2 - o.reach : 0;
+    const bool moveRest = best.len && ok[size_t(aim + o.reach)] == 2;
+    for (size_t i = k + 1; moveRest && i < t.size(); ++i) t[i].began += aim, t[i].ended += aim;
+    // Pressed and let go, each with its own error, around the planned frames.
+    const int hold = t[k].ended - t[k].began;
+    const int floor = std::max(run.frame(), run.down() ? run.releaseAt() + 1 : 0);
+    const int planned = t[k].began + aim;
+    t[k].began = std::max(floor, planned + error(random));
+    t[k].ended = std::max(t[k].began + 1, planned + hold + error(random));
+    if (std::getenv("CATGAME_NOISY_DEBUG")) {
+      std::string seen;
+      for (int v : ok) seen += char('0' + v);
+      std::fprintf(stderr, "touch %zu: planned %d (+%d), windows %s, pressed [%d, %d]\n", k + 1, planned - aim, aim,
+                   seen.c_str(), t[k].began, t[k].ended);
+    }
+    // A finger that comes up after the next planned press delays that press.
+    run.play(t, t[k].began + 1);
+    ++a.touches;
+  }
+  run.play(t);
+  const Outcome out = run.outcome();
+  a.finished = out.finished;
+  a.endFrame = out.endFrame;
+  const double length = shared::totalLevelDistance.get();
+  a.share = length > 0 ? std::min(1.0, out.distance / length) : 0;
+  return a;
+}
+
+}  // namespace schedule
