@@ -5,17 +5,106 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <stdexcept>
 
+#include "backend/ConnectionLoop.h"
 #include "backend/Service.h"
 
 namespace backend {
 
 namespace {
+
+// httplib's server with its connections kept alive in a ConnectionLoop: its accept loop hands
+// each new socket to the loop, and the loop's workers serve one request at a time through
+// httplib's own request handling.
+class KeptAliveServer final : public httplib::Server {
+ public:
+  KeptAliveServer(std::size_t threads, ConnectionTimes times) {
+    // What each answer's "Keep-Alive" tells the client.
+    set_keep_alive_max_count(requestsPerConnection);
+    set_keep_alive_timeout(std::chrono::ceil<std::chrono::seconds>(times.idle).count());
+    // An answer that closes its connection says so, and nothing of keeping it.
+    set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
+      if (!turn || !turn->closeAfter) return;
+      response.headers.erase("Keep-Alive");
+      if (!response.has_header("Connection")) response.set_header("Connection", "close");
+    });
+    // httplib takes the queue when it starts listening and deletes it when it stops.
+    new_task_queue = [this, threads, times] {
+      loop_ = new ConnectionLoop(threads, times, [this](Connection& c, bool last) { return serve(c, last); });
+      return loop_;
+    };
+  }
+
+  // For an answer httplib makes by itself, to a request it could not read (a bad request
+  // line or header, a body too large or cut short): the rest of the connection is not known
+  // to start with a request, so the answer closes it.
+  static void closeAfterThisAnswer() {
+    if (turn) turn->closeAfter = true;
+  }
+
+ private:
+  static constexpr std::size_t requestsPerConnection = 1000;
+
+  struct Turn {
+    bool requestRead = false;
+    bool closeAfter = false;
+  };
+  // The request this thread is serving.
+  static inline thread_local Turn* turn = nullptr;
+
+  bool serve(Connection& connection, bool last) {
+    last = last || ++connection.served >= requestsPerConnection;
+    Turn current;
+    turn = &current;
+    bool closed = false;
+    const bool answered = process_request(connection, last, closed, [&](httplib::Request& request) {
+      current.requestRead = true;
+      skipUnreadBody(connection, request);
+    });
+    turn = nullptr;
+    return answered && current.requestRead && !current.closeAfter && !closed && !last;
+  }
+
+  // httplib reads a body only for the methods that take one; a body sent with another (the
+  // game's GETs carry "{}") would be read as the next request, so it is read past here. One
+  // that cannot be (chunked, or longer than any body taken) closes the connection instead.
+  // A body too large is refused without reading it: httplib would read it to its end first.
+  void skipUnreadBody(Connection& connection, httplib::Request& request) {
+    auto left = request.get_header_value<std::uint64_t>("Content-Length");
+    for (const char* method : {"POST", "PUT", "PATCH", "DELETE", "PRI"})
+      if (request.method == method) {
+        if (left > payload_max_length_) connection.stopReading();
+        return;
+      }
+    if (request.has_header("Transfer-Encoding") || left > payload_max_length_) return closeAfterRequest(request);
+    std::array<char, 4096> skipped;
+    while (left > 0) {
+      const ssize_t n = connection.read(skipped.data(), std::size_t(std::min<std::uint64_t>(left, skipped.size())));
+      if (n <= 0) return closeAfterRequest(request);
+      left -= std::uint64_t(n);
+    }
+  }
+
+  static void closeAfterRequest(httplib::Request& request) {
+    request.set_header("Connection", "close");  // which httplib's answer then says
+    turn->closeAfter = true;
+  }
+
+  // Called on a worker for each socket httplib accepted.
+  bool process_and_close_socket(socket_t socket) override {
+    loop_->adopt(socket);
+    return true;
+  }
+
+  ConnectionLoop* loop_ = nullptr;
+};
 
 constexpr const char* loopback = "127.0.0.1";
 constexpr const char* jsonType = "application/json";
@@ -71,19 +160,12 @@ std::function<void(std::string_view line)> lineLog(int fd) {
 }
 
 HttpServer::HttpServer(Service& service, HttpServerOptions options)
-    : service_(service), options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
+    : service_(service),
+      options_(std::move(options)),
+      server_(std::make_unique<KeptAliveServer>(std::size_t(std::max(1, options_.threads)),
+                                                ConnectionTimes{.idle = options_.idleLimit})) {
   auto& server = *server_;
-  const int threads = std::max(1, options_.threads);
-  // httplib takes the queue and deletes it when it stops.
-  server.new_task_queue = [threads] { return std::make_unique<httplib::ThreadPool>(threads).release(); };
   server.set_payload_max_length(service_.settings().maxBodyBytes);
-  // Answers go out at once rather than wait for the client's acknowledgement.
-  server.set_tcp_nodelay(true);
-  // A connection holds its worker while it lasts, idle or not: kept alive, 300 players
-  // would queue behind the first 16 to connect until those are done. One request a
-  // connection ("Connection: close" on its answer) serves the requests in the order they
-  // came, whoever sent them.
-  server.set_keep_alive_max_count(1);
 
   const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
     send(service_.handle(toRequest(request)), response);
@@ -98,6 +180,7 @@ HttpServer::HttpServer(Service& service, HttpServerOptions options)
 
   server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
     if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    KeptAliveServer::closeAfterThisAnswer();
     Response refusal = refuse(refusalFor(response.status));
     refusal.status = response.status;
     send(refusal, response);

@@ -2,9 +2,11 @@
 // Carries HTTP requests on loopback to the Service and its answers back, with cpp-httplib.
 // It limits bodies, answers what never reaches the service (a body too large, a method no
 // address takes) with the same JSON refusals, and logs one line per request: the address
-// pattern, never the id, key, a token or a body. Each connection carries one request, so no
-// connection holds a worker thread longer than its request takes.
+// pattern, never the id, key, a token or a body. Connections are kept alive, but a worker
+// thread is held only while a request is served (see ConnectionLoop.h), never by a
+// connection waiting for its next request.
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +30,7 @@ struct HttpServerOptions {
   int port = 0;  // 0: a free port, chosen by the system
   int threads = 16;
   std::function<void(std::string_view line)> log;  // nothing: no log
+  std::chrono::milliseconds idleLimit{5000};        // a kept-alive connection idle longer is closed
 };
 
 class HttpServer {

@@ -125,14 +125,47 @@ std::int64_t nowMs() {
 
 Store::Store(const std::string& path) : db_(path) {
   // With the write-ahead log, NORMAL loses no committed change when the program dies; only
-  // a power cut may take the last ones.
-  db_.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;");
+  // a power cut may take the last ones. The log is copied back into the database by a thread
+  // of its own (below), not by whichever change happens to fill it.
+  db_.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; PRAGMA wal_autocheckpoint = 0;");
   db_.exec(schema());
   // A file made before records had versions: every record starts at 0.
   try {
     db_.prepare("SELECT version FROM data_tbl LIMIT 0").run();
   } catch (const DatabaseError&) {
     db_.exec("ALTER TABLE data_tbl ADD COLUMN version INTEGER NOT NULL DEFAULT 0");
+  }
+  checkpointer_ = std::thread([this, path] { checkpoint(path); });
+}
+
+Store::~Store() {
+  {
+    std::lock_guard lock(checkpointMutex_);
+    stopping_ = true;
+  }
+  checkpointWake_.notify_one();
+  checkpointer_.join();
+  // The last connection to close copies what is left of the log.
+}
+
+// Copies the write-ahead log into the database now and then, over a connection of its own,
+// while requests go on writing to the log: the copy and its fsync never hold the store's lock.
+void Store::checkpoint(const std::string& path) {
+  std::optional<Database> own;
+  try {
+    own.emplace(path);
+  } catch (const DatabaseError&) {
+    return;
+  }
+  std::unique_lock lock(checkpointMutex_);
+  while (!checkpointWake_.wait_for(lock, std::chrono::milliseconds(200), [this] { return stopping_; })) {
+    lock.unlock();
+    try {
+      own->exec("PRAGMA wal_checkpoint(PASSIVE)");
+    } catch (const DatabaseError&) {
+      // Busy now: the next turn copies it.
+    }
+    lock.lock();
   }
 }
 

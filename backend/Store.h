@@ -4,10 +4,12 @@
 // access tokens, and the table data_tbl of progress records. Tokens are kept as digests.
 //
 // Safe to use from the server's worker threads: one connection, one change at a time.
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -40,6 +42,9 @@ struct RecordQuery {
 class Store {
  public:
   explicit Store(const std::string& path);
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
 
   // --- users and sessions
   // Nothing when the login is taken.
@@ -88,8 +93,14 @@ class Store {
   void markUploadLocked(const std::string& objectId, const std::string& mark);
   bool codeTakenLocked(const std::vector<records::Assignment>& fields, const std::string* except);
 
+  void checkpoint(const std::string& path);
+
   std::mutex mutex_;
   Database db_;
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWake_;
+  bool stopping_ = false;
+  std::thread checkpointer_;
 };
 
 // Milliseconds since 1970.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -34,14 +35,16 @@ struct Answer {
 
 class LocalBackend {
  public:
-  LocalBackend()
+  explicit LocalBackend(int threads = 4, std::chrono::milliseconds idleLimit = std::chrono::seconds(5))
       : folder_(makeFolder()),
         store_((folder_ / "backend.sqlite3").string()),
         service_(store_, {applicationId, restKey}),
-        server_(service_, {0, 4, [this](std::string_view line) {
+        server_(service_, {0, threads,
+                           [this](std::string_view line) {
                              std::lock_guard lock(logMutex_);
                              log_.emplace_back(line);
-                           }}),
+                           },
+                           idleLimit}),
         client_("127.0.0.1", server_.port()) {
     server_.start();
   }
