@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/loopback.h"
+
 namespace backend_test {
 
 class FaultyProxy {
@@ -35,13 +37,7 @@ class FaultyProxy {
   using Decide = std::function<Fate(const std::string& requestLine)>;
 
   FaultyProxy(int backendPort, Decide decide) : backendPort_(backendPort), decide_(std::move(decide)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = loopback(0);
-    bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(listener_, 64);
-    socklen_t len = sizeof addr;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    listener_ = testsupport::loopbackSocket(64, port_);
     acceptor_ = std::thread([this] { accepting(); });
   }
   ~FaultyProxy() {
@@ -61,13 +57,6 @@ class FaultyProxy {
   int port() const { return port_; }
 
  private:
-  static sockaddr_in loopback(int port) {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(uint16_t(port));
-    return addr;
-  }
 
   // One whole message (head and body) from `fd`, with what was read beyond it left in `in`.
   static std::optional<std::string> readMessage(int fd, std::string& in) {
@@ -103,7 +92,7 @@ class FaultyProxy {
   // The backend's answer to one request, on a connection of its own.
   std::optional<std::string> exchange(const std::string& request) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = loopback(backendPort_);
+    sockaddr_in addr = testsupport::loopback(backendPort_);
     std::optional<std::string> answer;
     std::string in;
     if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && sendAll(fd, request))

@@ -17,6 +17,7 @@
 #include "engine/app/Log.h"
 #include "engine/net/Http.h"
 #include "engine/storage/Json.h"
+#include "tests/support/loopback.h"
 
 using engine::Http;
 using engine::HttpRequest;
@@ -37,15 +38,7 @@ HttpRequest req(std::string method, std::string url, Headers headers = {}, std::
 class RecordingServer {
  public:
   RecordingServer() {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(listener_, 1);
-    socklen_t len = sizeof addr;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    listener_ = testsupport::loopbackSocket(1, port_);
     thread_ = std::thread([this] { serveOne(); });
   }
   ~RecordingServer() {
@@ -98,15 +91,7 @@ class RecordingServer {
 class DroppingServer {
  public:
   DroppingServer() {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(listener_, 8);
-    socklen_t len = sizeof addr;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    listener_ = testsupport::loopbackSocket(8, port_);
     acceptor_ = std::thread([this] { accepting(); });
   }
   ~DroppingServer() {
@@ -248,15 +233,9 @@ class HttpTest : public ::testing::Test {
 
   // A loopback port that nothing listens on.
   static int closedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
+    int port = 0;
+    close(testsupport::loopbackSocket(0, port));
+    return port;
   }
 
   httplib::Server server;

@@ -5,8 +5,6 @@
 // the account holds every credit won exactly once, and no best percentage ever went down.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -325,16 +323,7 @@ class TwoDevices {
     const bool signedIn = login.is_object() && login.contains("user-token");
     const std::string script = (dir_ / (std::string(signedIn ? "sync" : "signin") + (video ? "-video" : "") + ".script")).string();
     const std::string config = (dir_ / "config.json").string(), saves = folder(n).string();
-    const char* argv[] = {binary_.c_str(), "--headless", "--save-dir", saves.c_str(), "--config", config.c_str(),
-                          "--script", script.c_str(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, binary_.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
+    return testsupport::spawnQuietly(binary_, {binary_, "--headless", "--save-dir", saves, "--config", config, "--script", script});
   }
 
   // A run finished on the device since its last launch raised the best of one level.

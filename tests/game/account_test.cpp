@@ -22,6 +22,7 @@
 #include "app/main.h"
 #include "engine/net/Http.h"
 #include "engine/native/Native.h"
+#include "tests/support/loopback.h"
 #include "engine/services/SocialSignIn.h"
 #include "engine/display/Sprite.h"
 #include "engine/widget/Widgets.h"
@@ -142,15 +143,8 @@ class OddBackend {
 class SilentPort {
  public:
   SilentPort() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(fd_, 8) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-      ADD_FAILURE() << "no loopback port";
-    port_ = ntohs(address.sin_port);
+    fd_ = testsupport::loopbackSocket(8, port_);
+    if (fd_ < 0) ADD_FAILURE() << "no loopback port";
   }
   ~SilentPort() { close(fd_); }
   std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }

@@ -9,9 +9,7 @@
 // CI runs the short form. By hand: CATGAME_KILLS=1000 for the long form, and
 // CATGAME_KILL_SEED=N to repeat the instants of an earlier run (each run prints its seed).
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,15 +64,7 @@ class KillLoop : public ::testing::Test {
   // Starts the game on `saves`, its output thrown away.
   pid_t start(const fs::path& saves) const {
     const std::string script = (dir_ / "rewards.script").string(), folder = saves.string();
-    const char* argv[] = {binary_.c_str(), "--headless", "--save-dir", folder.c_str(), "--script", script.c_str(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, binary_.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
+    return testsupport::spawnQuietly(binary_, {binary_, "--headless", "--save-dir", folder, "--script", script});
   }
 
   // What the next launch finds in `saves`; returns the balance (0 before the first save).
@@ -154,14 +144,8 @@ TEST_F(KillLoop, ASignalEndsAHeadlessRunAndRemovesItsFolder) {
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     const std::string script = (dir_ / "long.script").string();
-    const char* argv[] = {binary_.c_str(), "--script", script.c_str(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, binary_.c_str(), &actions, nullptr, const_cast<char**>(argv), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = testsupport::spawnQuietly(binary_, {binary_, "--script", script}, envp.data());
+    ASSERT_NE(pid, -1);
     // Once its save folder is there the game runs its script.
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
     while (fs::is_empty(temporary) && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
