@@ -1,7 +1,6 @@
 #include "engine/app/App.h"
 
 #include <cassert>
-#include <filesystem>
 #include <stdexcept>
 
 #include "engine/app/Launch.h"
