@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/app/Launch.h"
+#include "engine/core/Log.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"
 #include "engine/physics/Physics.h"
-#include "engine/app/Launch.h"
 
 using namespace engine;
 

@@ -8,7 +8,7 @@
 
 #include "app/Boot.h"
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/testing/Harness.h"
 #include "state/globals.h"

@@ -13,7 +13,7 @@
 #include "app/Boot.h"
 #include "engine/app/App.h"
 #include "engine/app/Launch.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/storage/TableStore.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"

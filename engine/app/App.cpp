@@ -1,12 +1,11 @@
 #include "engine/app/App.h"
 
 #include <cassert>
-#include <filesystem>
 #include <stdexcept>
 
 #include "engine/app/Launch.h"
-#include "engine/app/Log.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/display/Sprite.h"
 #include "engine/input/Input.h"
 #include "engine/input/Window.h"
@@ -20,6 +19,7 @@
 #include "engine/storage/TableStore.h"
 #include "engine/time/Timers.h"
 #include "engine/time/Transitions.h"
+#include "engine/widget/Widgets.h"
 
 namespace engine {
 namespace {
@@ -49,21 +49,21 @@ App::App(AppConfig config) : config_(checked(std::move(config))), random_(config
   stage_ = std::make_unique<Stage>();
   systemLayer_ = stage_->make<Group>();
   systemLayer_->name = "systemLayer";
-  renderer_ = makeRenderer(*this);
-  window_ = makeWindow(*this);
-  input_ = std::make_unique<Input>(*this);
-  timers_ = std::make_unique<Timers>(*this);
-  transitions_ = std::make_unique<Transitions>(*this);
-  sprites_ = std::make_unique<SpriteSystem>(*this);
-  physics_ = std::make_unique<Physics>(*this);
-  scenes_ = std::make_unique<SceneManager>(*this);
-  audio_ = makeAudio(*this);
-  native_ = std::make_unique<Native>(*this);
+  renderer_ = makeRenderer({config_, content_, contentScale_, *stage_});
+  input_ = std::make_unique<Input>(clock_, *stage_, *systemLayer_);
+  window_ = makeWindow(config_, *renderer_, *input_, content_, [this] { quit(); });
+  timers_ = std::make_unique<Timers>(clock_);
+  transitions_ = std::make_unique<Transitions>(clock_, *stage_);
+  sprites_ = std::make_unique<SpriteSystem>(clock_);
+  physics_ = std::make_unique<Physics>(*stage_);
+  scenes_ = std::make_unique<SceneManager>(SceneServices{*this, clock_, content_, *stage_, *timers_, *transitions_, frameListeners_});
+  audio_ = makeAudio(config_, clock_);
+  native_ = std::make_unique<Native>(config_, content_, *systemLayer_, *transitions_, [this] { quit(); });
   store_ = std::make_unique<TableStore>(config_.saveDir);
   store_->recover();  // before anything loads a table: finishes what a crash interrupted
-  http_ = std::make_unique<Http>(*this);
-  ads_ = std::make_unique<Ads>(*this);
-  social_ = std::make_unique<SocialSignIn>(*this);
+  http_ = std::make_unique<Http>(clock_);
+  ads_ = std::make_unique<Ads>(Ads::Services{config_.settings, clock_, content_, *systemLayer_, *input_, *timers_});
+  social_ = std::make_unique<SocialSignIn>(*http_, *native_);
   input_->queueAppEvent("applicationStart");
 }
 
@@ -93,21 +93,25 @@ Point App::screenOrigin() const {
 
 std::string App::windowError() const { return config_.headless ? "" : renderer_->windowError(); }
 
-std::string App::assetPath(const std::string& relative) const {
-  if (relative.empty() || relative.front() == '/') return relative;
-  std::string base = config_.assetDir.empty() ? "." : config_.assetDir;
-  return (std::filesystem::path(base) / relative).string();
+std::string App::assetPath(const std::string& relative) const { return config_.assetPath(relative); }
+
+const ImageSheet& newImageSheet(const std::string& file, SheetOptions options) {
+  return app().sprites().newImageSheet(file, options);
 }
 
-int App::addFrameListener(std::function<void()> fn) {
-  frameListeners_.push_back({nextFrameListener_, std::move(fn)});
-  return nextFrameListener_++;
+Sprite* newSprite(Group& parent, const ImageSheet& sheet, std::vector<SequenceData> sequences) {
+  return app().sprites().newSprite(parent, sheet, std::move(sequences));
 }
 
-void App::removeFrameListener(int handle) {
-  for (auto& l : frameListeners_)
-    if (l.handle == handle) l.fn = nullptr;
+std::optional<WidgetServices> widgetServices() {
+  if (!App::exists()) return std::nullopt;
+  App& a = app();
+  return WidgetServices{a.input(), a.transitions(), a.stage()};
 }
+
+int App::addFrameListener(std::function<void()> fn) { return frameListeners_.add(std::move(fn)); }
+
+void App::removeFrameListener(int handle) { frameListeners_.remove(handle); }
 
 void App::step() {
   clock_.advance();
@@ -117,13 +121,7 @@ void App::step() {
   timers_->update(t);
   transitions_->update(t);
   sprites_->update(t);
-  // Listeners added during this stage run from the next frame on.
-  const size_t count = frameListeners_.size();
-  for (size_t i = 0; i < count && i < frameListeners_.size(); ++i) {
-    auto fn = frameListeners_[i].fn;  // a copy: the listener may remove itself
-    if (fn) fn();
-  }
-  std::erase_if(frameListeners_, [](const FrameListener& l) { return !l.fn; });
+  frameListeners_.run();
   physics_->step();
   scenes_->processPending();
   systemLayer_->toFront();

@@ -21,13 +21,14 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/app/Clock.h"
-#include "engine/app/Device.h"
-#include "engine/app/Random.h"
-#include "engine/app/Settings.h"
+#include "engine/core/AppConfig.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Device.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
 #include "engine/display/DisplayObject.h"
+#include "engine/time/FrameListeners.h"
 
 namespace engine {
 
@@ -45,20 +46,6 @@ class Ads;
 class SocialSignIn;
 class Renderer;
 class Window;
-
-struct AppConfig {
-  // The game's name: the window's title (unless settings give "window.title") and, when
-  // saveDir is empty, the folder under the user's data folder it saves in (see
-  // defaultSaveDir). Without a name and a saveDir nothing can be saved.
-  std::string name;
-  bool headless = true;        // no window; null renderer and null audio unless asked
-  bool softwareRender = false;  // headless but with the SDL software renderer (screenshots)
-  std::uint64_t seed = 1;
-  DeviceProfile device;
-  std::string saveDir;   // empty: the user's data folder for `name`
-  std::string assetDir;  // where Images/, sounds/ and fonts.json are found
-  Settings settings;
-};
 
 class App {
  public:
@@ -135,6 +122,7 @@ class App {
   double contentScale_ = 1;
   Clock clock_;
   Random random_;
+  FrameListeners frameListeners_;  // before the services: scenes remove theirs as they go
   std::unique_ptr<Stage> stage_;
   Group* systemLayer_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
@@ -151,12 +139,6 @@ class App {
   std::unique_ptr<Http> http_;
   std::unique_ptr<Ads> ads_;
   std::unique_ptr<SocialSignIn> social_;
-  struct FrameListener {
-    int handle;
-    std::function<void()> fn;
-  };
-  std::vector<FrameListener> frameListeners_;
-  int nextFrameListener_ = 1;
   bool quitRequested_ = false;
   long long exitFrame_ = 0;  // the frame in which quit() was asked
   App* previous_ = nullptr;

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app/Device.h"
-#include "engine/app/Settings.h"
+#include "engine/core/Device.h"
+#include "engine/core/Settings.h"
 
 namespace engine {
 

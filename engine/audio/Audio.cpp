@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <fstream>
 
-#include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/AppConfig.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -98,7 +99,7 @@ Audio::~Audio() = default;
 
 int Audio::play(const std::string& file, int loops) {
   loops = std::max(loops, -1);
-  int channel = file.empty() ? 0 : start(app_.assetPath(file), isMusicFile(file), loops);
+  int channel = file.empty() ? 0 : start(config_.assetPath(file), isMusicFile(file), loops);
   record("play", file, channel, loops);
   return channel;
 }
@@ -119,7 +120,7 @@ void Audio::resume() {
 }
 
 void Audio::record(const char* action, const std::string& file, int channel, int loops) {
-  if (logging_) log_.push_back({app_.now(), action, file, channel, loops});
+  if (logging_) log_.push_back({clock_.now(), action, file, channel, loops});
 }
 
 void Audio::reportUnplayable(const std::string& file, const std::string& why) {
@@ -128,12 +129,12 @@ void Audio::reportUnplayable(const std::string& file, const std::string& why) {
   log::warn("audio", "cannot play " + file + ": " + why);
 }
 
-std::unique_ptr<Audio> makeAudio(App& app) {
-  if (!app.config().headless) {
-    if (auto sdl = makeSdlAudio(app)) return sdl;
+std::unique_ptr<Audio> makeAudio(const AppConfig& config, const Clock& clock) {
+  if (!config.headless) {
+    if (auto sdl = makeSdlAudio(config, clock)) return sdl;
     log::warn("audio", "no sound device; playing silently");
   }
-  return makeNullAudio(app);
+  return makeNullAudio(config, clock);
 }
 
 }  // namespace engine

@@ -21,7 +21,8 @@
 
 namespace engine {
 
-class App;
+class Clock;
+struct AppConfig;
 
 struct AudioLogEntry {
   double time = 0;     // clock, ms
@@ -40,7 +41,7 @@ class Audio {
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
 
-  // Plays a file (resolved with App::assetPath). loops: 0 plays once, n > 0 plays n more
+  // Plays a file (resolved with AppConfig::assetPath). loops: 0 plays once, n > 0 plays n more
   // times, -1 (or any negative) without end. Returns a channel id > 0, or 0 when nothing
   // could play.
   int play(const std::string& file, int loops = 0);
@@ -60,7 +61,8 @@ class Audio {
   bool logging() const { return logging_; }
 
  protected:
-  Audio(App& app, bool logging) : app_(app), logging_(logging) {}
+  Audio(const AppConfig& config, const Clock& clock, bool logging)
+      : config_(config), clock_(clock), logging_(logging) {}
   // The backend's half of each call; play's gets the resolved path and loops >= -1.
   virtual int start(const std::string& path, bool music, int loops) = 0;
   virtual void halt(int channel) = 0;  // 0: all
@@ -69,7 +71,8 @@ class Audio {
   // Reports a file that cannot play, once per file.
   void reportUnplayable(const std::string& file, const std::string& why);
 
-  App& app_;
+  const AppConfig& config_;
+  const Clock& clock_;
 
  private:
   void record(const char* action, const std::string& file, int channel, int loops);
@@ -80,10 +83,10 @@ class Audio {
 
 // The backend for this app: null when headless, SDL_mixer otherwise, falling back to null
 // when no sound device opens.
-std::unique_ptr<Audio> makeAudio(App& app);
-std::unique_ptr<Audio> makeNullAudio(App& app);
+std::unique_ptr<Audio> makeAudio(const AppConfig& config, const Clock& clock);
+std::unique_ptr<Audio> makeNullAudio(const AppConfig& config, const Clock& clock);
 // nullptr when the sound device cannot be opened (reported on the console).
-std::unique_ptr<Audio> makeSdlAudio(App& app);
+std::unique_ptr<Audio> makeSdlAudio(const AppConfig& config, const Clock& clock);
 
 // The playing time of one pass of a WAV or AIFF file, from its header; a negative value
 // when the file is of another kind, missing or malformed.

@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/app/App.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Clock.h"
 
 namespace engine {
 namespace {
@@ -15,7 +15,7 @@ constexpr double kForever = std::numeric_limits<double>::infinity();
 
 class NullAudio : public Audio {
  public:
-  explicit NullAudio(App& app) : Audio(app, true) {}
+  NullAudio(const AppConfig& config, const Clock& clock) : Audio(config, clock, true) {}
 
   bool isPlaying(int channel) const override {
     for (const Voice& v : voices_)
@@ -33,7 +33,7 @@ class NullAudio : public Audio {
     std::erase_if(voices_, [&](const Voice& v) { return !sounding(v) || (music && v.music); });
     Voice v{nextId_++, music, kForever, kNotPaused};
     double passMs = lengthOf(path);
-    if (loops >= 0 && passMs >= 0) v.endsAt = app_.now() + passMs * (loops + 1);
+    if (loops >= 0 && passMs >= 0) v.endsAt = clock_.now() + passMs * (loops + 1);
     voices_.push_back(v);
     return v.id;
   }
@@ -44,13 +44,13 @@ class NullAudio : public Audio {
 
   void hold() override {
     for (Voice& v : voices_)
-      if (v.pausedAt == kNotPaused && sounding(v)) v.pausedAt = app_.now();
+      if (v.pausedAt == kNotPaused && sounding(v)) v.pausedAt = clock_.now();
   }
 
   void release() override {
     for (Voice& v : voices_) {
       if (v.pausedAt == kNotPaused) continue;
-      v.endsAt += app_.now() - v.pausedAt;  // the time held does not count
+      v.endsAt += clock_.now() - v.pausedAt;  // the time held does not count
       v.pausedAt = kNotPaused;
     }
   }
@@ -65,7 +65,7 @@ class NullAudio : public Audio {
   };
 
   bool sounding(const Voice& v) const {
-    double at = v.pausedAt == kNotPaused ? app_.now() : v.pausedAt;
+    double at = v.pausedAt == kNotPaused ? clock_.now() : v.pausedAt;
     return at < v.endsAt;
   }
 
@@ -82,6 +82,8 @@ class NullAudio : public Audio {
 
 }  // namespace
 
-std::unique_ptr<Audio> makeNullAudio(App& app) { return std::make_unique<NullAudio>(app); }
+std::unique_ptr<Audio> makeNullAudio(const AppConfig& config, const Clock& clock) {
+  return std::make_unique<NullAudio>(config, clock);
+}
 
 }  // namespace engine

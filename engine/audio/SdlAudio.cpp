@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/app/App.h"
-#include "engine/app/Log.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/AppConfig.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -26,7 +26,8 @@ struct FreeMusic {
 
 class SdlAudio : public Audio {
  public:
-  explicit SdlAudio(App& app) : Audio(app, app.settings().flag("audio.log")), owner_(kMixerChannels, 0) {}
+  SdlAudio(const AppConfig& config, const Clock& clock)
+      : Audio(config, clock, config.settings.flag("audio.log")), owner_(kMixerChannels, 0) {}
 
   ~SdlAudio() override {
     Mix_HaltChannel(-1);
@@ -127,7 +128,7 @@ class SdlAudio : public Audio {
 
 }  // namespace
 
-std::unique_ptr<Audio> makeSdlAudio(App& app) {
+std::unique_ptr<Audio> makeSdlAudio(const AppConfig& config, const Clock& clock) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log::warn("audio", std::string("cannot start SDL audio: ") + SDL_GetError());
     return nullptr;
@@ -140,7 +141,7 @@ std::unique_ptr<Audio> makeSdlAudio(App& app) {
     return nullptr;
   }
   Mix_AllocateChannels(kMixerChannels);
-  return std::make_unique<SdlAudio>(app);
+  return std::make_unique<SdlAudio>(config, clock);
 }
 
 }  // namespace engine

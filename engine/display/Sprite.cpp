@@ -4,9 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/app/App.h"
-#include "engine/app/Clock.h"
-#include "engine/app/Log.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -99,7 +98,7 @@ Sprite::~Sprite() {
   if (system_) system_->leave(*this);
 }
 
-double Sprite::now() const { return system_ ? system_->app().now() : 0; }
+double Sprite::now() const { return system_ ? system_->clock_.now() : 0; }
 
 double Sprite::elapsed(double nowMs) const { return elapsedMs_ + (playing_ ? nowMs - playedFrom_ : 0); }
 
@@ -183,7 +182,7 @@ void Sprite::advance(double nowMs, std::vector<SpritePhase>& events) {
 
 // ---------------------------------------------------------------- SpriteSystem
 
-SpriteSystem::SpriteSystem(App& app) : app_(app) {}
+SpriteSystem::SpriteSystem(const Clock& clock) : clock_(clock) {}
 
 SpriteSystem::~SpriteSystem() {
   // Sprites that outlive the system (the App frees its stage first, but a sprite may hang
@@ -237,14 +236,6 @@ void SpriteSystem::update(double nowMs) {
     }
   }
   compact();
-}
-
-const ImageSheet& newImageSheet(const std::string& file, SheetOptions options) {
-  return app().sprites().newImageSheet(file, options);
-}
-
-Sprite* newSprite(Group& parent, const ImageSheet& sheet, std::vector<SequenceData> sequences) {
-  return app().sprites().newSprite(parent, sheet, std::move(sequences));
 }
 
 }  // namespace engine

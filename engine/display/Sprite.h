@@ -26,7 +26,7 @@
 
 namespace engine {
 
-class App;
+class Clock;
 class SpriteSystem;
 
 struct SheetOptions {
@@ -124,7 +124,7 @@ class Sprite : public DisplayObject {
 
 class SpriteSystem {
  public:
-  explicit SpriteSystem(App& app);
+  explicit SpriteSystem(const Clock& clock);
   ~SpriteSystem();
   SpriteSystem(const SpriteSystem&) = delete;
   SpriteSystem& operator=(const SpriteSystem&) = delete;
@@ -138,15 +138,13 @@ class SpriteSystem {
   // make, change and remove sprites; new ones advance from the next update.
   void update(double nowMs);
 
-  App& app() { return app_; }
-
  private:
   friend class Sprite;
   void enrol(Sprite& sprite);
   void leave(Sprite& sprite);
   void compact();
 
-  App& app_;
+  const Clock& clock_;
   using SheetKey = std::tuple<std::string, double, double, int, double, double>;
   std::map<SheetKey, std::unique_ptr<ImageSheet>> sheets_;
   // Live sprites in order of creation; a freed sprite leaves a null slot, dropped after
@@ -154,7 +152,7 @@ class SpriteSystem {
   std::vector<Sprite*> sprites_;
 };
 
-// Shorthands for app().sprites().
+// Shorthands for app().sprites(), defined with the App (engine/app/App.cpp).
 const ImageSheet& newImageSheet(const std::string& file, SheetOptions options);
 Sprite* newSprite(Group& parent, const ImageSheet& sheet, std::vector<SequenceData> sequences);
 

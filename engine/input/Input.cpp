@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/app/App.h"
+#include "engine/core/Clock.h"
 
 namespace engine {
 namespace {
@@ -23,8 +23,9 @@ void eraseHandle(V& slots, int handle) {
 
 }  // namespace
 
-Input::Input(App& app) : app_(app) {
-  removalObserver_ = app_.stage().addRemovalObserver([this](DisplayObject& o) { forgetObject(o); });
+Input::Input(const Clock& clock, Stage& stage, Group& systemLayer)
+    : clock_(clock), stage_(stage), systemLayer_(systemLayer) {
+  removalObserver_ = stage_.addRemovalObserver([this](DisplayObject& o) { forgetObject(o); });
 }
 
 // ---------------------------------------------------------------- queue
@@ -96,9 +97,9 @@ std::vector<DisplayObject*> Input::hitList(double x, double y) const {
   // The frame loop keeps the system layer on top; it is hit first even before that, when
   // objects were made on the stage since the last frame.
   std::vector<DisplayObject*> out;
-  Group& system = app_.systemLayer();
+  Group& system = systemLayer_;
   collectHits(system, {x, y}, out);
-  const auto& top = app_.stage().children();
+  const auto& top = stage_.children();
   for (auto it = top.rbegin(); it != top.rend(); ++it)
     if (it->get() != &system) collectHits(**it, {x, y}, out);
   return out;
@@ -123,7 +124,7 @@ void Input::collectHits(DisplayObject& object, Point p, std::vector<DisplayObjec
 // ---------------------------------------------------------------- dispatch
 
 void Input::dispatchTouch(const QueuedTouch& q) {
-  const double now = app_.now();
+  const double now = clock_.now();
   if (q.phase == TouchPhase::Began)
     touches_.insert_or_assign(q.touchId, Touch{q.x, q.y, now, false, nullptr, {}});
   // A phase of a touch whose "began" we never saw (it began off the window) is delivered
@@ -166,7 +167,7 @@ DisplayObject* Input::offerToObjects(TouchEvent& e) {
 }
 
 void Input::offerToStage(TouchEvent& e) {
-  e.target = &app_.stage();
+  e.target = &stage_;
   auto listeners = stageTouch_;
   for (auto& s : listeners)
     if (registered(stageTouch_, s.handle)) s.fn(e);

@@ -51,7 +51,7 @@
 
 namespace engine {
 
-class App;
+class Clock;
 
 // What holds the keyboard: see Keyboard above.
 class KeyboardReceiver {
@@ -79,9 +79,10 @@ class Input {
   using AppEventListener = std::function<void(const AppEvent&)>;
   using TouchWatcher = std::function<void(const TouchEvent&)>;
 
-  // Watches the app's stage so that an object leaving it drops any focus it holds. The App
-  // frees the stage before its Input, so the watch is never left dangling.
-  explicit Input(App& app);
+  // Watches the stage so that an object leaving it drops any focus it holds. The App frees
+  // the stage before its Input, so the watch is never left dangling. The system layer is
+  // the stage's child that is hit first.
+  Input(const Clock& clock, Stage& stage, Group& systemLayer);
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
@@ -176,7 +177,9 @@ class Input {
   void collectHits(DisplayObject& object, Point p, std::vector<DisplayObject*>& out) const;
   void forgetObject(DisplayObject& object);
 
-  App& app_;
+  const Clock& clock_;
+  Stage& stage_;
+  Group& systemLayer_;
   int removalObserver_ = 0;
   std::vector<Queued> queue_;
   std::map<int, Touch> touches_;

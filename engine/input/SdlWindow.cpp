@@ -4,7 +4,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "engine/app/App.h"
+#include "engine/core/AppConfig.h"
+#include "engine/core/Clock.h"
 #include "engine/input/Input.h"
 #include "engine/input/Window.h"
 #include "engine/render/Renderer.h"
@@ -24,7 +25,8 @@ namespace {
 
 class SdlWindow final : public Window {
  public:
-  SdlWindow(App& app, SDL_Window* window) : app_(app), window_(window), start_(double(SDL_GetTicks64())) {
+  SdlWindow(Input& input, ContentSize content, std::function<void()> quit, SDL_Window* window)
+      : input_(input), content_(content), quit_(std::move(quit)), window_(window), start_(double(SDL_GetTicks64())) {
     // SDL starts with text input on; it follows the keyboard from here.
     SDL_StopTextInput();
   }
@@ -49,7 +51,7 @@ class SdlWindow final : public Window {
 
  private:
   void handle(const SDL_Event& e) {
-    Input& input = app_.input();
+    Input& input = input_;
     switch (e.type) {
       case SDL_QUIT:
         return close();
@@ -99,7 +101,7 @@ class SdlWindow final : public Window {
 
   // SDL's text input (and with it an input method's window) is on while a field is edited.
   void followKeyboard() {
-    const bool wanted = app_.input().keyboardShown();
+    const bool wanted = input_.keyboardShown();
     if (wanted == textInput_) return;
     textInput_ = wanted;
     if (wanted)
@@ -116,7 +118,7 @@ class SdlWindow final : public Window {
   void paste() {
     if (!SDL_HasClipboardText()) return;
     char* text = SDL_GetClipboardText();  // "" (never null) when it cannot be read
-    if (text && *text) app_.input().queueText(text);
+    if (text && *text) input_.queueText(text);
     SDL_free(text);
   }
 
@@ -126,9 +128,9 @@ class SdlWindow final : public Window {
     suspended_ = away;
     if (away && pressed_) {  // the finger cannot be lifted in a window we left
       pressed_ = false;
-      app_.input().queueTouch(TouchPhase::Cancelled, lastTouch_.x, lastTouch_.y);
+      input_.queueTouch(TouchPhase::Cancelled, lastTouch_.x, lastTouch_.y);
     }
-    app_.input().queueAppEvent(away ? "applicationSuspend" : "applicationResume");
+    input_.queueAppEvent(away ? "applicationSuspend" : "applicationResume");
   }
 
   // The exit event is delivered in a frame like every other event: quit() queues it and the
@@ -136,17 +138,19 @@ class SdlWindow final : public Window {
   void close() {
     if (closed_) return;
     closed_ = true;
-    app_.quit();
+    quit_();
   }
 
   void touch(TouchPhase phase, int windowX, int windowY) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    lastTouch_ = Letterbox::fit(w, h, app_.content()).toContent({double(windowX), double(windowY)});
-    app_.input().queueTouch(phase, lastTouch_.x, lastTouch_.y);
+    lastTouch_ = Letterbox::fit(w, h, content_).toContent({double(windowX), double(windowY)});
+    input_.queueTouch(phase, lastTouch_.x, lastTouch_.y);
   }
 
-  App& app_;
+  Input& input_;
+  ContentSize content_;
+  std::function<void()> quit_;
   SDL_Window* window_;
   bool pressed_ = false, suspended_ = false, closed_ = false, textInput_ = false;
   Point lastTouch_;
@@ -163,11 +167,12 @@ class NoWindow final : public Window {
 
 }  // namespace
 
-std::unique_ptr<Window> makeWindow(App& app) {
-  if (app.config().headless) return nullptr;
-  SDL_Window* window = app.renderer().sdlWindow();
+std::unique_ptr<Window> makeWindow(const AppConfig& config, Renderer& renderer, Input& input, ContentSize content,
+                                   std::function<void()> quit) {
+  if (config.headless) return nullptr;
+  SDL_Window* window = renderer.sdlWindow();
   if (!window) return std::make_unique<NoWindow>();
-  return std::make_unique<SdlWindow>(app, window);
+  return std::make_unique<SdlWindow>(input, content, std::move(quit), window);
 }
 
 }  // namespace engine

@@ -2,12 +2,17 @@
 // The window's side of a windowed run: SDL's events turned into the app's input, and the
 // pacing of frames at 30 a second. The renderer opens the window (engine/render); this
 // side reads it.
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/core/Device.h"
+
 namespace engine {
 
-class App;
+struct AppConfig;
+class Input;
+class Renderer;
 
 class Window {
  public:
@@ -29,8 +34,10 @@ class Window {
 };
 
 // A window when the app is not headless, else nullptr. When the renderer opened no window
-// the window gives false at once, so a windowed run ends instead of running unseen.
-std::unique_ptr<Window> makeWindow(App& app);
+// the window gives false at once, so a windowed run ends instead of running unseen. Events
+// go to `input` (touches mapped into `content`); closing the window calls `quit`.
+std::unique_ptr<Window> makeWindow(const AppConfig& config, Renderer& renderer, Input& input, ContentSize content,
+                                   std::function<void()> quit);
 
 // The key name the game sees for an SDL key code: "back" for Esc and the Android back key,
 // otherwise SDL's name in lower case ("space", "a", "left").

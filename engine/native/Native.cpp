@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/AppConfig.h"
+#include "engine/core/Log.h"
 #include "engine/display/Shapes.h"
 #include "engine/time/Transitions.h"
 #include "engine/widget/Widgets.h"
@@ -92,7 +92,13 @@ bool isOpenableURL(const std::string& url) {
   return true;
 }
 
-Native::Native(App& app) : app_(app), launcher_(app.config().headless ? "" : "xdg-open") {}
+Native::Native(const AppConfig& config, ContentSize content, Group& systemLayer, Transitions& transitions,
+               std::function<void()> quit)
+    : content_(content),
+      systemLayer_(systemLayer),
+      transitions_(transitions),
+      quit_(std::move(quit)),
+      launcher_(config.headless ? "" : "xdg-open") {}
 
 Native::~Native() { reapLaunched(); }
 
@@ -109,8 +115,8 @@ int Native::showAlert(const std::string& title, const std::string& text, std::ve
 }
 
 Group* Native::buildAlertView(const AlertInfo& info) {
-  const ContentSize screen = app_.content();
-  Group* view = newGroup(app_.systemLayer());
+  const ContentSize screen = content_;
+  Group* view = newGroup(systemLayer_);
   view->name = "alert";
 
   // The blocker covers the screen and takes every touch and tap below the panel.
@@ -239,8 +245,8 @@ void Native::reapLaunched() {
 void Native::showRatingPopup(const std::string& storeId) {
   log::info("native", "rating pop-up for " + log::redact(storeId));
   ratingRequests_.push_back(storeId);
-  const ContentSize screen = app_.content();
-  Group* notice = newGroup(app_.systemLayer());
+  const ContentSize screen = content_;
+  Group* notice = newGroup(systemLayer_);
   notice->name = "ratingNotice";
   notice->setPosition(screen.width / 2, screen.height - 40);
   Text* text = newText(*notice, "Rate this game in the store", 0, 0, kSystemFontBoldName, kTextSize);
@@ -253,9 +259,9 @@ void Native::showRatingPopup(const std::string& storeId) {
   fade.delay = kNoticeShowMs;
   fade.time = kNoticeFadeMs;
   fade.onComplete = [](DisplayObject* o) { o->removeSelf(); };
-  app_.transitions().to(notice, std::move(fade));
+  transitions_.to(notice, std::move(fade));
 }
 
-void Native::requestQuit() { app_.quit(); }
+void Native::requestQuit() { quit_(); }
 
 }  // namespace engine

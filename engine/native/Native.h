@@ -17,9 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Device.h"
+
 namespace engine {
 
-class App;
+struct AppConfig;
+class Group;
+class Transitions;
 class Group;
 
 struct AlertInfo {
@@ -33,7 +37,9 @@ inline constexpr const char* kSystemFontBoldName = "native.systemFontBold";
 
 class Native {
  public:
-  explicit Native(App& app);
+  // Alerts and notices are drawn in the system layer; requestQuit calls `quit`.
+  Native(const AppConfig& config, ContentSize content, Group& systemLayer, Transitions& transitions,
+         std::function<void()> quit);
   ~Native();
   Native(const Native&) = delete;
   Native& operator=(const Native&) = delete;
@@ -78,7 +84,10 @@ class Native {
   void complete(int id, int index);
   void reapLaunched();
 
-  App& app_;
+  ContentSize content_;
+  Group& systemLayer_;
+  Transitions& transitions_;
+  std::function<void()> quit_;
   std::vector<OpenAlert> open_;
   std::vector<AlertInfo> alertLog_;
   int nextAlertId_ = 1;

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <thread>
 
-#include "engine/app/App.h"
-#include "engine/app/Log.h"
-#include "engine/storage/Json.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -297,8 +297,6 @@ class Http::Worker {
 
   std::thread thread_;  // last: starts after everything above exists
 };
-
-Http::Http(App& app) : Http(app.clock()) {}
 
 Http::Http(const Clock& clock) : clock_(clock) {
   initCurlOnce();

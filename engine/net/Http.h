@@ -38,7 +38,6 @@
 
 namespace engine {
 
-class App;
 class Clock;
 
 struct HttpRequest {
@@ -89,8 +88,7 @@ std::string unsafeServiceAddress(std::string_view address);
 
 class Http {
  public:
-  explicit Http(App& app);
-  // Times the log by `clock` alone; for tests that need no App.
+  // Times the log by `clock`.
   explicit Http(const Clock& clock);
   ~Http();
   Http(const Http&) = delete;

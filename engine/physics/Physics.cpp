@@ -6,8 +6,8 @@
 #include <cmath>
 #include <variant>
 
-#include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Outline.h"
 
 namespace engine {
@@ -310,15 +310,15 @@ class Physics::CollectWatch : public DisplayObject {
 
 // ---------------------------------------------------------------- lifetime
 
-Physics::Physics(App& app)
-    : app_(app), gatherer_(std::make_unique<ContactGatherer>(*this)),
+Physics::Physics(Stage& stage)
+    : stage_(stage), gatherer_(std::make_unique<ContactGatherer>(*this)),
       world_(std::make_unique<b2World>(b2Vec2(0, 9.8f))) {
   world_->SetAllowSleeping(false);
   world_->SetContactListener(gatherer_.get());
   b2BodyDef marker;
   marker.type = b2_staticBody;
   lookAtStart_ = world_->CreateBody(&marker);  // no fixture: it never touches anything
-  app_.stage().addRemovalObserver([this](DisplayObject& obj) { onObjectRemoved(obj); });
+  stage_.addRemovalObserver([this](DisplayObject& obj) { onObjectRemoved(obj); });
 }
 
 Physics::~Physics() {
@@ -353,7 +353,7 @@ bool Physics::addBody(DisplayObject* obj, BodyType type, const std::vector<Fixtu
     return false;
   };
   if (!obj) return fail("no object");
-  if (!obj->alive() || !obj->parent() || obj->stage() != &app_.stage()) return fail("the object is not on the stage");
+  if (!obj->alive() || !obj->parent() || obj->stage() != &stage_) return fail("the object is not on the stage");
   if (obj->physicsBody_) return fail("the object has a body already");
 
   auto body = std::make_unique<Body>();
@@ -727,7 +727,7 @@ void Physics::onObjectRemoved(DisplayObject& obj) {
   if (!watch_) {
     auto watch = std::make_unique<CollectWatch>(*this);
     watch_ = watch.get();
-    app_.stage().retire(std::move(watch));
+    stage_.retire(std::move(watch));
   }
 }
 

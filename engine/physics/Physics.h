@@ -50,7 +50,7 @@ struct b2AABB;
 
 namespace engine {
 
-class App;
+class Stage;
 
 inline constexpr double kPointsPerUnit = 30;
 
@@ -76,7 +76,7 @@ struct BodyOptions {
 
 class Physics {
  public:
-  explicit Physics(App& app);
+  explicit Physics(Stage& stage);
   ~Physics();
   Physics(const Physics&) = delete;
   Physics& operator=(const Physics&) = delete;
@@ -167,7 +167,7 @@ class Physics {
   bool namedByEvents(const DisplayObject& obj) const;
   void onRemovedObjectsFreed();
 
-  App& app_;
+  Stage& stage_;
   std::unique_ptr<ContactGatherer> gatherer_;
   std::unique_ptr<b2World> world_;
   b2Body* lookAtStart_ = nullptr;  // see step()

@@ -40,7 +40,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // Shared by every painter of a renderer.
 class ImageFiles {
  public:
-  // resolve: the game's file name to a path (App::assetPath); contentScale picks variants.
+  // resolve: the game's file name to a path (AppConfig::assetPath); contentScale picks variants.
   ImageFiles(std::function<std::string(const std::string&)> resolve, double contentScale);
   // The loaded image, or nullptr (reported the first time) when the file is missing or
   // does not decode.

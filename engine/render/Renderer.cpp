@@ -9,8 +9,8 @@
 #include <new>
 #include <string_view>
 
-#include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/AppConfig.h"
+#include "engine/core/Log.h"
 #include "engine/render/Painter.h"
 #include "engine/storage/WholeFile.h"
 
@@ -59,10 +59,10 @@ namespace {
 // ---------------------------------------------------------------- shared parts
 
 // The font map of the asset folder; without an asset folder (unit tests) the source tree's.
-FontMap loadFontMap(const App& app) {
+FontMap loadFontMap(const AppConfig& config) {
   FontMap map;
   std::string error;
-  const std::string& folder = app.config().assetDir;
+  const std::string& folder = config.assetDir;
   if (!folder.empty() && map.load(folder, &error)) return map;
   if (!folder.empty()) log::warn("render", error + "; using the source tree's font map");
   if (!map.load(std::string(CATGAME_SOURCE_DIR) + "/assets", &error))
@@ -147,10 +147,10 @@ class Canvas {
 // the image files, and screenshots drawn offscreen.
 class BaseRenderer : public Renderer {
  public:
-  explicit BaseRenderer(App& app)
-      : app_(app),
-        fonts_(loadFontMap(app)),
-        images_([&app](const std::string& file) { return app.assetPath(file); }, app.contentScale()),
+  explicit BaseRenderer(const RenderSetup& setup)
+      : setup_(setup),
+        fonts_(loadFontMap(setup.config)),
+        images_([&config = setup.config](const std::string& file) { return config.assetPath(file); }, setup.contentScale),
         previous_(textMeasurer()) {
     setTextMeasurer(&fonts_);
   }
@@ -159,18 +159,18 @@ class BaseRenderer : public Renderer {
   }
 
   bool screenshot(const std::string& pngPath, std::string* error) override {
-    Canvas canvas(app_.content());
+    Canvas canvas(setup_.content);
     if (!canvas.ok()) {
       if (error) *error = canvas.error();
       return false;
     }
     Painter painter(canvas.renderer(), fonts_, images_);
-    painter.paint(app_.stage(), {});
+    painter.paint(setup_.stage, {});
     return canvas.savePng(pngPath, error);
   }
 
  protected:
-  App& app_;
+  RenderSetup setup_;
   FontService fonts_;
   ImageFiles images_;
 
@@ -182,8 +182,8 @@ class BaseRenderer : public Renderer {
 
 class NullRenderer final : public BaseRenderer {
  public:
-  explicit NullRenderer(App& app, std::string windowError = "")
-      : BaseRenderer(app), windowError_(std::move(windowError)) {}
+  explicit NullRenderer(const RenderSetup& setup, std::string windowError = "")
+      : BaseRenderer(setup), windowError_(std::move(windowError)) {}
   void render(Stage&) override {}
   const std::string& windowError() const override { return windowError_; }
 
@@ -194,7 +194,7 @@ class NullRenderer final : public BaseRenderer {
 // Headless with pixels: the software renderer on a surface of the content size, every frame.
 class OffscreenRenderer final : public BaseRenderer {
  public:
-  explicit OffscreenRenderer(App& app) : BaseRenderer(app), canvas_(app.content()) {
+  explicit OffscreenRenderer(const RenderSetup& setup) : BaseRenderer(setup), canvas_(setup.content) {
     if (canvas_.ok())
       painter_ = std::make_unique<Painter>(canvas_.renderer(), fonts_, images_);
     else
@@ -205,7 +205,7 @@ class OffscreenRenderer final : public BaseRenderer {
   }
   bool screenshot(const std::string& pngPath, std::string* error) override {
     if (!painter_) return BaseRenderer::screenshot(pngPath, error);
-    painter_->paint(app_.stage(), {});
+    painter_->paint(setup_.stage, {});
     return canvas_.savePng(pngPath, error);
   }
 
@@ -216,7 +216,7 @@ class OffscreenRenderer final : public BaseRenderer {
 
 class WindowRenderer final : public BaseRenderer {
  public:
-  explicit WindowRenderer(App& app) : BaseRenderer(app) {
+  explicit WindowRenderer(const RenderSetup& setup) : BaseRenderer(setup) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error_ = std::string("no window can be opened: ") + SDL_GetError() + " (" + driversTried() + ")";
       return;
@@ -230,15 +230,15 @@ class WindowRenderer final : public BaseRenderer {
                "' shows nothing";
       return;
     }
-    const auto [w, h] = initialSize(app.device());
-    const std::string title = app.settings().str("window.title", app.config().name);
+    const auto [w, h] = initialSize(setup.config.device);
+    const std::string title = setup.config.settings.str("window.title", setup.config.name);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
       error_ = "no window can be opened: " + std::string(SDL_GetError()) + " (video driver '" + driver + "')";
       return;
     }
-    const std::string asked = app.settings().str("render.driver", "auto");
+    const std::string asked = setup.config.settings.str("render.driver", "auto");
     const bool software = asked == "software" || (asked == "auto" && !hardwareOpenGL());
     if (!software) renderer_.reset(SDL_CreateRenderer(window_, asked == "auto" ? -1 : driverIndex(asked), 0));
     if (!renderer_) {
@@ -270,7 +270,7 @@ class WindowRenderer final : public BaseRenderer {
     if (!painter_) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-    painter_->paint(stage, Letterbox::fit(w, h, app_.content()));
+    painter_->paint(stage, Letterbox::fit(w, h, setup_.content));
     SDL_RenderPresent(renderer_.get());
   }
 
@@ -336,15 +336,15 @@ class WindowRenderer final : public BaseRenderer {
 
 }  // namespace
 
-std::unique_ptr<Renderer> makeRenderer(App& app) {
-  const AppConfig& config = app.config();
-  if (config.headless && !config.softwareRender) return std::make_unique<NullRenderer>(app);
-  if (config.headless) return std::make_unique<OffscreenRenderer>(app);
-  auto window = std::make_unique<WindowRenderer>(app);
+std::unique_ptr<Renderer> makeRenderer(const RenderSetup& setup) {
+  const AppConfig& config = setup.config;
+  if (config.headless && !config.softwareRender) return std::make_unique<NullRenderer>(setup);
+  if (config.headless) return std::make_unique<OffscreenRenderer>(setup);
+  auto window = std::make_unique<WindowRenderer>(setup);
   if (window->ok()) return window;
   std::string error = window->windowError();
   window.reset();  // it hands the text measurer back before the next one takes it
-  return std::make_unique<NullRenderer>(app, std::move(error));
+  return std::make_unique<NullRenderer>(setup, std::move(error));
 }
 
 }  // namespace engine

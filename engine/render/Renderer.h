@@ -20,7 +20,7 @@
 // screenshot by drawing the current stage offscreen at content scale 1, and never makes a
 // canvas wider or higher than kMaxCanvasSide points.
 //
-// Images are resolved with App::assetPath; the "@2x" variant of a file is used from a
+// Images are resolved with AppConfig::assetPath; the "@2x" variant of a file is used from a
 // content scale of 1.5 and "@4x" from 3, when the file exists (else the next smaller one).
 // A missing image or sheet draws as a tinted box of its declared size with its file name,
 // and is logged once per file.
@@ -28,14 +28,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/Device.h"
+#include "engine/core/Device.h"
 #include "engine/display/Geometry.h"
 
 struct SDL_Window;
 
 namespace engine {
 
-class App;
+struct AppConfig;
 class Stage;
 
 // Larger than the content area of any screen (see checkScreen): a canvas beyond it is
@@ -56,7 +56,16 @@ class Renderer {
   virtual const std::string& windowError() const;
 };
 
-std::unique_ptr<Renderer> makeRenderer(App& app);
+// What a renderer draws and how: the app's config (assets, device, window settings), its
+// content area and scale, and the stage it draws for screenshots.
+struct RenderSetup {
+  const AppConfig& config;
+  ContentSize content;
+  double contentScale = 1;
+  Stage& stage;
+};
+
+std::unique_ptr<Renderer> makeRenderer(const RenderSetup& setup);
 
 // The fit of a content area into a pixel area: scaled whole, centred.
 struct Letterbox {

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/display/Shapes.h"
+#include "engine/time/FrameListeners.h"
 
 namespace engine {
 namespace {
@@ -78,22 +79,22 @@ Scene::~Scene() {
 }
 
 int Scene::timer(double ms, Timers::Callback fn, int iterations) {
-  return app_->timers().performWithDelay(ms, std::move(fn), iterations, this);
+  return services_->timers.performWithDelay(ms, std::move(fn), iterations, this);
 }
 
 int Scene::transition(DisplayObject* target, TweenProps props) {
   props.owner = this;
-  return app_->transitions().to(target, std::move(props));
+  return services_->transitions.to(target, std::move(props));
 }
 
 int Scene::onFrame(std::function<void()> fn) {
-  int handle = app_->addFrameListener(std::move(fn));
+  int handle = services_->frames.add(std::move(fn));
   frameListeners_.push_back(handle);
   return handle;
 }
 
 void Scene::removeFrame(int handle) {
-  app_->removeFrameListener(handle);
+  services_->frames.remove(handle);
   std::erase(frameListeners_, handle);
 }
 
@@ -140,17 +141,17 @@ void Scene::detach(int handle) {
 void Scene::cancelOwned() {
   for (Attached& a : attached_) remove(a);
   attached_.clear();
-  if (!app_) return;
-  app_->timers().cancelOwnedBy(this);
-  app_->transitions().cancelOwnedBy(this);
-  for (int handle : frameListeners_) app_->removeFrameListener(handle);
+  if (!services_) return;
+  services_->timers.cancelOwnedBy(this);
+  services_->transitions.cancelOwnedBy(this);
+  for (int handle : frameListeners_) services_->frames.remove(handle);
   frameListeners_.clear();
 }
 
 // ---------------------------------------------------------------- SceneManager
 
-SceneManager::SceneManager(App& app) : app_(app) {
-  layer_ = app_.stage().make<Group>();
+SceneManager::SceneManager(SceneServices services) : services_(services) {
+  layer_ = services_.stage.make<Group>();
   layer_->name = "scenes";
   layer_->toBack();
 }
@@ -202,7 +203,7 @@ Scene* SceneManager::find(const std::string& name) const {
 void SceneManager::processPending() {
   if (processing_) return;  // called from inside a scene: the running loop carries on
   processing_ = true;
-  if (change_) animate(app_.now());
+  if (change_) animate(services_.clock.now());
   int budget = kMaxRequestsPerFrame;
   while (!change_ && !pending_.empty() && budget-- > 0) {
     Request r = std::move(pending_.front());
@@ -274,7 +275,7 @@ std::unique_ptr<SceneManager::Change> SceneManager::changeTo(Change::Kind kind, 
   // With nothing leaving, the entering motion has the whole of the time to itself.
   change->leavingMotion = leaving ? effect.leaving : kStill;
   change->enteringMotion = leaving ? effect.entering : alone(effect.entering);
-  change->start = app_.now();
+  change->start = services_.clock.now();
   change->time = options.time;
   change->params = options.params;
   return change;
@@ -301,7 +302,7 @@ void SceneManager::closeOverlay(SceneEffect which, double time) {
   change->kind = Change::Kind::HideOverlay;
   change->leaving = old;
   change->leavingMotion = alone(effect.leaving.active ? effect.leaving : reversed(effect.entering));
-  change->start = app_.now();
+  change->start = services_.clock.now();
   change->time = time;
   place(*old, change->leavingMotion, 0);
   begin(std::move(change));
@@ -373,7 +374,8 @@ Scene* SceneManager::build(const std::string& name, const SceneParams& params) {
     log::warn("scene", "the factory of \"" + name + "\" made no scene");
     return nullptr;
   }
-  scene->app_ = &app_;
+  scene->app_ = &services_.app;
+  scene->services_ = &services_;
   scene->name_ = name;
   scene->view_ = layer_->make<Group>();
   scene->view_->name = "scene:" + name;
@@ -403,7 +405,7 @@ void SceneManager::place(Scene& scene, const Motion& m, double progress) {
   }
   const double span = m.to - m.from;
   const double t = span <= 0 ? (progress >= m.to ? 1 : 0) : std::clamp((progress - m.from) / span, 0.0, 1.0);
-  const ContentSize size = app_.content();
+  const ContentSize size = services_.content;
   view.x = (m.x0 + (m.x1 - m.x0) * t) * size.width;
   view.y = (m.y0 + (m.y1 - m.y0) * t) * size.height;
   view.alpha = m.alpha0 + (m.alpha1 - m.alpha0) * t;
@@ -411,7 +413,7 @@ void SceneManager::place(Scene& scene, const Motion& m, double progress) {
 
 Rectangle* SceneManager::makeBlocker(const char* name) {
   // Three screens wide and high: it covers the letterbox margins too.
-  const ContentSize size = app_.content();
+  const ContentSize size = services_.content;
   Rectangle* blocker = newRect(*layer_, size.width / 2, size.height / 2, size.width * 3, size.height * 3);
   blocker->name = name;
   blocker->isVisible = false;

@@ -43,6 +43,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Device.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/time/Timers.h"
 #include "engine/time/Transitions.h"
@@ -50,8 +51,22 @@
 namespace engine {
 
 class App;
+class Clock;
+class FrameListeners;
 class SceneManager;
 class Rectangle;
+
+// What the scenes run on. The App is handed to each scene as it is (Scene::app) but not
+// used here.
+struct SceneServices {
+  App& app;
+  const Clock& clock;
+  ContentSize content;
+  Stage& stage;
+  Timers& timers;
+  Transitions& transitions;
+  FrameListeners& frames;
+};
 
 using SceneParams = nlohmann::json;  // an object
 
@@ -117,6 +132,7 @@ class Scene {
 
   SceneLife life_;
   App* app_ = nullptr;
+  const SceneServices* services_ = nullptr;
   std::string name_;
   Group* view_ = nullptr;
   std::vector<int> frameListeners_;
@@ -154,7 +170,7 @@ struct SceneOptions {
 
 class SceneManager {
  public:
-  explicit SceneManager(App& app);
+  explicit SceneManager(SceneServices services);
   // Frees every scene without its destroy() (the app is closing; the manager is going).
   ~SceneManager();
   SceneManager(const SceneManager&) = delete;
@@ -250,7 +266,7 @@ class SceneManager {
   Rectangle* makeBlocker(const char* name);
   void dropBlocker(Rectangle*& blocker);
 
-  App& app_;
+  SceneServices services_;
   Group* layer_ = nullptr;
   std::map<std::string, Factory> factories_;
   std::map<std::string, std::unique_ptr<Scene>> scenes_;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/App.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Settings.h"
 #include "engine/display/Shapes.h"
 #include "engine/input/Input.h"
 #include "engine/time/Timers.h"
@@ -35,16 +36,16 @@ void swallowTouches(DisplayObject& o) {
 
 }  // namespace
 
-Ads::Ads(App& app) : app_(app) {}
+Ads::Ads(Services services) : services_(services) {}
 
 Ads::~Ads() {
-  app_.timers().cancelOwnedBy(this);
-  if (backKey_) app_.input().removeKeyListener(backKey_);
+  services_.timers.cancelOwnedBy(this);
+  if (backKey_) services_.input.removeKeyListener(backKey_);
 }
 
 bool Ads::knownKind(const std::string& kind) const { return kind == kBanner || kind == kVideo; }
 
-bool Ads::failing() const { return app_.settings().flag("ads.fail"); }
+bool Ads::failing() const { return services_.settings.flag("ads.fail"); }
 
 void Ads::init(const std::string& appId, bool testMode, AdListener listener) {
   listener_ = std::move(listener);
@@ -71,7 +72,7 @@ bool Ads::isShowing(const std::string& kind) const {
 
 int Ads::secondsLeft() const {
   if (!video_) return 0;
-  return std::max(0, int(std::ceil((videoEndsAt_ - app_.now()) / 1000 - 1e-9)));
+  return std::max(0, int(std::ceil((videoEndsAt_ - services_.clock.now()) / 1000 - 1e-9)));
 }
 
 const char* Ads::loadRefusal(const std::string& kind, const std::string& unitId) const {
@@ -90,7 +91,7 @@ void Ads::load(const std::string& kind, const std::string& unitId) {
   if (slot.loaded || slot.loading) return;
   slot.loading = true;
   slot.unitId = unitId;
-  after(app_.settings().num("ads.loadMs", kDefaultLoadMs), [this, kind] { finishLoad(kind); });
+  after(services_.settings.num("ads.loadMs", kDefaultLoadMs), [this, kind] { finishLoad(kind); });
 }
 
 void Ads::finishLoad(const std::string& kind) {
@@ -128,8 +129,8 @@ void Ads::hide(const std::string& kind) {
 }
 
 void Ads::showBanner() {
-  const ContentSize screen = app_.content();
-  banner_ = newGroup(app_.systemLayer());
+  const ContentSize screen = services_.content;
+  banner_ = newGroup(services_.systemLayer);
   banner_->name = kBannerId;
   RectButtonOptions o;
   o.width = kBannerWidth;
@@ -150,8 +151,8 @@ void Ads::showBanner() {
 
 void Ads::showVideo() {
   slots_[kVideo].loaded = false;  // a video plays once
-  const ContentSize screen = app_.content();
-  video_ = newGroup(app_.systemLayer());
+  const ContentSize screen = services_.content;
+  video_ = newGroup(services_.systemLayer);
   video_->name = kVideoId;
   Rectangle* cover = newRect(*video_, screen.width / 2, screen.height / 2, screen.width, screen.height);
   cover->id = kVideoId;
@@ -180,14 +181,14 @@ void Ads::showVideo() {
   Button* close = newRectButton(*video_, std::move(o));
   close->setPosition(screen.width - kCloseSize, kCloseSize);
 
-  const double length = app_.settings().num("ads.videoMs", kDefaultVideoMs);
-  videoEndsAt_ = app_.now() + length;
+  const double length = services_.settings.num("ads.videoMs", kDefaultVideoMs);
+  videoEndsAt_ = services_.clock.now() + length;
   tick();
   tickTimer_ = after(1000, [this] { tick(); }, 0);
   // While the video shows, the back key closes it as its close button does and reaches
   // nothing beneath. A press is a down and an up event: the up closes, so the game never
   // hears half a press.
-  backKey_ = app_.input().addKeyListener([this](const KeyEvent& e) {
+  backKey_ = services_.input.addKeyListener([this](const KeyEvent& e) {
     if (e.keyName != "back") return false;
     if (e.phase == KeyPhase::Up) endVideo(false);
     return true;
@@ -201,10 +202,10 @@ void Ads::tick() {
 
 void Ads::endVideo(bool watched) {
   if (!video_) return;
-  app_.timers().cancel(tickTimer_);
-  app_.timers().cancel(endTimer_);
+  services_.timers.cancel(tickTimer_);
+  services_.timers.cancel(endTimer_);
   tickTimer_ = endTimer_ = 0;
-  app_.input().removeKeyListener(backKey_);
+  services_.input.removeKeyListener(backKey_);
   backKey_ = 0;
   video_->removeSelf();
   video_ = nullptr;
@@ -215,7 +216,7 @@ void Ads::endVideo(bool watched) {
 
 int Ads::after(double ms, std::function<void()> fn, int iterations) {
   auto run = [fn = std::move(fn)](const TimerEvent&) { fn(); };
-  return app_.timers().performWithDelay(ms, std::move(run), iterations, this);
+  return services_.timers.performWithDelay(ms, std::move(run), iterations, this);
 }
 
 void Ads::sendLater(AdEvent event) {

@@ -33,9 +33,15 @@
 #include <map>
 #include <string>
 
+#include "engine/core/Device.h"
+
 namespace engine {
 
-class App;
+class Clock;
+class Group;
+class Input;
+class Settings;
+class Timers;
 class Group;
 class Text;
 
@@ -49,7 +55,17 @@ using AdListener = std::function<void(const AdEvent&)>;
 
 class Ads {
  public:
-  explicit Ads(App& app);
+  // Reads its timings and "ads.fail" from `settings` when it needs them; draws the stand-ins
+  // in the system layer.
+  struct Services {
+    const Settings& settings;
+    const Clock& clock;
+    ContentSize content;
+    Group& systemLayer;
+    Input& input;
+    Timers& timers;
+  };
+  explicit Ads(Services services);
   // Cancels what is pending; sends nothing more.
   ~Ads();
   Ads(const Ads&) = delete;
@@ -99,7 +115,7 @@ class Ads {
   // Takes the video's cover away; `watched`: it ran to its end and pays its reward.
   void endVideo(bool watched);
 
-  App& app_;
+  Services services_;
   AdListener listener_;
   bool initialised_ = false;
   bool testMode_ = false;

@@ -5,8 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/native/Native.h"
 #include "engine/net/Http.h"
 
@@ -63,7 +62,7 @@ void SocialSignIn::login(std::vector<std::string> permissions) {
   if (prompt_ != 0) return;  // the player is being asked already
   const std::string name = name_.value_or(desktopUser());
   const std::string email = email_.value_or(desktopEmail());
-  prompt_ = app_.native().showAlert("Connect", "Sign in as " + name + " (" + email + ")?", {"Connect", "Cancel"},
+  prompt_ = native_.showAlert("Connect", "Sign in as " + name + " (" + email + ")?", {"Connect", "Cancel"},
                                     [this, permissions](int index) {
                                       prompt_ = 0;
                                       if (index == 1)
@@ -78,7 +77,7 @@ void SocialSignIn::askForToken(const std::vector<std::string>& permissions) {
                          {"email", email_.value_or(desktopEmail())},
                          {"permissions", permissions.empty() ? std::vector<std::string>{"public_profile"} : permissions}};
   HttpRequest request{"POST", address_ + "/identity/token", {{"Content-Type", "application/json"}}, body.dump()};
-  app_.http().request(std::move(request), [this](const HttpResponse& answer) {
+  http_.request(std::move(request), [this](const HttpResponse& answer) {
     const std::optional<nlohmann::json> value = jsonBody(answer);
     if (answer.status != 200 || !value || !value->is_object() || !(*value)["accessToken"].is_string() ||
         (*value)["accessToken"].get<std::string>().empty()) {
@@ -98,7 +97,7 @@ void SocialSignIn::request(const std::string& path, const std::string& method, c
   }
   HttpRequest request{"GET", address_ + "/identity/me?fields=" + percentEncode(fields), {}, ""};
   if (token_) request.headers.emplace_back("Authorization", "Bearer " + token_->token);
-  app_.http().request(std::move(request), [this](const HttpResponse& answer) {
+  http_.request(std::move(request), [this](const HttpResponse& answer) {
     const bool ok = answer.status == 200 && jsonBody(answer).has_value();
     report({SocialEvent::Type::request, "", !ok, ok ? answer.response : ""});
   });

@@ -22,7 +22,8 @@
 
 namespace engine {
 
-class App;
+class Http;
+class Native;
 
 struct AccessToken {
   std::string token;
@@ -43,8 +44,7 @@ class SocialSignIn {
  public:
   using Listener = std::function<void(const SocialEvent&)>;
 
-  explicit SocialSignIn(App& app) : app_(app) {}
-  App& app() { return app_; }
+  SocialSignIn(Http& http, Native& native) : http_(http), native_(native) {}
 
   // The identity endpoint: the address that "/identity/token" and "/identity/me" follow.
   // Plain http is taken for a loopback host only. An empty or refused address: not ready.
@@ -66,7 +66,8 @@ class SocialSignIn {
   void report(SocialEvent event);
   void askForToken(const std::vector<std::string>& permissions);
 
-  App& app_;
+  Http& http_;
+  Native& native_;
   std::string address_;
   Listener listener_;
   std::optional<AccessToken> token_;

@@ -13,9 +13,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/app/Log.h"
-#include "engine/storage/Files.h"
-#include "engine/storage/Json.h"
+#include "engine/core/Files.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
 #include "engine/storage/WholeFile.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/storage/Files.h"
+#include "engine/core/Files.h"
 
 namespace engine {
 

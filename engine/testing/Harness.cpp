@@ -9,8 +9,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/app/Log.h"
+#include "engine/app/Launch.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"
 #include "engine/input/Input.h"
@@ -20,7 +21,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/TableStore.h"
 #include "engine/storage/WholeFile.h"
-#include "engine/app/Launch.h"
 #include "engine/widget/Widgets.h"
 
 namespace engine::testing {

@@ -41,7 +41,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app/Clock.h"
+#include "engine/core/Clock.h"
 
 namespace engine::testing {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/App.h"
+#include "engine/core/Clock.h"
 
 namespace engine {
 namespace {
@@ -16,16 +16,16 @@ constexpr double kDueSlackMs = 1e-6;
 double cleanDelay(double ms) { return std::isfinite(ms) && ms > 0 ? ms : 0; }
 }  // namespace
 
-Timers::Timers(App& app) : app_(app) {}
+Timers::Timers(const Clock& clock) : clock_(clock) {}
 Timers::~Timers() = default;
 
 int Timers::performWithDelay(double delayMs, Callback fn, int iterations, const void* owner) {
   const int id = nextId_++;
   Timer& t = timers_[id];
   t.delay = cleanDelay(delayMs);
-  t.due = app_.now() + t.delay;
+  t.due = clock_.now() + t.delay;
   t.iterations = std::max(iterations, 0);
-  t.madeInFrame = app_.clock().frame();
+  t.madeInFrame = clock_.frame();
   t.owner = owner;
   t.fn = std::move(fn);
   return id;
@@ -48,7 +48,7 @@ void Timers::setData(int id, std::any data) {
 bool Timers::pause(int id) {
   Timer* t = find(id);
   if (!t || t->paused) return false;
-  t->left = std::max(0.0, t->due - app_.now());
+  t->left = std::max(0.0, t->due - clock_.now());
   t->paused = true;
   return true;
 }
@@ -56,7 +56,7 @@ bool Timers::pause(int id) {
 bool Timers::resume(int id) {
   Timer* t = find(id);
   if (!t || !t->paused) return false;
-  t->due = app_.now() + t->left;
+  t->due = clock_.now() + t->left;
   t->paused = false;
   return true;
 }
@@ -84,7 +84,7 @@ bool Timers::isPaused(int id) const {
 double Timers::timeLeft(int id) const {
   const Timer* t = find(id);
   if (!t) return -1;
-  return t->paused ? t->left : std::max(0.0, t->due - app_.now());
+  return t->paused ? t->left : std::max(0.0, t->due - clock_.now());
 }
 
 int Timers::count() const {
@@ -92,7 +92,7 @@ int Timers::count() const {
 }
 
 void Timers::update(double nowMs) {
-  const long long frame = app_.clock().frame();
+  const long long frame = clock_.frame();
   // Which timers fire is settled before any callback runs: those made or resumed by a
   // callback wait for a later frame.
   std::vector<std::pair<double, int>> due;

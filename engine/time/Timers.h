@@ -16,7 +16,7 @@
 
 namespace engine {
 
-class App;
+class Clock;
 
 struct TimerEvent {
   int id;               // the timer that fired
@@ -29,7 +29,7 @@ class Timers {
  public:
   using Callback = std::function<void(const TimerEvent&)>;
 
-  explicit Timers(App& app);
+  explicit Timers(const Clock& clock);
   ~Timers();
   Timers(const Timers&) = delete;
   Timers& operator=(const Timers&) = delete;
@@ -85,7 +85,7 @@ class Timers {
   void fire(int id, Timer& timer, double nowMs);
   void sweep();
 
-  App& app_;
+  const Clock& clock_;
   // Ordered by id, so iteration is creation order. Nodes stay put while callbacks add
   // timers; cancelled ones are only marked and erased after the update, so a callback that
   // cancels its own timer does not destroy the function that is running.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/app/App.h"
+#include "engine/core/Clock.h"
 #include "engine/display/DisplayObject.h"
 
 namespace engine {
@@ -16,8 +16,8 @@ constexpr double kSlackMs = 1e-6;
 double cleanMs(double ms) { return std::isfinite(ms) && ms > 0 ? ms : 0; }
 }  // namespace
 
-Transitions::Transitions(App& app) : app_(app) {
-  app_.stage().addRemovalObserver([this](DisplayObject& o) { cancelFor(&o); });
+Transitions::Transitions(const Clock& clock, Stage& stage) : clock_(clock) {
+  stage.addRemovalObserver([this](DisplayObject& o) { cancelFor(&o); });
 }
 
 Transitions::~Transitions() = default;
@@ -58,7 +58,7 @@ int Transitions::add(DisplayObject* target, TweenProps& props, bool reversed) {
   const int id = nextId_++;
   Tween& tw = tweens_[id];
   tw.target = target;
-  tw.start = app_.now();
+  tw.start = clock_.now();
   tw.delay = cleanMs(props.delay);
   tw.time = cleanMs(props.time);
   tw.easing = props.easing ? props.easing : easing::linear;
@@ -95,7 +95,7 @@ bool Transitions::pause(int id) {
   Tween* tw = find(id);
   if (!tw || tw->paused) return false;
   tw->paused = true;
-  tw->pausedAt = app_.now();
+  tw->pausedAt = clock_.now();
   return true;
 }
 
@@ -103,7 +103,7 @@ bool Transitions::resume(int id) {
   Tween* tw = find(id);
   if (!tw || !tw->paused) return false;
   tw->paused = false;
-  tw->start += app_.now() - tw->pausedAt;
+  tw->start += clock_.now() - tw->pausedAt;
   return true;
 }
 

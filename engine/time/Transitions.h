@@ -21,8 +21,9 @@
 
 namespace engine {
 
-class App;
+class Clock;
 class DisplayObject;
+class Stage;
 
 struct TweenProps {
   std::optional<double> x, y, alpha, xScale, yScale, rotation, width, height;
@@ -34,9 +35,9 @@ struct TweenProps {
 
 class Transitions {
  public:
-  // Registers a removal observer on app.stage(). The App frees the stage before its
+  // Registers a removal observer on the stage. The App frees the stage before its
   // services, so the observer never outlives this object in a running App.
-  explicit Transitions(App& app);
+  Transitions(const Clock& clock, Stage& stage);
   ~Transitions();
   Transitions(const Transitions&) = delete;
   Transitions& operator=(const Transitions&) = delete;
@@ -91,7 +92,7 @@ class Transitions {
   static double get(const DisplayObject& o, Prop p);
   static void set(DisplayObject& o, Prop p, double v);
 
-  App& app_;
+  const Clock& clock_;
   // Ordered by id; nodes stay put while callbacks add transitions, and cancelled ones are
   // only marked until the update's end.
   std::map<int, Tween> tweens_;

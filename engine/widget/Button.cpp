@@ -1,13 +1,12 @@
 #include <functional>
 
-#include "engine/app/App.h"
 #include "engine/input/Input.h"
 #include "engine/widget/Widgets.h"
 
 namespace engine {
 
-Button::Button(App& app, const std::string& buttonId, ButtonHandler onEvent, ButtonHandler onRelease)
-    : app_(app), onEvent_(std::move(onEvent)), onRelease_(std::move(onRelease)) {
+Button::Button(Input& input, const std::string& buttonId, ButtonHandler onEvent, ButtonHandler onRelease)
+    : input_(input), onEvent_(std::move(onEvent)), onRelease_(std::move(onRelease)) {
   id = buttonId;
 }
 
@@ -46,7 +45,7 @@ void Button::setEnabled(bool enabled) {
   enabled_ = enabled;
   if (!enabled_ && pressed_) {
     letGo();
-    app_.input().setFocus(nullptr, touchId_);
+    input_.setFocus(nullptr, touchId_);
   }
 }
 
@@ -78,7 +77,7 @@ bool Button::onTouch(const TouchEvent& e) {
       if (!enabled_ || !effectivelyVisible()) return false;
       pressed_ = true;
       touchId_ = e.touchId;
-      app_.input().setFocus(hitArea_, e.touchId);
+      input_.setFocus(hitArea_, e.touchId);
       showPressed(true);
       emit(TouchPhase::Began, e.x, e.y);
       return true;
@@ -126,7 +125,7 @@ void Button::emit(TouchPhase phase, double x, double y) {
 }
 
 Button* newImageButton(Group& parent, ImageButtonOptions o) {
-  auto* b = parent.make<Button>(app(), o.id, std::move(o.onEvent), std::move(o.onRelease));
+  auto* b = parent.make<Button>(widgetServices()->input, o.id, std::move(o.onEvent), std::move(o.onRelease));
   Image* normal = b->make<Image>(o.defaultFile, o.width, o.height);
   Image* over = o.overFile.empty() ? nullptr : b->make<Image>(o.overFile, o.width, o.height);
   b->setImageLook(normal, over);
@@ -137,7 +136,7 @@ Button* newImageButton(Group& parent, ImageButtonOptions o) {
 }
 
 Button* newRectButton(Group& parent, RectButtonOptions o) {
-  auto* b = parent.make<Button>(app(), o.id, std::move(o.onEvent), std::move(o.onRelease));
+  auto* b = parent.make<Button>(widgetServices()->input, o.id, std::move(o.onEvent), std::move(o.onRelease));
   auto* rect = b->make<Rectangle>(o.width, o.height, o.cornerRadius);
   rect->stroke = o.stroke;
   rect->strokeWidth = o.strokeWidth;
@@ -150,13 +149,14 @@ Button* newRectButton(Group& parent, RectButtonOptions o) {
 
 std::vector<Button*> liveButtons() {
   std::vector<Button*> out;
-  if (!App::exists()) return out;
+  const std::optional<WidgetServices> services = widgetServices();
+  if (!services) return out;
   std::function<void(DisplayObject&)> walk = [&](DisplayObject& o) {
     if (auto* b = dynamic_cast<Button*>(&o)) out.push_back(b);
     if (o.kind() == Kind::Group)
       for (auto& c : static_cast<Group&>(o).children()) walk(*c);
   };
-  walk(app().stage());
+  walk(services->stage);
   return out;
 }
 

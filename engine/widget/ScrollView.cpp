@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/App.h"
 #include "engine/input/Input.h"
 #include "engine/time/Transitions.h"
 #include "engine/widget/Widgets.h"
@@ -12,9 +11,10 @@ namespace engine {
 // content and takes every touch inside the window that no child takes, holding it through
 // focus. A watcher on the view follows every touch taken inside it, the background's and
 // the children's alike, to its end.
-ScrollView::ScrollView(App& app, ScrollViewOptions o)
-    : app_(app),
-      stage_(app.stage()),
+ScrollView::ScrollView(const WidgetServices& services, ScrollViewOptions o)
+    : input_(services.input),
+      transitions_(services.transitions),
+      stage_(services.stage),
       width_(o.width),
       height_(o.height),
       scrollWidth_(o.scrollWidth),
@@ -38,14 +38,14 @@ ScrollView::ScrollView(App& app, ScrollViewOptions o)
   content_->name = "scrollContent";
   moveContent({0, 0});
 
-  watcher_ = app_.input().addTouchWatcher(*this, [this](const TouchEvent& e) { onWatchedTouch(e); });
+  watcher_ = input_.addTouchWatcher(*this, [this](const TouchEvent& e) { onWatchedTouch(e); });
   removalObserver_ = stage_.addRemovalObserver([this](DisplayObject& o) {
     if (drag_ && drag_->child == &o) drag_->child = nullptr;
   });
 }
 
 ScrollView::~ScrollView() {
-  app_.input().removeTouchWatcher(watcher_);
+  input_.removeTouchWatcher(watcher_);
   stage_.removeRemovalObserver(removalObserver_);
 }
 
@@ -65,7 +65,7 @@ void ScrollView::moveContent(Point offset) {
 }
 
 void ScrollView::stopTween() {
-  if (tween_) app_.transitions().cancel(tween_);
+  if (tween_) transitions_.cancel(tween_);
   tween_ = 0;
 }
 
@@ -85,7 +85,7 @@ void ScrollView::scrollToPosition(double px, double py, double timeMs, std::func
     tween_ = 0;
     if (done) done();
   };
-  tween_ = app_.transitions().to(content_, std::move(props));
+  tween_ = transitions_.to(content_, std::move(props));
 }
 
 void ScrollView::setScrollWidth(double w) {
@@ -103,7 +103,7 @@ void ScrollView::setScrollHeight(double h) {
 bool ScrollView::onBackgroundTouch(const TouchEvent& e) {
   if (!effectivelyVisible()) return false;
   // The watcher follows it from here.
-  if (e.phase == TouchPhase::Began) app_.input().setFocus(background_, e.touchId);
+  if (e.phase == TouchPhase::Began) input_.setFocus(background_, e.touchId);
   // A view around this one took the touch: it is no longer ours.
   if (e.phase == TouchPhase::Cancelled && following(e)) {
     if (drag_->ours) forward(e);
@@ -124,7 +124,7 @@ void ScrollView::onWatchedTouch(const TouchEvent& e) {
   if (!following(e)) return;
   if (e.phase == TouchPhase::Moved && !locked_) {
     if (!drag_->scrolling && pastThreshold(e)) {
-      DisplayObject* holder = app_.input().focus(e.touchId);
+      DisplayObject* holder = input_.focus(e.touchId);
       if (!mayTake(holder, e)) {
         drag_.reset();  // someone else's now
         return;
@@ -174,7 +174,7 @@ void ScrollView::takeOver(const TouchEvent& e, DisplayObject* holder) {
   drag_->child = nullptr;
   drag_->ours = true;
   drag_->scrolling = true;
-  app_.input().setFocus(background_, e.touchId);
+  input_.setFocus(background_, e.touchId);
   if (owner) {
     TouchEvent cancel = e;
     cancel.phase = TouchPhase::Cancelled;
@@ -199,7 +199,7 @@ void ScrollView::forward(const TouchEvent& e) {
 }
 
 ScrollView* newScrollView(Group& parent, ScrollViewOptions options) {
-  return parent.make<ScrollView>(app(), std::move(options));
+  return parent.make<ScrollView>(*widgetServices(), std::move(options));
 }
 
 ScrollView* enclosingScrollView(const DisplayObject& object) {

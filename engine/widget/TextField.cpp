@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/app/App.h"
 #include "engine/display/Shapes.h"
 #include "engine/widget/Widgets.h"
 
@@ -91,8 +90,8 @@ std::string cleanLine(std::string_view in, size_t maxBytes) {
   return out;
 }
 
-TextField::TextField(App& app, TextFieldOptions o)
-    : app_(app), secure_(o.isSecure), maxBytes_(o.maxBytes), font_(o.font.empty() ? kSystemFont : o.font),
+TextField::TextField(Input& input, TextFieldOptions o)
+    : input_(input), secure_(o.isSecure), maxBytes_(o.maxBytes), font_(o.font.empty() ? kSystemFont : o.font),
       fontSize_(o.fontSize), listener_(std::move(o.listener)) {
   id = o.id;
   auto* frame = make<Rectangle>(o.width, o.height);
@@ -129,7 +128,7 @@ TextField::TextField(App& app, TextFieldOptions o)
   refresh();
 }
 
-TextField::~TextField() { app_.input().forgetKeyboard(*this); }
+TextField::~TextField() { input_.forgetKeyboard(*this); }
 
 void TextField::setText(const std::string& text) {
   text_ = cleanLine(text, maxBytes_);
@@ -144,7 +143,7 @@ void TextField::setCursor(int characters) {
   refresh();
 }
 
-bool TextField::hasKeyboard() const { return app_.input().keyboard() == this; }
+bool TextField::hasKeyboard() const { return input_.keyboard() == this; }
 
 int TextField::characterAt(Point content) const {
   const double x = contentToLocal(content).x - (innerLeft_ - scroll_);
@@ -166,7 +165,7 @@ int TextField::characterAt(Point content) const {
 void TextField::takeKeyboard(size_t cursorByte) {
   cursor_ = cursorByte;
   if (!hasKeyboard()) {
-    app_.input().setKeyboard(this);
+    input_.setKeyboard(this);
     refresh();
     if (hasKeyboard()) emit(TextFieldPhase::began);
     return;
@@ -228,7 +227,7 @@ bool TextField::onTouch(const TouchEvent& e) {
     case TouchPhase::Began:
       if (!effectivelyVisible()) return false;
       touchId_ = e.touchId;
-      app_.input().setFocus(hitArea_, e.touchId);
+      input_.setFocus(hitArea_, e.touchId);
       return true;
     case TouchPhase::Moved:
       return e.touchId == touchId_;
@@ -273,17 +272,18 @@ void TextField::refresh() {
 }
 
 TextField* newTextField(Group& parent, TextFieldOptions options) {
-  return parent.make<TextField>(app(), std::move(options));
+  return parent.make<TextField>(widgetServices()->input, std::move(options));
 }
 
 void setKeyboardFocus(TextField* field) {
-  if (!field) return app().input().setKeyboard(nullptr);
+  if (!field) return widgetServices()->input.setKeyboard(nullptr);
   field->takeKeyboard(field->text().size());
 }
 
 TextField* keyboardFocus() {
-  if (!App::exists()) return nullptr;
-  return dynamic_cast<TextField*>(app().input().keyboard());
+  const std::optional<WidgetServices> services = widgetServices();
+  if (!services) return nullptr;
+  return dynamic_cast<TextField*>(services->input.keyboard());
 }
 
 }  // namespace engine

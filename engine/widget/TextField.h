@@ -41,7 +41,6 @@
 
 namespace engine {
 
-class App;
 class Rectangle;
 class Text;
 class TextField;
@@ -79,7 +78,7 @@ struct TextFieldOptions {
 class TextField : public Group, public KeyboardReceiver {
  public:
   // Use newTextField.
-  TextField(App& app, TextFieldOptions options);
+  TextField(Input& input, TextFieldOptions options);
   ~TextField() override;
 
   const std::string& text() const { return text_; }
@@ -112,7 +111,7 @@ class TextField : public Group, public KeyboardReceiver {
   double widthOf(size_t bytes) const;
   void refresh();
 
-  App& app_;
+  Input& input_;
   std::string text_;
   size_t cursor_ = 0;  // a byte offset on a character boundary
   double scroll_ = 0;  // how far the text is moved left to keep the cursor in view

@@ -36,8 +36,18 @@
 
 namespace engine {
 
-class App;
 class Button;
+class Input;
+class Transitions;
+
+// What the widgets made by the functions below work with: the running App's input,
+// transitions and stage; none without an App. Given by the App (engine/app/App.cpp).
+struct WidgetServices {
+  Input& input;
+  Transitions& transitions;
+  Stage& stage;
+};
+std::optional<WidgetServices> widgetServices();
 
 // How far a touch may wander inside a scroll view before the view takes it over.
 inline constexpr double kScrollThreshold = 10;
@@ -76,7 +86,7 @@ inline constexpr const char* kSystemFont = "native.systemFont";
 class Button : public Group {
  public:
   // Use newImageButton / newRectButton.
-  Button(App& app, const std::string& id, ButtonHandler onEvent, ButtonHandler onRelease);
+  Button(Input& input, const std::string& id, ButtonHandler onEvent, ButtonHandler onRelease);
   ~Button() override;
 
   // A disabled button shows its default look and takes no touches; disabling it while it
@@ -108,7 +118,7 @@ class Button : public Group {
   void emit(TouchPhase phase, double x, double y);
   void letGo();
 
-  App& app_;
+  Input& input_;
   ButtonHandler onEvent_, onRelease_;
   bool enabled_ = true;
   bool pressed_ = false;  // a touch holds the button
@@ -152,7 +162,7 @@ struct ScrollViewOptions {
 class ScrollView : public Group {
  public:
   // Use newScrollView.
-  ScrollView(App& app, ScrollViewOptions options);
+  ScrollView(const WidgetServices& services, ScrollViewOptions options);
   ~ScrollView() override;
 
   // Into the scrolled content (hides Group::insert: objects go into content()).
@@ -207,7 +217,8 @@ class ScrollView : public Group {
   void stopTween();
   void forward(const TouchEvent& e);
 
-  App& app_;
+  Input& input_;
+  Transitions& transitions_;
   Stage& stage_;  // kept: the view may be freed while the app takes its stage down
   double width_, height_;
   double scrollWidth_, scrollHeight_;

@@ -7,7 +7,7 @@
 #include "account/connectionPage.h"
 #include "account/serverInterface.h"
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/services/SocialSignIn.h"
 #include "state/perLaunch.h"
 

@@ -10,7 +10,7 @@
 #include "account/connectionPage.h"
 #include "account/dataBetServerToApp.h"
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/native/Native.h"
 #include "engine/net/Http.h"
 #include "engine/scene/SceneManager.h"

@@ -16,7 +16,7 @@
 #include "state/prop.h"
 #include "state/tables.h"
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"
 #include "engine/input/Input.h"

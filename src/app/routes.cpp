@@ -6,7 +6,7 @@
 #include "account/dataBetServerToApp.h"
 #include "account/fb.h"
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/native/Native.h"
 #include "engine/scene/SceneManager.h"
 #include "kit/createWidget.h"

@@ -6,7 +6,7 @@
 
 #include "PlatformPhysics/PlatformPhysics.h"
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/audio/Audio.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"

@@ -2,7 +2,7 @@
 
 #include "state/globals.h"
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/display/Events.h"
 #include "engine/display/Sprite.h"
 #include "engine/input/Input.h"

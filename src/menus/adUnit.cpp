@@ -8,8 +8,8 @@
 #include "state/names.h"
 #include "state/prop.h"
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Ads.h"
 

@@ -8,7 +8,7 @@
 #include "state/names.h"
 #include "state/hooks.h"
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/display/Shapes.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/widget/Widgets.h"

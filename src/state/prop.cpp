@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/storage/TableStore.h"
 
 namespace prop {

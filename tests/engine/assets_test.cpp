@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
-#include "engine/audio/Audio.h"
 #include "engine/app/Launch.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -165,7 +165,7 @@ TEST(Assets, EverySoundPlaysThroughTheSdlBackendInItsOwnFormat) {
   engine::AppConfig config;
   config.assetDir = folder.string();
   engine::App app(std::move(config));
-  std::unique_ptr<engine::Audio> audio = engine::makeSdlAudio(app);
+  std::unique_ptr<engine::Audio> audio = engine::makeSdlAudio(app.config(), app.clock());
   if (!audio) GTEST_SKIP() << "no SDL audio driver";
   const std::vector<json> rows = recipeRows("sounds");
   ASSERT_FALSE(rows.empty());

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -206,7 +206,7 @@ class SdlAudioTest : public AudioTest {
   void SetUp() override {
     AudioTest::SetUp();
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    sdl = makeSdlAudio(*app);
+    sdl = makeSdlAudio(app->config(), app->clock());
     if (!sdl) GTEST_SKIP() << "no SDL audio driver";
   }
   void TearDown() override {

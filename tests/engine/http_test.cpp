@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/Clock.h"
-#include "engine/app/Log.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
 #include "engine/net/Http.h"
-#include "engine/storage/Json.h"
 #include "tests/support/loopback.h"
 
 using engine::Http;

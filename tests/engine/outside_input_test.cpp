@@ -9,11 +9,11 @@
 #include <functional>
 #include <string>
 
-#include "engine/app/Log.h"
-#include "engine/app/Settings.h"
+#include "engine/core/Files.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/net/Http.h"
-#include "engine/storage/Files.h"
-#include "engine/storage/Json.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScriptRunner.h"
 

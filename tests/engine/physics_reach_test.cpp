@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/display/Shapes.h"
 #include "engine/physics/Physics.h"
 

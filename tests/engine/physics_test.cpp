@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/display/Shapes.h"
 #include "engine/physics/Outline.h"
 #include "engine/physics/Physics.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"
 
@@ -244,7 +244,7 @@ TEST_F(SpriteTest, ListenersMayRemoveAndMakeSprites) {
 
 TEST_F(SpriteTest, SpritesAndTheSystemMayGoInEitherOrder) {
   // A sprite outside the stage outlives its system.
-  auto system = std::make_unique<SpriteSystem>(app);
+  auto system = std::make_unique<SpriteSystem>(app.clock());
   Group loose;
   Sprite* s = system->newSprite(loose, sheet, {run("a", 1, 3)});
   s->play();
@@ -256,7 +256,7 @@ TEST_F(SpriteTest, SpritesAndTheSystemMayGoInEitherOrder) {
   EXPECT_EQ(s->frame(), 1);
 
   // A sprite freed before the system's next update (a group off the stage frees at once).
-  auto second = std::make_unique<SpriteSystem>(app);
+  auto second = std::make_unique<SpriteSystem>(app.clock());
   Group* holder = newGroup(loose);
   Sprite* gone = second->newSprite(*holder, sheet, {run("a", 1, 3)});
   gone->play();

@@ -12,9 +12,9 @@
 #include <set>
 #include <sstream>
 
-#include "engine/app/Log.h"
-#include "engine/storage/Files.h"
-#include "engine/storage/Json.h"
+#include "engine/core/Files.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
 #include "engine/storage/TableStore.h"
 #include "engine/storage/WholeFile.h"
 

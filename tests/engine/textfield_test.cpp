@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/display/Shapes.h"
 #include "engine/input/Input.h"
 #include "engine/testing/Harness.h"

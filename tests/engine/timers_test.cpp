@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/time/Timers.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/display/Shapes.h"
 #include "engine/time/Easing.h"
 #include "engine/time/Transitions.h"

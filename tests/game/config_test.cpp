@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/App.h"
-#include "engine/app/Settings.h"
+#include "engine/core/Settings.h"
 #include "gameHarness.h"
 #include "state/names.h"
 #include "tests/backend/backend_fixture.h"

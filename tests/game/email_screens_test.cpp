@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "account/createAccount.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/native/Native.h"
 #include "engine/net/Http.h"

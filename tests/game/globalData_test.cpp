@@ -10,7 +10,7 @@
 
 #include "state/tables.h"
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Timers.h"
 

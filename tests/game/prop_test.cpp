@@ -20,7 +20,7 @@
 
 #include "account/dataBetServerToApp.h"
 #include "engine/app/App.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/TableStore.h"
 

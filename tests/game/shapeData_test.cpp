@@ -21,7 +21,7 @@
 #include "PlatformPhysics/outline.h"
 #include "engine/app/App.h"
 #include "engine/app/Launch.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/display/Shapes.h"
 #include "engine/physics/Outline.h"
 #include "game/Jump.h"

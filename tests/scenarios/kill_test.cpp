@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/storage/TableStore.h"
 #include "state/prop.h"
 #include "tests/support/gameBinary.h"

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "app/Boot.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"
 #include "engine/input/Input.h"

@@ -1,4 +1,4 @@
-#include "engine/storage/Files.h"
+#include "engine/core/Files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,9 +1,9 @@
-#include "engine/app/Settings.h"
+#include "engine/core/Settings.h"
 
 #include <sstream>
 
-#include "engine/storage/Files.h"
-#include "engine/storage/Json.h"
+#include "engine/core/Files.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/app/Device.h"
+#include "engine/core/Device.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/storage/Json.h"
+#include "engine/core/Json.h"
 
 namespace engine::json {
 
