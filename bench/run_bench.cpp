@@ -69,7 +69,7 @@ std::unique_ptr<et::Harness> inRun(int level, bool software) {
 // frame. Returns the frames the course moved in.
 template <class Each>
 int replay(et::Harness& h, const std::vector<Touch>& touches, int stopAt, Each each) {
-  LevelModule* level = gamePlay::globals().level;
+  LevelModule* level = gamePlay::globals().level.get();
   if (!level) return 0;
   size_t next = 0;
   bool down = false;
@@ -125,7 +125,7 @@ void BM_LevelRun(benchmark::State& state) {
     state.ResumeTiming();
     frames = replay(*h, touches, 4000, [](int) {});
     state.PauseTiming();
-    const LevelModule* l = gamePlay::globals().level;
+    const LevelModule* l = gamePlay::globals().level.get();
     finished = finished && l && l->cat_glass && l->cat_glass->isVisible;
     h.reset();
     state.ResumeTiming();
@@ -143,7 +143,7 @@ void BM_LevelFrame(benchmark::State& state) {
   {
     auto h = inRun(level, false);
     replay(*h, touches, 4000, [&](int f) {
-      if (const LevelModule* l = gamePlay::globals().level) {
+      if (const LevelModule* l = gamePlay::globals().level.get()) {
         const int n = onScreen(*l);
         if (n > most) most = n, busiest = f;
       }

@@ -56,7 +56,7 @@ App::App(AppConfig config) : config_(checked(std::move(config))), random_(config
   transitions_ = std::make_unique<Transitions>(clock_, *stage_);
   sprites_ = std::make_unique<SpriteSystem>(clock_);
   physics_ = std::make_unique<Physics>(*stage_);
-  scenes_ = std::make_unique<SceneManager>(SceneServices{*this, clock_, content_, *stage_, *timers_, *transitions_, frameListeners_});
+  scenes_ = std::make_unique<SceneManager>(SceneServices{*this, clock_, content_, *stage_, *timers_, *transitions_, frameListeners_, *input_});
   audio_ = makeAudio(config_, clock_);
   native_ = std::make_unique<Native>(config_, content_, *systemLayer_, *transitions_, [this] { quit(); });
   store_ = std::make_unique<TableStore>(config_.saveDir);

@@ -6,6 +6,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/display/Shapes.h"
+#include "engine/input/Input.h"
 #include "engine/time/FrameListeners.h"
 
 namespace engine {
@@ -98,28 +99,36 @@ void Scene::removeFrame(int handle) {
   std::erase(frameListeners_, handle);
 }
 
-int Scene::attach(DisplayObject& target, ListenerKind kind, int objectHandle) {
-  attached_.push_back({nextAttached_, &target, kind, objectHandle});
+int Scene::attach(DisplayObject* target, ListenerKind kind, int objectHandle) {
+  attached_.push_back({nextAttached_, target, kind, objectHandle});
   return nextAttached_++;
 }
 
 int Scene::onTouch(DisplayObject& target, DisplayObject::TouchListener fn) {
-  return attach(target, ListenerKind::touch, target.addTouchListener(std::move(fn)));
+  return attach(&target, ListenerKind::touch, target.addTouchListener(std::move(fn)));
 }
 
 int Scene::onTap(DisplayObject& target, DisplayObject::TapListener fn) {
-  return attach(target, ListenerKind::tap, target.addTapListener(std::move(fn)));
+  return attach(&target, ListenerKind::tap, target.addTapListener(std::move(fn)));
 }
 
 int Scene::onSprite(DisplayObject& target, DisplayObject::SpriteListener fn) {
-  return attach(target, ListenerKind::sprite, target.addSpriteListener(std::move(fn)));
+  return attach(&target, ListenerKind::sprite, target.addSpriteListener(std::move(fn)));
 }
 
 int Scene::onCollision(DisplayObject& target, DisplayObject::CollisionListener fn) {
-  return attach(target, ListenerKind::collision, target.addCollisionListener(std::move(fn)));
+  return attach(&target, ListenerKind::collision, target.addCollisionListener(std::move(fn)));
+}
+
+int Scene::onStageTouch(DisplayObject::TouchListener fn) {
+  return attach(nullptr, ListenerKind::stageTouch, services_->input.addStageTouchListener(std::move(fn)));
 }
 
 void Scene::remove(Attached& a) {
+  if (a.kind == ListenerKind::stageTouch) {
+    services_->input.removeStageTouchListener(a.objectHandle);
+    return;
+  }
   DisplayObject* target = a.target.get();
   if (!target) return;  // removed already, and its listeners with it
   switch (a.kind) {
@@ -127,11 +136,12 @@ void Scene::remove(Attached& a) {
     case ListenerKind::tap: target->removeTapListener(a.objectHandle); break;
     case ListenerKind::sprite: target->removeSpriteListener(a.objectHandle); break;
     case ListenerKind::collision: target->removeCollisionListener(a.objectHandle); break;
+    case ListenerKind::stageTouch: break;
   }
 }
 
 void Scene::detach(int handle) {
-  std::erase_if(attached_, [handle](Attached& a) {
+  std::erase_if(attached_, [this, handle](Attached& a) {
     if (a.handle != handle) return false;
     remove(a);
     return true;

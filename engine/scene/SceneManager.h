@@ -53,6 +53,7 @@ namespace engine {
 class App;
 class Clock;
 class FrameListeners;
+class Input;
 class SceneManager;
 class Rectangle;
 
@@ -66,6 +67,7 @@ struct SceneServices {
   Timers& timers;
   Transitions& transitions;
   FrameListeners& frames;
+  Input& input;  // for the stage touch listeners scenes own
 };
 
 using SceneParams = nlohmann::json;  // an object
@@ -111,6 +113,9 @@ class Scene {
   int onTap(DisplayObject& target, DisplayObject::TapListener fn);
   int onSprite(DisplayObject& target, DisplayObject::SpriteListener fn);
   int onCollision(DisplayObject& target, DisplayObject::CollisionListener fn);
+  // A listener on the stage's touches (Input::addStageTouchListener); detach() stops it
+  // earlier.
+  int onStageTouch(DisplayObject::TouchListener fn);
   void detach(int handle);
   // Ends every timer, transition, frame function and attached listener the scene made
   // through its helpers.
@@ -120,15 +125,15 @@ class Scene {
 
  private:
   friend class SceneManager;
-  enum class ListenerKind { touch, tap, sprite, collision };
+  enum class ListenerKind { touch, tap, sprite, collision, stageTouch };
   struct Attached {
     int handle;
-    Ref<DisplayObject> target;
+    Ref<DisplayObject> target;  // empty for stageTouch
     ListenerKind kind;
-    int objectHandle;  // the handle the object gave
+    int objectHandle;  // the handle the object (or the input service) gave
   };
-  int attach(DisplayObject& target, ListenerKind kind, int objectHandle);
-  static void remove(Attached& a);
+  int attach(DisplayObject* target, ListenerKind kind, int objectHandle);
+  void remove(Attached& a);
 
   SceneLife life_;
   App* app_ = nullptr;

@@ -9,9 +9,9 @@
 #include "PlatformPhysics/shapeSet.h"
 #include "engine/display/Events.h"
 #include "engine/display/Ref.h"
+#include "game/levelRef.h"
 #include "state/perLaunch.h"
 
-class LevelModule;
 namespace engine {
 class DisplayObject;
 }
@@ -21,7 +21,7 @@ namespace gamePlay {
 struct Globals {
   double speedOfPlatform = 7;        // scroll of the course per frame, content points
   std::string levelNo;               // the level id of the run
-  LevelModule* level = nullptr;      // its module (kept loaded; nullptr between runs)
+  LevelRef level;                    // its module (kept loaded; empty between runs)
   double ratio = 0;                  // _H / 1536: level art pixels to content points
   PlatformPhysics::ShapeSet physicsData;          // the level's pieces, at ratio
   PlatformPhysics::ShapeSet physicsDataCat;       // the cat, at 0.5

@@ -223,7 +223,7 @@ class GamePlay : public engine::Scene {
 
   void placeCat() {
     auto found = sprites::cat.find(catId_);
-    cat_ = found != sprites::cat.end() ? found->second.get() : nullptr;
+    cat_ = found != sprites::cat.end() ? found->second : nullptr;
     if (!cat_) {  // no shared sprites yet (a scene test going straight here)
       cat_ = sprites::createCatSprites(*catGroup_, 1);
       ownCat_ = true;
@@ -233,13 +233,13 @@ class GamePlay : public engine::Scene {
     engine::Image* shadow = engine::newImage(*catGroup_, "Images/shadow_under_cat.png", 100, line - shadowOffset(), 15, 15);
     shadow->id = "catShadow";
     g().catShadow = shadow;
-    catGroup_->insert(cat_);
+    catGroup_->insert(cat_.get());
     cat_->xScale = cat_->yScale = 0.5;
     cat_->setSequence("RunRightInfinite");
     cat_->setPosition(100, line - catSize / 2 - 17);
     cat_->id = "Cat";
     cat_->isVisible = true;
-    physics().addBody(cat_, engine::BodyType::Dynamic, g().physicsDataCat.get("cat"), {.isFixedRotation = true});
+    physics().addBody(cat_.get(), engine::BodyType::Dynamic, g().physicsDataCat.get("cat"), {.isFixedRotation = true});
     collision_ = onCollision(*cat_, [this](const engine::CollisionEvent& e) { onCatCollision(e); });
     sensorOverlaps_ = 0;
     landingPending_ = false;
@@ -282,13 +282,13 @@ class GamePlay : public engine::Scene {
 
   void startRun() {
     frame_ = onFrame([this] { runTime(); });
-    touch_ = app().input().addStageTouchListener([this](const engine::TouchEvent& e) { return onTouch(e); });
+    touch_ = onStageTouch([this](const engine::TouchEvent& e) { return onTouch(e); });
     cat_->play();
   }
 
   void stopListeners() {
     if (frame_) removeFrame(frame_);
-    if (touch_) app().input().removeStageTouchListener(touch_);
+    if (touch_) detach(touch_);
     frame_ = touch_ = 0;
   }
 
@@ -303,11 +303,11 @@ class GamePlay : public engine::Scene {
     level_->runtime(*cat_, g().isJump);
     if (bestRunLine_) bestRunLine_->x -= 7;
     if (finishGroup_->numChildren() > 0) finishGroup_->x -= 7;
-    const double vy = physics().linearVelocity(cat_).y;
+    const double vy = physics().linearVelocity(cat_.get()).y;
     if (vy > 0 && flags_.isCutArmed && flags_.isJumpTouchDown) {
       flags_.isCutArmed = false;
     } else if (g().catShadow && g().catShadow->y == H_ - 50 && g().isJump == false && vy == 0) {
-      physics().applyLinearImpulse(cat_, 0, -1, cat_->x, cat_->y);
+      physics().applyLinearImpulse(cat_.get(), 0, -1, cat_->x, cat_->y);
     }
     cat_->x = 100;
     if (g().catShadow) g().catShadow->x = cat_->x;
@@ -326,7 +326,7 @@ class GamePlay : public engine::Scene {
         g().isJump = true;
         flags_.isTouchJump = flags_.isJumpTouchDown = true;
         flags_.jumpTouchId = e.touchId;
-        physics().setLinearVelocity(cat_, 0, jumpVelocity);
+        physics().setLinearVelocity(cat_.get(), 0, jumpVelocity);
         if (soundOn()) app().audio().play(jumpSound);
         flags_.hasSecondJump = flags_.hasTeleportJump = false;
       }
@@ -334,7 +334,7 @@ class GamePlay : public engine::Scene {
       // Another finger's release leaves the jump of the finger that made it alone.
       if (flags_.isTouchJump && e.touchId != flags_.jumpTouchId) return true;
       flags_.isJumpTouchDown = false;
-      if (flags_.isCutArmed && flags_.isTouchJump) physics().setLinearVelocity(cat_, 0, 0);
+      if (flags_.isCutArmed && flags_.isTouchJump) physics().setLinearVelocity(cat_.get(), 0, 0);
       flags_.isCutArmed = true;
       flags_.isTouchJump = false;
     }
@@ -435,15 +435,17 @@ class GamePlay : public engine::Scene {
         flags_.isActivating = true;
         playSprite(other);
         portal->play();
-        timer(0, [portal](const engine::TimerEvent&) {
-          if (physics().hasBody(portal)) physics().removeBody(portal);
+        timer(0, [portal = engine::Ref(portal)](const engine::TimerEvent&) {
+          if (portal && physics().hasBody(portal.get())) physics().removeBody(portal.get());
         });
         return;
       case Action::showBridge:
         flags_.isActivating = true;
         playSprite(other);
         portal->isVisible = true;
-        timer(0, [portal](const engine::TimerEvent&) { levelCreate::addBridgeBody(*portal); });
+        timer(0, [portal = engine::Ref(portal)](const engine::TimerEvent&) {
+          if (portal) levelCreate::addBridgeBody(*portal);
+        });
         return;
       case Action::extraJump:
         playSprite(other);
@@ -474,7 +476,7 @@ class GamePlay : public engine::Scene {
   // begins in the step of a take-off (the next tile piece coming under the cat as it leaves)
   // or against a ceiling comes while the cat rises. Such a touch counts as standing, but
   // the landing waits until the cat stops rising while it still touches.
-  bool rising() const { return physics().linearVelocity(cat_).y < -risingSpeed; }
+  bool rising() const { return physics().linearVelocity(cat_.get()).y < -risingSpeed; }
 
   void land() {
     landingPending_ = false;
@@ -501,7 +503,7 @@ class GamePlay : public engine::Scene {
       cat_->y = pair[1]->y + catSize / 2;
     } else {
       cat_->y = pair[0]->y - catSize / 2;
-      physics().setLinearVelocity(cat_, 0, padVelocity);
+      physics().setLinearVelocity(cat_.get(), 0, padVelocity);
     }
   }
 
@@ -575,7 +577,7 @@ class GamePlay : public engine::Scene {
     endSteps();
     timer(endDelayMs, [this](const engine::TimerEvent&) {
       app().audio().stop(0);
-      if (physics().hasBody(cat_)) physics().removeBody(cat_);
+      if (physics().hasBody(cat_.get())) physics().removeBody(cat_.get());
       showResults("Welldone");
     });
   }
@@ -586,7 +588,7 @@ class GamePlay : public engine::Scene {
     timer(endDelayMs, [this](const engine::TimerEvent&) {
       app().audio().stop(0);
       if (soundOn()) app().audio().play(gameOverSound);
-      if (physics().hasBody(cat_)) physics().removeBody(cat_);
+      if (physics().hasBody(cat_.get())) physics().removeBody(cat_.get());
       cat_->isVisible = true;
       cat_->setPosition(endX_, endY_);
       showResults("GameOver");
@@ -605,8 +607,8 @@ class GamePlay : public engine::Scene {
     } else if (seq == "activate_platform") {
       s->isVisible = false;
       flags_.isActivating = false;
-      timer(0, [s](const engine::TimerEvent&) {
-        if (s->alive() && physics().hasBody(s)) physics().removeBody(s);
+      timer(0, [s = engine::Ref(s)](const engine::TimerEvent&) {
+        if (s && physics().hasBody(s.get())) physics().removeBody(s.get());
       });
     }
   }
@@ -616,26 +618,26 @@ class GamePlay : public engine::Scene {
   void giveCatBack() {
     if (!cat_) return;
     removeCollisionListener();
-    if (physics().hasBody(cat_)) physics().removeBody(cat_);
+    if (physics().hasBody(cat_.get())) physics().removeBody(cat_.get());
     if (!ownCat_ && catGlobalGroup) {
       cat_->setSequence("Sit");
       cat_->pause();
       cat_->xScale = cat_->yScale = 1;
       cat_->setPosition(0, 0);
       cat_->isVisible = false;
-      catGlobalGroup->insert(cat_);
+      catGlobalGroup->insert(cat_.get());
     }
     cat_ = nullptr;
   }
 
-  LevelModule* level_ = nullptr;
+  LevelRef level_;
   int selectLevel_ = 1;
   std::string catId_;
   RunFlags flags_;
   int sensorOverlaps_ = 0;
   bool landingPending_ = false;  // a touch that began while rising, not landed on yet
   double endX_ = 0, endY_ = 0;
-  engine::Sprite* cat_ = nullptr;
+  engine::Ref<engine::Sprite> cat_;  // the lent shared sprite (or one of the scene's own)
   bool ownCat_ = false;
   engine::Group *bgGroup_ = nullptr, *platformGroup_ = nullptr, *obstacleGroup_ = nullptr, *finishGroup_ = nullptr,
                 *rainbowGroup_ = nullptr, *catGroup_ = nullptr, *waterSplashGroup_ = nullptr, *tutorialGroup_ = nullptr;

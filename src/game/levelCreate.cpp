@@ -192,7 +192,7 @@ bool addGateBody(engine::Sprite& gate) { return addPortalBody(gate, gateFixture(
 bool addBridgeBody(engine::Sprite& bridge) { return addPortalBody(bridge, bridgeFixture(bridge.width(), bridge.height())); }
 
 void removeBody() {
-  LevelModule* level = gamePlay::globals().level;
+  LevelModule* level = gamePlay::globals().level.get();
   if (!level) return;
   stripRuns(level->p_left);
   for (const auto& [run, pieces] : level->p_mid) stripAll(pieces);
@@ -208,7 +208,7 @@ void removeBody() {
 
 void runTimeMove() {
   gamePlay::Globals& g = gamePlay::globals();
-  LevelModule* level = g.level;
+  LevelModule* level = g.level.get();
   if (!level) return;
   const double speed = g.speedOfPlatform;
   drift(level->bgElementBack, 0.3);

@@ -23,6 +23,10 @@ double LevelLayout::finishSurface() const { return obstaclePointFromBottom->tile
 
 LevelModule::~LevelModule() = default;
 
+LevelRef::LevelRef(LevelModule* module) : module_(module) {
+  if (module) life_ = module->life_.token;
+}
+
 void LevelModule::removeBodyOfPlatform() { levelCreate::removeBody(); }
 
 void LevelModule::removeScene() {

@@ -38,6 +38,7 @@
 
 #include "PlatformPhysics/surfaceHeights.h"
 #include "engine/display/Ref.h"
+#include "game/levelRef.h"
 
 namespace engine {
 class DisplayObject;
@@ -148,6 +149,17 @@ class LevelModule {
   KeptSprite rocket;
   Kept cat_glass;
   KeptSprite createRainbow;  // the rainbow while one is shown
+
+ private:
+  friend class LevelRef;
+  // What a LevelRef watches: it goes with the module. A copy of a module lives on its own.
+  struct Life {
+    std::shared_ptr<const void> token = std::make_shared<char>();
+    Life() = default;
+    Life(const Life&) : Life() {}
+    Life& operator=(const Life&) { return *this; }
+  };
+  Life life_;
 };
 
 // The levels by id ("level01" ... "level11"). A level joins by registering its factory

@@ -391,7 +391,7 @@ TEST_F(SceneTest, AScenesTimersTransitionsAndFrameFunctionsEndWhenItHides) {
 }
 
 TEST_F(SceneTest, ListenersAttachedToObjectsOutsideTheViewEndWithTheScene) {
-  // A sprite lent to scenes for the whole run, as the shared cat sprites are.
+  // A sprite lent to scenes for the whole run, as the shared cat sprites are, and the stage.
   Rectangle* lent = newRect(app.stage(), 0, 0, 10, 10);
   Lines heard;
   auto attach = [&](LogScene& s) {
@@ -401,11 +401,18 @@ TEST_F(SceneTest, ListenersAttachedToObjectsOutsideTheViewEndWithTheScene) {
         heard.push_back(name + " tap");
         return false;
       });
+      self.onStageTouch([&, name = self.name()](const TouchEvent& e) {
+        if (e.phase == TouchPhase::Began) heard.push_back(name + " stage");
+        return false;
+      });
     };
   };
   auto poke = [&] {
     lent->dispatchSprite(SpriteEvent{SpritePhase::Ended});
     lent->dispatchTap(TapEvent{});
+    app.input().queueTouch(TouchPhase::Began, 200, 200);
+    app.input().queueTouch(TouchPhase::Ended, 200, 200);
+    app.step();
   };
   add("home", attach);
   add("bathroomScene", [&](LogScene& s) {
@@ -414,13 +421,13 @@ TEST_F(SceneTest, ListenersAttachedToObjectsOutsideTheViewEndWithTheScene) {
   });
   go("home");
   poke();
-  EXPECT_EQ(heard, (Lines{"home sprite", "home tap"}));
+  EXPECT_EQ(heard, (Lines{"home sprite", "home tap", "home stage"}));
 
   // Hidden (still built): its listeners are gone; the next scene's hear.
   heard.clear();
   go("bathroomScene");
   poke();
-  EXPECT_EQ(heard, (Lines{"bathroomScene sprite", "bathroomScene tap"}));
+  EXPECT_EQ(heard, (Lines{"bathroomScene sprite", "bathroomScene tap", "bathroomScene stage"}));
 
   // Destroyed while on screen.
   heard.clear();
@@ -436,11 +443,17 @@ TEST_F(SceneTest, ListenersAttachedToObjectsOutsideTheViewEndWithTheScene) {
     s.onShowDid = [&](LogScene& self) {
       const int handle = self.onTap(*lent, [&](const TapEvent&) { return true; });
       self.detach(handle);
+      self.detach(self.onStageTouch([&](const TouchEvent&) {
+        heard.push_back("cats stage");
+        return false;
+      }));
       self.onTap(*gone, [&](const TapEvent&) { return true; });
     };
   });
   go("cats");
   EXPECT_FALSE(lent->hasTapListeners());
+  poke();
+  EXPECT_TRUE(heard.empty());
   gone->removeSelf();
   app.step();
   go("home");

@@ -496,7 +496,7 @@ TEST(GameScene, LeavingGivesTheCatBackHiddenAndTheNextRunStartsAfresh) {
   EXPECT_EQ(c->xScale, 0.8) << "the bar's scale";
   EXPECT_EQ(c->sequence(), "Sit");
   EXPECT_FALSE(h->app().physics().hasBody(c));
-  EXPECT_EQ(gamePlay::globals().level, nullptr);
+  EXPECT_EQ(gamePlay::globals().level.get(), nullptr);
 }
 
 }  // namespace

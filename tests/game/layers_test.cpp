@@ -53,7 +53,7 @@ const std::vector<Tree> trees = {
     {.root = "engine",
      .prefix = "engine/",
      .layers = {{"core", 0}, {"storage", 1}, {"display", 1}, {"audio", 1}, {"net", 1}, {"time", 2},
-                {"physics", 2}, {"render", 2}, {"input", 3}, {"scene", 3}, {"widget", 4}, {"native", 5},
+                {"physics", 2}, {"render", 2}, {"input", 3}, {"scene", 4}, {"widget", 4}, {"native", 5},
                 {"services", 6}, {"app", 7}, {"testing", 8}}},
     {.root = "backend",
      .prefix = "backend/",

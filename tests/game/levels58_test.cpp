@@ -226,7 +226,7 @@ TEST(LevelBuild, ASecondRunBuildsTheSameCourseFromEmptyLists) {
   for (int level : {5, 6, 7, 8}) {
     SCOPED_TRACE(level);
     auto h = startRun(level, 320);
-    const LevelModule* l = gamePlay::globals().level;
+    const LevelModule* l = gamePlay::globals().level.get();
     const size_t obstacles = l->obstacleTbl.size(), stars = l->star_2nd_jump.size();
     const double first = builtX(*l, l->obstacleTbl.front());
     h->app().scenes().gotoScene("home");
@@ -237,7 +237,7 @@ TEST(LevelBuild, ASecondRunBuildsTheSameCourseFromEmptyLists) {
     fields["selectLevel"] = level;
     h->app().scenes().gotoScene("gamePlay");
     h->frames(2);
-    ASSERT_EQ(gamePlay::globals().level, l) << "the module stays loaded";
+    ASSERT_EQ(gamePlay::globals().level.get(), l) << "the module stays loaded";
     EXPECT_EQ(l->obstacleTbl.size(), obstacles);
     EXPECT_EQ(l->star_2nd_jump.size(), stars);
     EXPECT_NEAR(builtX(*l, l->obstacleTbl.front()), first, 1e-6);

@@ -9,6 +9,7 @@
 #include "app/main.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"
+#include "game/levelModule.h"
 #include "gameHarness.h"
 #include "kit/slideView.h"
 #include "kit/sprites.h"
@@ -142,6 +143,22 @@ TEST(Lifetimes, AHookAnswersWhileItsBindingLasts) {
   hook(4);  // every page has gone
   EXPECT_EQ(heard, (std::vector<std::string>{"first 1", "second 2", "second 3"}));
   EXPECT_FALSE(hook.isSet());
+}
+
+TEST(Lifetimes, AHeldLevelModuleIsEmptyOnceItIsFreed) {
+  LevelRef kept;
+  {
+    auto h = launched();
+    kept = levels::load("level01");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept.get(), levels::load("level01")) << "the module stays loaded";
+    gametest::useFixtureLevel("level01", {{1, true, 2, true}});
+    EXPECT_FALSE(kept) << "registering the id again forgets the module made from it";
+    kept = levels::load("level01");
+    ASSERT_TRUE(kept);
+  }
+  auto h = launched();
+  EXPECT_FALSE(kept) << "a new launch frees the modules of the one before";
 }
 
 }  // namespace

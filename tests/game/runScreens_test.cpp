@@ -46,7 +46,7 @@ class AroundTheRun : public ::testing::Test {
     ASSERT_EQ(h->overlay(), "gameover");
   }
   // The course of the run being played; nullptr between runs.
-  LevelModule* course() { return gamePlay::globals().level; }
+  LevelModule* course() { return gamePlay::globals().level.get(); }
 
   std::unique_ptr<et::Harness> h;
 };

@@ -129,7 +129,7 @@ TEST(StoredSchedule, EveryLevelInARowFromAFreshSaveByNext) {
     bool started = level == 1;
     for (int f = 0; f < 600 && !started; ++f) {
       if (h->find("tutorialExit")) h->press("tutorialExit");
-      const LevelModule* l = gamePlay::globals().level;
+      const LevelModule* l = gamePlay::globals().level.get();
       started = h->scene() == "gamePlay" && h->overlay().empty() && l &&
                 gamePlay::globals().levelNo == prop::levelId(size_t(level)) && l->totalDistance == startDistance;
       if (!started) h->frames(1);

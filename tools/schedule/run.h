@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/testing/Harness.h"
+#include "game/levelRef.h"
 
 class LevelModule;
 
@@ -76,7 +77,7 @@ class Run {
   int level() const { return level_; }
   int height() const { return height_; }
   et::Harness& harness() { return *h_; }
-  LevelModule* module() const { return level_module_; }
+  LevelModule* module() const { return level_module_.get(); }
   int frame() const { return frame_; }   // the next frame to be played
   bool down() const { return down_; }    // a finger is on the screen
   int releaseAt() const { return releaseAt_; }
@@ -103,7 +104,7 @@ class Run {
   int level_, height_;
   std::unique_ptr<et::Harness> owned_;
   et::Harness* h_;
-  LevelModule* level_module_ = nullptr;
+  LevelRef level_module_;
   int frame_ = 0, still_ = 0, releaseAt_ = -1;
   bool down_ = false;
   double last_ = 0;
