@@ -172,30 +172,31 @@ Schedule centred(const Schedule& s, int gap, const std::function<void(const Wind
   Run run(s.level, s.height);
   if (!finishes(run, c.touches)) return {s.level, s.height, {}};
   auto& t = c.touches;
-  // Touch k held `hold` frames and moved to the middle of its press window; with the
-  // window of the touch after it, whose room depends on where this one lands.
+  // Touch k of `plan` held `hold` frames and moved to the middle of its press window, `r`
+  // standing before it; with the window of the touch after it, whose room depends on where
+  // this one lands.
   struct Choice {
     std::vector<Touch> plan;
     Window here, next;
     int score() const { return std::min(here.width(), plan.size() > here.touch + 1 ? next.width() : here.width()); }
   };
-  auto choose = [&](size_t k, int hold) -> std::optional<Choice> {
+  auto choose = [&](Run& r, const std::vector<Touch>& from, size_t k, int hold) -> std::optional<Choice> {
     // Another hold may need another press: the nearest one from which it finishes.
     std::optional<std::vector<Touch>> plan;
     for (int at : {0, 1, -1, 2, -2, 3, -3, 4, -4})
-      if ((plan = replanned(run, t, k, {t[k].began + at, t[k].began + at + hold}))) break;
+      if ((plan = replanned(r, from, k, {from[k].began + at, from[k].began + at + hold}))) break;
     if (!plan) return std::nullopt;
-    Choice ch{*plan, windowOf(run, *plan, k, {limit, false}), {}};
+    Choice ch{*plan, windowOf(r, *plan, k, {limit, false}), {}};
     const int by = (ch.here.late - ch.here.early) / 2;
     if (by != 0)
-      if (auto moved = replanned(run, ch.plan, k, {ch.plan[k].began + by, ch.plan[k].ended + by})) {
+      if (auto moved = replanned(r, ch.plan, k, {ch.plan[k].began + by, ch.plan[k].ended + by})) {
         ch.plan = *moved;
         ch.here.early += by, ch.here.late -= by, ch.here.at = ch.plan[k];
       }
     if (k + 1 < ch.plan.size()) {
-      const int packed = run.probe([&](Run& r) {
-        standBefore(r, ch.plan, k + 1, limit);
-        const Window w = windowOf(r, ch.plan, k + 1, {limit, false});
+      const int packed = r.probe([&](Run& after) {
+        standBefore(after, ch.plan, k + 1, limit);
+        const Window w = windowOf(after, ch.plan, k + 1, {limit, false});
         return w.early * 100 + w.late;
       });
       ch.next.touch = k + 1;
@@ -204,27 +205,57 @@ Schedule centred(const Schedule& s, int gap, const std::function<void(const Wind
     }
     return ch;
   };
-  for (size_t k = 0; k < t.size(); ++k) {
-    standBefore(run, t, k, limit);
-    // The holds a player can learn: a full jump (held past its top) or a short click; else
-    // a hold of about a third of a second, or the hold found. The first that leaves this
-    // touch and the next room enough, else the one that leaves them the most.
-    const int hold = t[k].ended - t[k].began;
-    const int room = k + 1 < t.size() ? t[k + 1].began - gap - t[k].began : fullHold + 3;
+  // The holds a player can learn: a full jump (held past its top) or a short click; else a
+  // hold of about a third of a second, or the hold found.
+  auto holdsOf = [&](const std::vector<Touch>& plan, size_t k) {
+    const int hold = plan[k].ended - plan[k].began;
+    const int room = k + 1 < plan.size() ? plan[k + 1].began - gap - plan[k].began : fullHold + 3;
     std::vector<int> holds;
     for (int h : {hold < fullHold ? hold : 0, std::clamp(room, fullHold, fullHold + 3), 5, 3, 9})
       if (h > 0 && std::find(holds.begin(), holds.end(), h) == holds.end()) holds.push_back(h);
+    return holds;
+  };
+  // The room a choice for touch k leaves the two touches after it: the touch after it chosen
+  // in turn among its holds, by its own room and that of the one after.
+  auto roomAhead = [&](const Choice& ch, size_t k) {
+    if (k + 1 >= ch.plan.size()) return ch.score();
+    const int ahead = run.probe([&](Run& r) {
+      standBefore(r, ch.plan, k + 1, limit);
+      int most = 0;
+      for (int h : holdsOf(ch.plan, k + 1)) {
+        if (auto next = choose(r, ch.plan, k + 1, h)) most = std::max(most, next->score());
+        if (most >= wideEnough) break;
+      }
+      return most;
+    });
+    return std::min(ch.here.width(), std::max(ahead, 0));
+  };
+  for (size_t k = 0; k < t.size(); ++k) {
+    standBefore(run, t, k, limit);
+    // The first hold that leaves this touch and the two after it room enough, else the one
+    // that leaves them the most.
     std::optional<Choice> best;
-    for (int h : holds) {
-      auto ch = choose(k, h);
+    int bestRoom = -1;
+    for (int h : holdsOf(t, k)) {
+      auto ch = choose(run, t, k, h);
+      const int room = ch ? roomAhead(*ch, k) : -1;
       if (std::getenv("CATGAME_CENTRE_DEBUG"))
         std::fprintf(stderr, "touch %zu hold %d: %s\n", k + 1, h,
-                     ch ? (windowText(ch->here) + ", next " + windowText(ch->next)).c_str() : "does not finish");
-      if (ch && (!best || ch->score() > best->score())) best = ch;
-      if (best && best->score() >= wideEnough) break;
+                     ch ? (windowText(ch->here) + ", next " + windowText(ch->next) + ", room ahead " + std::to_string(room)).c_str()
+                        : "does not finish");
+      if (ch && room > bestRoom) best = ch, bestRoom = room;
+      if (bestRoom >= wideEnough) break;
     }
     if (!best) return {s.level, s.height, {}};  // nothing finishes from here: cannot be
     t = best->plan;
+    // Another hold or release for this touch, kept where it leaves the touches after it as
+    // much room as the one chosen.
+    auto keepIfRoomy = [&](const std::vector<Touch>& plan) {
+      Choice other = *best;
+      other.plan = plan;
+      if (roomAhead(other, k) < bestRoom) return;
+      t = plan, best->plan = plan, best->here.at = t[k];
+    };
     // A short hold in the middle of the short holds that finish from its press.
     if (const int h = t[k].ended - t[k].began; h < fullHold) {
       auto finishesHeld = [&](int held) {
@@ -238,13 +269,13 @@ Schedule centred(const Schedule& s, int gap, const std::function<void(const Wind
       const int room = k + 1 < t.size() ? t[k + 1].began - gap - t[k].began : fullHold + 3;
       const int mid = hi >= fullHold - 1 && room >= fullHold ? std::min(room, fullHold + 3) : (lo + hi) / 2;
       if (mid != h)
-        if (auto plan = replanned(run, t, k, {t[k].began, t[k].began + mid})) t = *plan, best->here.at = t[k];
+        if (auto plan = replanned(run, t, k, {t[k].began, t[k].began + mid})) keepIfRoomy(*plan);
     }
     // A full jump lets go before the next press comes near.
     if (k + 1 < t.size() && t[k].ended - t[k].began > fullHold && t[k + 1].began - t[k].ended < gap) {
       std::vector<Touch> lifted = t;
       lifted[k].ended = std::max(t[k].began + fullHold, t[k + 1].began - gap);
-      if (finishes(run, lifted)) t = lifted, best->here.at = t[k];
+      if (finishes(run, lifted)) keepIfRoomy(lifted);
     }
     if (each) each(best->here);
   }
@@ -285,10 +316,14 @@ Attempt noisyAttempt(const Schedule& plan, const NoisyOptions& o) {
     run.play(t, std::max(first, t[k].began - o.reach - o.error));
     if (run.over()) break;
     // The presses from which the run goes on past the next few touches, the touches after
-    // it as planned or moved with it.
-    auto goesOn = [&](int by, bool moveRest) {
+    // it as planned or moved with it, or the next one moved by `nextBy` frames.
+    auto goesOn = [&](int by, bool moveRest, int nextBy = 0) {
       std::vector<Touch> tried = t;
       for (size_t i = k; i < tried.size() && (i == k || moveRest); ++i) tried[i].began += by, tried[i].ended += by;
+      if (nextBy != 0) {
+        if (k + 1 >= tried.size()) return false;
+        tried[k + 1].began += nextBy, tried[k + 1].ended += nextBy;
+      }
       const int floor = std::max(run.frame(), run.down() ? run.releaseAt() + 1 : 0);
       if (tried[k].began < floor || !wellFormed(tried, k)) return false;
       const size_t last = std::min(k + size_t(o.ahead), tried.size() - 1);
@@ -303,8 +338,11 @@ Attempt noisyAttempt(const Schedule& plan, const NoisyOptions& o) {
     // leaves less than `wideEnough` frames, held as a full jump or a short click; its middle
     // is aimed at.
     constexpr int wideEnough = 5;
+    // The touch after it re-planned too where neither keeps the run going.
+    constexpr int nextShifts[] = {1, -1, 2, -2, 3, -3};
     struct Aim {
-      std::vector<int> ok;  // per press: 0 no, 1 as planned, 2 with the rest moved
+      std::vector<int> ok;  // per press: 0 no, 1 as planned, 2 with the rest moved, 3 + i with
+                            // the next touch moved by nextShifts[i]
       int from = 0, len = 0, hold = 0;
     };
     auto aimWith = [&](int hold) {
@@ -312,7 +350,12 @@ Attempt noisyAttempt(const Schedule& plan, const NoisyOptions& o) {
       m.hold = hold;
       const int planned = t[k].ended - t[k].began;
       t[k].ended = t[k].began + hold;
-      for (int by = -o.reach; by <= o.reach; ++by) m.ok.push_back(goesOn(by, false) ? 1 : by != 0 && goesOn(by, true) ? 2 : 0);
+      for (int by = -o.reach; by <= o.reach; ++by) {
+        int how = goesOn(by, false) ? 1 : by != 0 && goesOn(by, true) ? 2 : 0;
+        for (size_t i = 0; how == 0 && i < std::size(nextShifts); ++i)
+          if (goesOn(by, false, nextShifts[i])) how = 3 + int(i);
+        m.ok.push_back(how);
+      }
       t[k].ended = t[k].began + planned;
       for (int i = 0; i < int(m.ok.size());) {
         if (!m.ok[size_t(i)]) {
@@ -338,6 +381,8 @@ Attempt noisyAttempt(const Schedule& plan, const NoisyOptions& o) {
     const int aim = best.len ? best.from + (best.len - 1) / 2 - o.reach : 0;
     const bool moveRest = best.len && ok[size_t(aim + o.reach)] == 2;
     for (size_t i = k + 1; moveRest && i < t.size(); ++i) t[i].began += aim, t[i].ended += aim;
+    if (const int how = best.len ? ok[size_t(aim + o.reach)] : 0; how >= 3)
+      t[k + 1].began += nextShifts[how - 3], t[k + 1].ended += nextShifts[how - 3];
     // Pressed and let go, each with its own error, around the planned frames.
     const int hold = t[k].ended - t[k].began;
     const int floor = std::max(run.frame(), run.down() ? run.releaseAt() + 1 : 0);

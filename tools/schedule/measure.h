@@ -5,12 +5,14 @@
 // - the window of a touch: the press frames (its hold kept) and the hold lengths (its press
 //   kept) from which the level can still be finished, the touches after it re-planned: kept
 //   as they are, all moved with it, or the next one moved by up to three frames;
-// - the middle: the schedule with each touch in turn moved to the middle of its window, a
-//   full jump held past its top unless only a shorter hold works, and the finger lifted at
-//   least `gap` frames before the next press where the course leaves room;
+// - the middle: the schedule with each touch in turn moved to the middle of its window and
+//   held as the full jump, short click or hold that leaves it and the next two touches the
+//   most room (the next one chosen in turn among its holds), and the finger lifted at least
+//   `gap` frames before the next press where the course leaves room;
 // - the noisy player: before each touch it looks a few touches ahead for the press frames
-//   that keep the run going and aims at the middle of them, then presses with a random error
-//   of up to two frames on press and on release; what follows is planned from what happened.
+//   that keep the run going (the touch after it re-planned by up to three frames where
+//   needed) and aims at the middle of them, then presses with a random error of up to two
+//   frames on press and on release; what follows is planned from what happened.
 #include <cstdint>
 #include <functional>
 #include <string>
