@@ -24,6 +24,12 @@ using Clock = std::chrono::steady_clock;
 // How often the watch looks for connections idle too long.
 constexpr std::chrono::milliseconds idleCheck{250};
 
+// Ends a connection both ways and gives its descriptor back.
+void endSocket(int socket) {
+  ::shutdown(socket, SHUT_RDWR);
+  ::close(socket);
+}
+
 void addressOf(int socket, bool peer, std::string& ip, int& port) {
   sockaddr_storage address{};
   socklen_t length = sizeof address;
@@ -122,16 +128,14 @@ void ConnectionLoop::shutdown() {
   workers_.shutdown();
   std::lock_guard lock(mutex_);
   for (auto& [connection, owned] : connections_) {
-    ::shutdown(connection->socket(), SHUT_RDWR);
-    ::close(connection->socket());
+    endSocket(connection->socket());
   }
   connections_.clear();
 }
 
 void ConnectionLoop::adopt(int socket) {
   if (stopping_) {
-    ::shutdown(socket, SHUT_RDWR);
-    ::close(socket);
+    endSocket(socket);
     return;
   }
   // Answers go out at once rather than wait for the client's acknowledgement.
@@ -165,8 +169,7 @@ void ConnectionLoop::giveBack(Connection* connection) {
   event.data.ptr = connection;
   if (epoll_ctl(epoll_, EPOLL_CTL_MOD, connection->socket(), &event) != 0 &&
       epoll_ctl(epoll_, EPOLL_CTL_ADD, connection->socket(), &event) != 0) {
-    ::shutdown(connection->socket(), SHUT_RDWR);
-    ::close(connection->socket());
+    endSocket(connection->socket());
     connections_.erase(connection);
   }
 }
@@ -174,8 +177,7 @@ void ConnectionLoop::giveBack(Connection* connection) {
 void ConnectionLoop::close(Connection* connection) {
   std::lock_guard lock(mutex_);
   // Closing the socket also takes it out of the epoll set.
-  ::shutdown(connection->socket(), SHUT_RDWR);
-  ::close(connection->socket());
+  endSocket(connection->socket());
   connections_.erase(connection);
 }
 
@@ -210,8 +212,7 @@ void ConnectionLoop::closeIdle(Clock::time_point now) {
     pollfd one{connection->socket(), POLLIN, 0};
     // One whose request has just arrived is left to the watch, which hands it out next.
     if (connection->waiting_ && now - connection->idleSince_ >= times_.idle && ::poll(&one, 1, 0) == 0) {
-      ::shutdown(connection->socket(), SHUT_RDWR);
-      ::close(connection->socket());
+      endSocket(connection->socket());
       it = connections_.erase(it);
     } else {
       ++it;

@@ -384,9 +384,10 @@ Store::Written Store::updateRecord(const std::string& objectId, const std::strin
   if (readVersion) update.bind(index, *readVersion);
   update.run();
   if (db_.changes() == 0) {
+    if (!readVersion) return {Outcome::notFound, {}};
     auto owned = db_.prepare("SELECT objectId FROM data_tbl WHERE objectId = ? AND ownerId = ?");
     owned.bind(1, objectId).bind(2, ownerId);
-    return {readVersion && owned.step() ? Outcome::stale : Outcome::notFound, {}};
+    return {owned.step() ? Outcome::stale : Outcome::notFound, {}};
   }
   markUploadLocked(objectId, uploadMark);
   auto record = readRecordLocked(objectId);

@@ -8,44 +8,30 @@
 // obstacles and stars on the screen, then times drawing that frame.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/Boot.h"
 #include "engine/app/App.h"
 #include "engine/display/Sprite.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/testing/Harness.h"
 #include "engine/input/Input.h"
 #include "game/gameGlobals.h"
 #include "game/levelModule.h"
 #include "state/globals.h"
-#include "state/prop.h"
+#include "schedule/run.h"
 
 namespace {
 
 namespace et = engine::testing;
 
-struct Touch {
-  int began, ended;
-};
+using schedule::Touch;
 
 std::vector<Touch> storedTouches(int level) {
-  const auto path = std::filesystem::path(CATGAME_SOURCE_DIR) / "tests" / "fixtures" / "schedules" /
-                    ((level < 10 ? "level0" : "level") + std::to_string(level) + "_320.json");
-  std::ifstream in(path);
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  std::vector<Touch> touches;
-  if (j.is_object() && j.contains("touches") && j["touches"].is_array())
-    for (const auto& t : j["touches"]) touches.push_back({t.at(0).get<int>(), t.at(1).get<int>()});
-  return touches;
+  const auto s = schedule::readSchedule(schedule::scheduleDir() / schedule::scheduleName(level, 320));
+  return s ? s->touches : std::vector<Touch>{};
 }
 
 // A launch at home on a 568 x 320 screen, then in a run of `level` with cat1.
@@ -55,13 +41,7 @@ std::unique_ptr<et::Harness> inRun(int level, bool software) {
   o.softwareRender = software;
   o.boot = game::boot;
   auto h = std::make_unique<et::Harness>(std::move(o));
-  h->wait(4600);
-  auto& fields = h->app().scenes().fields();
-  fields["selectLevel"] = level;
-  fields["selectCat"] = "cat1";
-  prop::isPlayingFirstTime[std::string(prop::levelId(size_t(level)))] = false;
-  h->app().scenes().gotoScene("gamePlay");
-  h->frames(2);
+  schedule::enterRun(*h, level);
   return h;
 }
 

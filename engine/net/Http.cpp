@@ -69,6 +69,11 @@ bool sameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+// True for a request the transport may send again: a GET, HEAD or OPTIONS not marked `once`.
+bool mayRepeat(const HttpRequest& request) {
+  return !request.once && (request.method == "GET" || request.method == "HEAD" || request.method == "OPTIONS");
+}
+
 }  // namespace
 
 // Owns the curl multi handle and the thread that drives it. Everything curl touches lives on
@@ -343,10 +348,6 @@ void Http::poll() {
 }
 
 bool Http::waitIdle(double timeoutMs) { return worker_->waitIdle(timeoutMs); }
-
-bool mayRepeat(const HttpRequest& request) {
-  return !request.once && (request.method == "GET" || request.method == "HEAD" || request.method == "OPTIONS");
-}
 
 std::optional<nlohmann::json> jsonBody(const HttpResponse& answer, std::string* why) {
   if (answer.isError) {

@@ -49,9 +49,6 @@ struct HttpRequest {
   bool once = false;         // never sent twice, whatever the method (see above)
 };
 
-// True for a request the transport may send again: a GET, HEAD or OPTIONS not marked `once`.
-bool mayRepeat(const HttpRequest& request);
-
 struct HttpResponse {
   int status = -1;
   std::string response;

@@ -550,11 +550,17 @@ void Painter::keepDecodedWithin(size_t budget, const Source* keep) {
 }
 
 Painter::Source* Painter::imageSource(const std::string& file) {
-  if (auto it = imageCache_.find(file); it != imageCache_.end()) return &it->second;
+  // Marked as used at each lookup, so that a missing file's entry is not swept and looked
+  // for on disk again while it is still on the stage.
+  if (auto it = imageCache_.find(file); it != imageCache_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
   if (readBudgetMs_ > 0 && readMs_ >= readBudgetMs_) return nullptr;
   const Uint64 start = SDL_GetPerformanceCounter();
   Source& source = imageCache_[file];
   source.file = file;
+  source.lastUsed = frame_;
   if (!havePixels(source, 1)) source.missing = true;
   readMs_ += double(SDL_GetPerformanceCounter() - start) * 1000 / double(SDL_GetPerformanceFrequency());
   return &source;
@@ -572,6 +578,7 @@ Painter::Source& Painter::labelSource(const std::string& font, double size, cons
   key.append("\x1f").append(std::to_string(int(align))).append("\x1f").append(text);
   auto [it, fresh] = textCache_.try_emplace(std::move(key));
   Source& entry = it->second;
+  entry.lastUsed = frame_;
   if (!fresh) return entry;
   entry.missing = true;  // until the block is made
 

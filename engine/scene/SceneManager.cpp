@@ -384,7 +384,6 @@ Scene* SceneManager::build(const std::string& name, const SceneParams& params) {
     log::warn("scene", "the factory of \"" + name + "\" made no scene");
     return nullptr;
   }
-  scene->app_ = &services_.app;
   scene->services_ = &services_;
   scene->name_ = name;
   scene->view_ = layer_->make<Group>();

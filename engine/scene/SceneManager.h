@@ -90,7 +90,7 @@ class Scene {
   // Valid from create() on (the manager sets them up before it calls create).
   Group& view() { return *view_; }
   const std::string& name() const { return name_; }
-  App& app() { return *app_; }
+  App& app() { return services_->app; }
 
   virtual void create(const SceneParams& /*params*/) {}
   virtual void show(ScenePhase /*phase*/, const SceneParams& /*params*/) {}
@@ -136,7 +136,6 @@ class Scene {
   void remove(Attached& a);
 
   SceneLife life_;
-  App* app_ = nullptr;
   const SceneServices* services_ = nullptr;
   std::string name_;
   Group* view_ = nullptr;

@@ -149,7 +149,6 @@ void stopAt(std::uint64_t n) {
   steps.stopped = false;
 }
 std::uint64_t taken() { return steps.taken; }
-bool stopped() { return steps.stopped; }
 }  // namespace storeSteps
 
 TableStore::TableStore(std::string dir) : dir_(std::move(dir)) {}

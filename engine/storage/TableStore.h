@@ -68,7 +68,6 @@ namespace storeSteps {
 void stopAt(std::uint64_t n);
 // The steps taken (or reached, for the one stopped at) since the last stopAt.
 std::uint64_t taken();
-bool stopped();
 }  // namespace storeSteps
 
 class TableStore {

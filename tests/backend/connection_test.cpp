@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tests/backend/backend_fixture.h"
+#include "tests/support/loopback.h"
 
 namespace backend_test {
 namespace {
@@ -35,10 +36,7 @@ const std::string meRequest = request("GET", "/identity/me");  // no token: 401
 class Raw {
  public:
   explicit Raw(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(std::uint16_t(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in address = testsupport::loopback(port);
     EXPECT_EQ(connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   }
   ~Raw() { close(fd_); }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/Boot.h"
+#include "schedule/run.h"
 #include "state/globals.h"
 #include "state/hooks.h"
 #include "state/prop.h"
@@ -234,13 +235,8 @@ inline std::string fileBytes(const et::Harness& h, const std::string& file) {
   return readAsset(h.saveDir() + "/" + file);
 }
 
-// The outcome the results overlay shows by its title: "Welldone", "GameOver", or "" when
-// no results show.
-inline std::string resultScreen(const et::Harness& h) {
-  auto* title = dynamic_cast<const engine::Image*>(h.find("resultTitle"));
-  if (!title) return "";
-  return title->file == "Images/game_over/well_done.png" ? "Welldone" : "GameOver";
-}
+// The outcome the results overlay shows by its title: "Welldone", "GameOver", or "".
+using schedule::resultScreen;
 
 // A private save folder that outlives a harness (files written before a launch, a restart).
 struct SaveFolder {

@@ -283,12 +283,16 @@ Schedule centred(const Schedule& s, int gap, const std::function<void(const Wind
 }
 
 Schedule repaired(const Schedule& s) {
-  Run run(s.level, s.height);
-  if (finishes(run, s.touches)) return s;
-  const int end = run.probe([&](Run& r) {
-    r.play(s.touches);
-    return r.outcome().endFrame;
-  });
+  int end = -1;
+  {
+    // Gone before the tries below boot runs of their own: one game per process.
+    Run run(s.level, s.height);
+    if (finishes(run, s.touches)) return s;
+    end = run.probe([&](Run& r) {
+      r.play(s.touches);
+      return r.outcome().endFrame;
+    });
+  }
   for (size_t k = s.touches.size(); k-- > 0;) {
     const Touch t = s.touches[k];
     if (t.began > end) continue;

@@ -41,14 +41,18 @@ et::HarnessOptions deviceOf(int height, et::HarnessOptions o) {
 std::unique_ptr<et::Harness> startRun(int level, int height, et::HarnessOptions base) {
   engine::log::setQuiet(true);
   auto h = std::make_unique<et::Harness>(deviceOf(height, std::move(base)));
-  h->wait(4500 + 100);  // the splash, the deferred start-up and the step to home
-  auto& fields = h->app().scenes().fields();
+  enterRun(*h, level);
+  return h;
+}
+
+void enterRun(et::Harness& h, int level) {
+  h.wait(4500 + 100);  // the splash, the deferred start-up and the step to home
+  auto& fields = h.app().scenes().fields();
   fields["selectLevel"] = level;
   fields["selectCat"] = "cat1";
   prop::isPlayingFirstTime[std::string(prop::levelId(size_t(level)))] = false;
-  h->app().scenes().gotoScene("gamePlay");
-  h->frames(2);
-  return h;
+  h.app().scenes().gotoScene("gamePlay");
+  h.frames(2);
 }
 
 std::string resultScreen(const et::Harness& h) {
@@ -57,12 +61,12 @@ std::string resultScreen(const et::Harness& h) {
   return title->file == "Images/game_over/well_done.png" ? "Welldone" : "GameOver";
 }
 
-Run::Run(int level, int height) : level_(level), height_(height), owned_(startRun(level, height)), h_(owned_.get()) {
+Run::Run(int level, int height) : owned_(startRun(level, height)), h_(owned_.get()) {
   level_module_ = gamePlay::globals().level;
   if (level_module_) last_ = level_module_->totalDistance;
 }
 
-Run::Run(et::Harness& h) : level_(shared::selectLevel.get()), height_(int(std::lround(H_))), h_(&h) {
+Run::Run(et::Harness& h) : h_(&h) {
   level_module_ = gamePlay::globals().level;
   if (level_module_) last_ = level_module_->totalDistance;
 }

@@ -53,6 +53,8 @@ et::HarnessOptions deviceOf(int height, et::HarnessOptions base = {});
 // home, then into a run of `level` with cat1 (no first-play page): frame 0 of the run is the
 // first frame after this returns.
 std::unique_ptr<et::Harness> startRun(int level, int height, et::HarnessOptions base = {});
+// The same for a harness just booted on a device of the caller's.
+void enterRun(et::Harness& h, int level);
 
 // The outcome the results overlay shows by its title: "Welldone", "GameOver", or "".
 std::string resultScreen(const et::Harness& h);
@@ -74,8 +76,6 @@ class Run {
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
-  int level() const { return level_; }
-  int height() const { return height_; }
   et::Harness& harness() { return *h_; }
   LevelModule* module() const { return level_module_.get(); }
   int frame() const { return frame_; }   // the next frame to be played
@@ -101,7 +101,6 @@ class Run {
   std::string probeText(const std::function<std::string(Run&)>& f, int seconds = 60);
 
  private:
-  int level_, height_;
   std::unique_ptr<et::Harness> owned_;
   et::Harness* h_;
   LevelRef level_module_;

@@ -210,33 +210,6 @@ class Search {
     return std::nullopt;
   }
 
-  // How many frames the press of touch i may come earlier and later (up to `limit`) with
-  // the level still finished. The finger comes up when it did, unless the press moves past
-  // it (then the touch keeps its length); a press moved into the touch before it cuts that
-  // one short, as long as it was held past the top of its jump (12 frames: a later release
-  // changes nothing).
-  std::pair<int, int> slack(const std::vector<Touch>& touches, size_t i, int limit) {
-    auto finishes = [&](int by) {
-      std::vector<Touch> moved = touches;
-      Touch& t = moved[i];
-      const int hold = t.ended - t.began;
-      t.began += by;
-      if (t.began < 0) return false;
-      if (t.ended <= t.began) t.ended = t.began + hold;
-      if (i + 1 < moved.size() && t.ended >= moved[i + 1].began) return false;
-      if (i > 0 && t.began <= moved[i - 1].ended) {
-        Touch& before = moved[i - 1];
-        before.ended = t.began - 1;
-        if (before.ended - before.began < 12) return false;
-      }
-      return play(moved).out.finished;
-    };
-    int early = 0, late = 0;
-    while (early < limit && finishes(-(early + 1))) ++early;
-    while (late < limit && finishes(late + 1)) ++late;
-    return {early, late};
-  }
-
   // Hovers from frame `from` on at each height in turn (shares of the screen height from its
   // top); one that takes the run more than two frames past `end` is searched on from.
   std::optional<std::vector<Touch>> hover(const std::vector<Touch>& prefix, int from, std::initializer_list<double> shares,
@@ -258,7 +231,6 @@ class Search {
   void noteFurthest(const std::vector<Touch>& touches, const Trial& t, const char* how) {
     if (t.out.endFrame <= best_) return;
     best_ = t.out.endFrame;
-    bestTouches_ = touches;
     if (!furthestFile_.empty()) std::ofstream(furthestFile_) << scheduleJson({level_, height_, touches});
     std::fprintf(stderr, "level %d at %d: %d runs, %s%sthe course now ends at frame %d\n", level_, height_, trials_, how,
                  *how ? ", " : "", best_);
@@ -339,7 +311,6 @@ class Search {
   std::set<std::pair<int, int>> pairsTried_;  // (end, first free frame) where two touches at once were tried
 
  public:
-  std::vector<Touch> bestTouches_;  // of the run that got furthest
   std::string furthestFile_;        // where it is written as it changes ("" nowhere)
   bool debug_ = false;              // says on stderr what it tries
 };
