@@ -1,172 +1,153 @@
 #include "levels/level01.h"
 
-#include <string>
-#include <vector>
-
 #include "PlatformPhysics/level01.h"
 #include "engine/app/App.h"
-#include "engine/display/Shapes.h"
 #include "engine/physics/Physics.h"
 #include "game/gameGlobals.h"
 #include "game/levelCreate.h"
-#include "levels/tileLevel.h"
+#include "levels/course.h"
 #include "state/globals.h"
 
 namespace level01 {
 
-// clang-format off
-const std::array<RunRow, 33> runRows = {{
-    // run, tile type, left cap, mid pieces, right cap, surface height
-    { 1, 3, false, 29, true, 573},
-    { 2, 3, true,   9, true, 573},
-    { 3, 4, true,   4, false, 724},
-    { 4, 4, true,  25, true, 724},
-    { 5, 2, true,  11, true, 424},
-    { 6, 3, true,   3, true, 573},
-    { 7, 4, true,   3, true, 724},
-    { 8, 5, true,   3, true, 892},
-    { 9, 4, true,   3, true, 724},
-    {10, 5, true,   3, true, 892},
-    {11, 3, true,   3, true, 573},
-    {12, 2, true,  39, true, 424},
-    {13, 2, true,   7, true, 424},
-    {14, 2, true,   7, true, 424},
-    {15, 2, true,   4, true, 424},
-    {16, 2, true,   0, true, 424},
-    {17, 2, true,   0, true, 424},
-    {18, 2, true,   1, true, 424},
-    {19, 2, true,   4, true, 424},
-    {20, 2, true,   0, true, 424},
-    {21, 2, true,   0, true, 424},
-    {22, 2, true,   1, true, 424},
-    {23, 2, true,   1, true, 424},
-    {24, 2, true,   0, true, 424},
-    {25, 2, true,   0, true, 424},
-    {26, 2, true,  24, true, 424},
-    {27, 4, true,   6, true, 724},
-    {28, 1, true,   4, true, 734},
-    {29, 4, true,   6, true, 724},
-    {30, 2, true,   0, true, 424},
-    {31, 2, true,   0, true, 424},
-    {32, 2, true,  16, true, 424},
-    {33, 3, true,  20, true, 573},
-}};
-
-const std::array<UpperRow, 7> upperRows = {{
-    // k, tile type, mid pieces, start x, lies over
-    {1, 1, 3, {From::midPiece, 12, 11, 0.5, -120}, 12},
-    {2, 1, 1, {From::previousRight, 0, 0, 0, 80}, 12},
-    {3, 1, 3, {From::previousRight, 0, 0, 0, 80}, 12},
-    {4, 1, 3, {From::previousRight, 0, 0, 0, 80}, 12},
-    {5, 1, 4, {From::midPiece, 26, 9, 0.5, 0}, 26},
-    {6, 8, 3, {From::midPiece, 27, 1, 0.5, 0}, 27},
-    {7, 8, 3, {From::midPiece, 29, 1, 0.5, 0}, 29},
-}};
-
-const std::array<ObstacleRow, 16> obstacleRows = {{
-    // row, start x, count, pitch, base line: type (height), rotation
-    { 1, {From::midPiece, 1, 20, 0, 0},       2, 18, 3, 573, 0},
-    { 2, {From::midPiece, 2, 5, 0, 18},       1,  0, 3, 573, 0},
-    { 3, {From::midPiece, 3, 4, 0, 18},       1,  0, 4, 724, 0},
-    { 4, {From::midPiece, 4, 13, 0, 0},       4, 18, 4, 724, 0},
-    { 5, {From::midPiece, 12, 7, 0, 0},       9, 18, 2, 424, 0},
-    { 6, {From::midPiece, 12, 19, 0, 0},      8, 18, 2, 424, 0},
-    { 7, {From::upperLeft, 4, 0, 0, 15},      6, 20, 1, 734, 0},
-    { 8, {From::rightEdge, 13, 0, 0, -15}, 1, 0, 2, 424, 0},
-    { 9, {From::rightEdge, 14, 0, 0, -15}, 1, 0, 2, 424, 0},
-    {10, {From::midPiece, 26, 8, 0, 7.5},    13, 18, 2, 424, 0},
-    {11, {From::upperLeft, 6, 0, 0, 15},      7, 20, 8, 990, 180},
-    {12, {From::upperLeft, 7, 0, 0, 15},      7, 20, 8, 990, 180},
-    {13, {From::midPiece, 32, 5, 0, 7.5},     2, 18, 2, 424, 0},
-    {14, {From::midPiece, 32, 11, 0, 7.5},    2, 18, 2, 424, 0},
-    {15, {From::midPiece, 33, 5, 0, 7.5},     2, 18, 3, 573, 0},
-    {16, {From::midPiece, 33, 12, 0, 7.5},    1,  0, 3, 573, 0},
-}};
-
-const std::array<DecorRow, 7> decorRows = {{
-    // back image, x, front image, x
-    {"exhaust_back.png", 0.5,  "exhaust_front.png", 0.5},
-    {"oven_back.png",    0.5,  "oven_front.png",    0.5},
-    {"rack1_back.png",   1.25, "rack01_front.png",  1.25},
-    {"rack2_back.png",   1.75, "rack02_front.png",  1.75},
-    {"ref1_back.png",    0.2,  "ref1_front.png",    0.2},
-    {"ref2_back.png",    0.8,  "ref2_front.png",    0.8},
-    {"table_back.png",   1.5,  "table_front.png",   1.5},
-}};
-// clang-format on
+using course::From;
+using course::none;
+using course::tile;
 
 namespace {
 
-constexpr double obstacleWidth = 15, obstacleHeight = 25.05, bigObstacleWidth = 87;
+// clang-format off
+const std::array<course::RunRow, 33> runRows = {{
+    // run, left cap, mid pieces (type, count), right cap, gap after, surface height (the
+    // tile type's, repeated as the table gives it)
+    { 1, none,    3, 29, tile(3), 80, 573},
+    { 2, tile(3), 3,  9, tile(3), 80, 573},
+    { 3, tile(4), 4,  4, none,    80, 724},
+    { 4, tile(4), 4, 25, tile(4), 80, 724},
+    { 5, tile(2), 2, 11, tile(2), 80, 424},
+    { 6, tile(3), 3,  3, tile(3), 80, 573},
+    { 7, tile(4), 4,  3, tile(4), 80, 724},
+    { 8, tile(5), 5,  3, tile(5), 80, 892},
+    { 9, tile(4), 4,  3, tile(4), 80, 724},
+    {10, tile(5), 5,  3, tile(5), 80, 892},
+    {11, tile(3), 3,  3, tile(3), 80, 573},
+    {12, tile(2), 2, 39, tile(2), 80, 424},
+    {13, tile(2), 2,  7, tile(2), 80, 424},
+    {14, tile(2), 2,  7, tile(2), 80, 424},
+    {15, tile(2), 2,  4, tile(2), 80, 424},
+    {16, tile(2), 0,  0, tile(2), 80, 424},
+    {17, tile(2), 0,  0, tile(2), 80, 424},
+    {18, tile(2), 2,  1, tile(2), 80, 424},
+    {19, tile(2), 2,  4, tile(2), 80, 424},
+    {20, tile(2), 0,  0, tile(2), 80, 424},
+    {21, tile(2), 0,  0, tile(2), 80, 424},
+    {22, tile(2), 2,  1, tile(2), 80, 424},
+    {23, tile(2), 2,  1, tile(2), 80, 424},
+    {24, tile(2), 0,  0, tile(2), 80, 424},
+    {25, tile(2), 0,  0, tile(2), 80, 424},
+    {26, tile(2), 2, 24, tile(2), 80, 424},
+    {27, tile(4), 4,  6, tile(4), 80, 724},
+    {28, tile(1), 1,  4, tile(1), 80, 734},
+    {29, tile(4), 4,  6, tile(4), 80, 724},
+    {30, tile(2), 0,  0, tile(2), 80, 424},
+    {31, tile(2), 0,  0, tile(2), 80, 424},
+    {32, tile(2), 2, 16, tile(2), 80, 424},
+    {33, tile(3), 3, 20, tile(3), 80, 573},
+}};
+
+const std::array<course::UpperRow, 7> upperRows = {{
+    // k, start x, tile type, mid pieces
+    {1, {From::midPiece, 12, 11, 0.5, -120},   1, 3},  // over run 12
+    {2, {From::previousRight, 0, 0, 0, 80},    1, 1},  // over run 12
+    {3, {From::previousRight, 0, 0, 0, 80},    1, 3},  // over run 12
+    {4, {From::previousRight, 0, 0, 0, 80},    1, 3},  // over run 12
+    {5, {From::midPiece, 26, 9, 0.5, 0},       1, 4},  // over run 26
+    {6, {From::midPiece, 27, 1, 0.5, 0},       8, 3},  // over run 27
+    {7, {From::midPiece, 29, 1, 0.5, 0},       8, 3},  // over run 29
+}};
+
+const std::array<course::ObstacleRow, 16> obstacleRows = {{
+    // row, count, start x, base line (the surface of its tile type), rotation, leftwards,
+    // pitch (0 for a single obstacle)
+    { 1,  2, {From::midPiece, 1, 20, 0, 0},     {573},   0, false, 18},
+    { 2,  1, {From::midPiece, 2, 5, 0, 18},     {573},   0, false,  0},
+    { 3,  1, {From::midPiece, 3, 4, 0, 18},     {724},   0, false,  0},
+    { 4,  4, {From::midPiece, 4, 13, 0, 0},     {724},   0, false, 18},
+    { 5,  9, {From::midPiece, 12, 7, 0, 0},     {424},   0, false, 18},
+    { 6,  8, {From::midPiece, 12, 19, 0, 0},    {424},   0, false, 18},
+    { 7,  6, {From::upperLeft, 4, 0, 0, 15},    {734},   0, false, 20},
+    { 8,  1, {From::rightEdge, 13, 0, 0, -15},  {424},   0, false,  0},
+    { 9,  1, {From::rightEdge, 14, 0, 0, -15},  {424},   0, false,  0},
+    {10, 13, {From::midPiece, 26, 8, 0, 7.5},   {424},   0, false, 18},
+    {11,  7, {From::upperLeft, 6, 0, 0, 15},    {990}, 180, false, 20},
+    {12,  7, {From::upperLeft, 7, 0, 0, 15},    {990}, 180, false, 20},
+    {13,  2, {From::midPiece, 32, 5, 0, 7.5},   {424},   0, false, 18},
+    {14,  2, {From::midPiece, 32, 11, 0, 7.5},  {424},   0, false, 18},
+    {15,  2, {From::midPiece, 33, 5, 0, 7.5},   {573},   0, false, 18},
+    {16,  1, {From::midPiece, 33, 12, 0, 7.5},  {573},   0, false,  0},
+}};
+
+const std::vector<course::DecorRow> decor = {
+    // list, image, x (share of _W, plus)
+    {course::DecorRow::back,  "bg_elements/back/exhaust_back.png",   0.5,  40},
+    {course::DecorRow::back,  "bg_elements/back/oven_back.png",      0.5,  40},
+    {course::DecorRow::back,  "bg_elements/back/rack1_back.png",     1.25, 40},
+    {course::DecorRow::back,  "bg_elements/back/rack2_back.png",     1.75, 40},
+    {course::DecorRow::back,  "bg_elements/back/ref1_back.png",      0.2,  40},
+    {course::DecorRow::back,  "bg_elements/back/ref2_back.png",      0.8,  40},
+    {course::DecorRow::back,  "bg_elements/back/table_back.png",     1.5,  40},
+    {course::DecorRow::front, "bg_elements/front/exhaust_front.png", 0.5,  0},
+    {course::DecorRow::front, "bg_elements/front/oven_front.png",    0.5,  0},
+    {course::DecorRow::front, "bg_elements/front/rack01_front.png",  1.25, 0},
+    {course::DecorRow::front, "bg_elements/front/rack02_front.png",  1.75, 0},
+    {course::DecorRow::front, "bg_elements/front/ref1_front.png",    0.2,  0},
+    {course::DecorRow::front, "bg_elements/front/ref2_front.png",    0.8,  0},
+    {course::DecorRow::front, "bg_elements/front/table_front.png",   1.5,  0},
+};
+// clang-format on
+
 // Upper structures 1 to 5 take part in the shadow rule; 1 to 4 carry the nudge's flag.
 constexpr int shadowStructures = 5, flaggedStructures = 4;
 constexpr int upperLineType = 1;
 
-LevelLayout layoutOf() {
-  LevelLayout l;
-  for (const RunRow& r : runRows) {
-    l.leftPlatformName.push_back({r.leftCap ? r.tileType : 0, {}});
-    l.midPlatformName.push_back(r.midPieces > 0 ? r.tileType : 0);
-    l.rightPlatformName.push_back({r.rightCap ? r.tileType : 0, {}});
-    l.totalMidPlatform.push_back(r.midPieces);
-  }
-  l.obstaclePointFromBottom = &PlatformPhysics::level01::obstaclePointFromBottom;
-  l.obstacleWidth = obstacleWidth, l.obstacleHeight = obstacleHeight, l.bigObstacleWidth = bigObstacleWidth;
-  return l;
+course::LevelDef kitchen() {
+  return {
+      .art = {.levelId = "level01",
+              .runGroups = false,
+              .decor = decor,
+              .decorWidth = 1.48,
+              .bottomImage = "water.png",
+              .splashSheet = "Images/lvl1-4/level01/water-splash-sprite.png",
+              .splashFrameW = 50, .splashFrameH = 19, .splashSheetW = 200, .splashSheetH = 19,
+              .splashName = "",
+              .starBodiesGo = false,
+              .shadowByWidth = false,
+              .obstacleVariants = 2},
+      .runs = runRows,
+      .pieces = {.heights = &PlatformPhysics::level01::obstaclePointFromBottom,
+                 .obstacleWidth = 15, .obstacleHeight = 25.05, .bigObstacleWidth = 87},
+      .upper = upperRows,
+      .obstacles = obstacleRows,
+  };
 }
 
-tileLevel::TileLevelArt kitchenArt() {
-  tileLevel::TileLevelArt a;
-  a.levelId = "level01";
-  return a;
-}
-
-class Level01 : public tileLevel::TileLevel {
+// The cat's shadow on upper structures 1 to 5 while the cat is above their surface line, and
+// the nudge after structures 1 to 4.
+class Level01 : public course::Course {
  public:
-  Level01() : TileLevel(kitchenArt(), layoutOf()) {}
+  Level01() : Course(kitchen()) {}
 
-  void createBg(engine::Group& bgGroup) override {
-    bg.push_back(levelCreate::createBg(bgGroup, folder() + "bg.jpg", W_ / 2, H_ / 2));
-  }
-
-  void bgElement(engine::Group& bgGroup) override {
-    const double width = 1.48 * H_;
-    for (const DecorRow& d : decorRows)
-      bgElementBack.push_back(levelCreate::createBgElement(bgGroup, folder() + "bg_elements/back/" + d.back, width,
-                                                           H_, d.backShare * W_ + 40, H_ / 2));
-    for (const DecorRow& d : decorRows)
-      bgElementFront.push_back(levelCreate::createBgElement(bgGroup, folder() + "bg_elements/front/" + d.front,
-                                                            width, H_, d.frontShare * W_, H_ / 2));
-    waterImg = levelCreate::createbottomImg(bgGroup, folder() + "water.png");
-  }
-
-  void createObstacles(engine::Group& obstacleGroup) override {
-    engine::Random& random = engine::app().random();
-    for (const ObstacleRow& r : obstacleRows) {
-      const double start = startX(r.start, 0);
-      for (int k = 0; k < r.count; ++k) {
-        const std::string image = folder() + "obstacles/" + std::to_string(random.range(1, 2)) + ".png";
-        obstacleTbl.push_back(levelCreate::createObstacle(obstacleGroup, image, start + k * r.pitch,
-                                                          line(r.baseHeight), obstacleWidth, obstacleHeight,
-                                                          r.rotation));
-      }
-    }
+  void createLevel(engine::Group& platformGroup) override {
+    flag_.assign(flaggedStructures, true);
+    Course::createLevel(platformGroup);
   }
 
   void removeScene() override {
-    TileLevel::removeScene();
+    Course::removeScene();
     flag_.clear();
   }
 
  protected:
-  void buildUpper(engine::Group& platformGroup) override {
-    flag_.clear();
-    for (const UpperRow& u : upperRows) {
-      buildUpperRun(platformGroup, u.tileType, u.midPieces, startX(u.start, u.k));
-      if (u.k <= flaggedStructures) flag_.push_back(true);
-    }
-  }
-
   void levelRules(engine::DisplayObject& cat, std::optional<bool> isJump) override {
     engine::DisplayObject* shadow = gamePlay::globals().catShadow.get();
     const double upperLine = line(layout().obstaclePointFromBottom->tile(upperLineType));

@@ -1,67 +1,83 @@
 #include "levels/level03.h"
 
-#include <string>
-
 #include "PlatformPhysics/level03.h"
 #include "engine/app/App.h"
 #include "engine/display/Shapes.h"
-#include "engine/display/Sprite.h"
 #include "game/gameGlobals.h"
 #include "game/levelCreate.h"
+#include "levels/course.h"
 #include "state/globals.h"
 
 namespace level03 {
 
+using course::From;
+using course::named;
+using course::none;
+using course::tile;
+
 namespace {
 constexpr std::string_view column1 = "platform_column1", stair = "platform_big_left";
-}  // namespace
+constexpr double stairArtWidth = 1846;
+
+// The sky: what it is, its list, image, size, x (times _W, plus points), y (0: random) and
+// its drift per frame.
+struct SkyRow {
+  const char* object;
+  const char* list;
+  const char* image;
+  double width, height;
+  double xShare, xPlus;
+  double y;  // 0: a whole number from 50 to 150 drawn at each build
+  double drift;
+};
 
 // clang-format off
-const std::array<RunRow, 33> runRows = {{
-    // run, left slot, mid pieces (type, count), right slot, surface height, gap after
-    { 1, none,           5, 10, cap(5),        890,  80},
-    { 2, cap(5),         5,  2, cap(5),        890,  80},
-    { 3, cap(3),         3,  3, cap(3),        570, 250},
-    { 4, cap(3),         3,  2, cap(3),        570,  80},
-    { 5, cap(2),         2,  2, cap(2),        420, 250},
-    { 6, cap(2),         2,  2, cap(2),        420,  80},
-    { 7, cap(3),         3,  2, cap(3),        570, 250},
-    { 8, cap(3),         3,  3, cap(3),        570,  80},
-    { 9, cap(5),         5,  2, cap(5),        890,  80},
-    {10, cap(7),         7,  2, cap(7),       1200, 250},
-    {11, cap(3),         3,  3, cap(3),        570,  80},
-    {12, cap(5),         5,  2, cap(5),        890,  80},
-    {13, cap(7),         7,  2, cap(7),       1200, 210},
-    {14, cap(4),         4,  2, cap(4),        720,  50},
-    {15, none,           0,  0, named(stair),    0, 350},
-    {16, cap(3),         3,  4, cap(3),        570,  40},
-    {17, named(column1), 0,  0, none,          722,  40},
-    {18, cap(3),         3,  4, cap(3),        570,  80},
-    {19, cap(3),         3,  5, cap(3),        570, 250},
-    {20, cap(3),         3,  5, cap(3),        570,  80},
-    {21, cap(3),         3, 10, cap(3),        570,  80},
-    {22, cap(4),         4,  2, cap(4),        720, 250},
-    {23, cap(4),         4, 14, cap(4),        720, 250},
-    {24, cap(4),         4,  2, cap(4),        720, 250},
-    {25, cap(4),         4,  2, cap(4),        720,  30},
-    {26, cap(4),         4,  2, cap(4),        720,  30},
-    {27, cap(4),         4,  2, cap(4),        720,  30},
-    {28, cap(4),         4,  2, cap(4),        720,  30},
-    {29, cap(4),         4,  2, cap(4),        720,  80},
-    {30, cap(4),         4,  2, cap(4),        720, 200},
-    {31, cap(7),         7,  2, cap(7),       1200, 200},
-    {32, cap(3),         3,  3, cap(3),        570,  80},
-    {33, cap(2),         2,  4, cap(2),        420,  50},
+const std::array<course::RunRow, 33> runRows = {{
+    // run, left slot, mid pieces (type, count), right slot, gap after, surface height (0 for
+    // the stair's run: steps 570, 720, 890, 1200)
+    { 1, none,           5, 10, tile(5),       80,  890},
+    { 2, tile(5),        5,  2, tile(5),       80,  890},
+    { 3, tile(3),        3,  3, tile(3),      250,  570},
+    { 4, tile(3),        3,  2, tile(3),       80,  570},
+    { 5, tile(2),        2,  2, tile(2),      250,  420},
+    { 6, tile(2),        2,  2, tile(2),       80,  420},
+    { 7, tile(3),        3,  2, tile(3),      250,  570},
+    { 8, tile(3),        3,  3, tile(3),       80,  570},
+    { 9, tile(5),        5,  2, tile(5),       80,  890},
+    {10, tile(7),        7,  2, tile(7),      250, 1200},
+    {11, tile(3),        3,  3, tile(3),       80,  570},
+    {12, tile(5),        5,  2, tile(5),       80,  890},
+    {13, tile(7),        7,  2, tile(7),      210, 1200},
+    {14, tile(4),        4,  2, tile(4),       50,  720},
+    {15, none,           0,  0, named(stair), 350,    0},
+    {16, tile(3),        3,  4, tile(3),       40,  570},
+    {17, named(column1), 0,  0, none,          40,  722},
+    {18, tile(3),        3,  4, tile(3),       80,  570},
+    {19, tile(3),        3,  5, tile(3),      250,  570},
+    {20, tile(3),        3,  5, tile(3),       80,  570},
+    {21, tile(3),        3, 10, tile(3),       80,  570},
+    {22, tile(4),        4,  2, tile(4),      250,  720},
+    {23, tile(4),        4, 14, tile(4),      250,  720},
+    {24, tile(4),        4,  2, tile(4),      250,  720},
+    {25, tile(4),        4,  2, tile(4),       30,  720},
+    {26, tile(4),        4,  2, tile(4),       30,  720},
+    {27, tile(4),        4,  2, tile(4),       30,  720},
+    {28, tile(4),        4,  2, tile(4),       30,  720},
+    {29, tile(4),        4,  2, tile(4),       80,  720},
+    {30, tile(4),        4,  2, tile(4),      200,  720},
+    {31, tile(7),        7,  2, tile(7),      200, 1200},
+    {32, tile(3),        3,  3, tile(3),       80,  570},
+    {33, tile(2),        2,  4, tile(2),       50,  420},
 }};
 
-const std::array<UpperRow, 2> upperRows = {{
-    // k, mid pieces, start x, lies over
-    {1,  5, {From::midPiece, 21, 2, 0.5},      "the middle of run 21, from 2.5 w to 9.5 w after its left edge"},
-    {2, 18, {From::leftPiece, 25, 0, 0, 60},   "runs 25 to 29 and the 30-point gaps between them"},
+const std::array<course::UpperRow, 2> upperRows = {{
+    // k, start x (from, run, piece, w share, plus), tile type, mid pieces
+    {1, {From::midPiece, 21, 2, 0.5},  8,  5},  // over the middle of run 21, from 2.5 w to 9.5 w after its left edge
+    {2, {From::leftPiece, 25, 0, 0, 60}, 8, 18},  // over runs 25 to 29 and the 30-point gaps between them
 }};
 
-const std::array<StarRow, 14> starRows = {{
-    // star, x (from, run, piece, w share, plus, width share, ratio share), y (surface, plus)
+const std::array<course::StarRow, 14> starRows = {{
+    // id, x (from, run, piece, w share, plus, width share, ratio share), y (surface, plus)
     { 1, {From::rightEdge, 3, 0, 0, 125},              { 570, -20}},
     { 2, {From::rightEdge, 5, 0, 0, 125},              { 420, -20}},
     { 3, {From::rightEdge, 7, 0, 0, 125},              { 570, -20}},
@@ -78,15 +94,15 @@ const std::array<StarRow, 14> starRows = {{
     {14, {From::rightPiece, 31, 0, 0, 100},            {1200, 30}},
 }};
 
-const std::array<ObstacleRow, 7> obstacleRows = {{
-    // row, start x (from, run, piece, w share, plus, width share, ratio share), count, base line
-    {1, {From::rightPiece, 15, 0, 0, 11.5, 0, 854},  2, 720},
-    {2, {From::rightEdge, 16, 0, 0, -34.5},          2, 570},
-    {3, {From::leftPiece, 18, 0, 0, 11.5},           2, 570},
-    {4, {From::midPiece, 21, 5, 1},                  1, 570},
-    {5, {From::midPiece, 23, 5},                     2, 720},
-    {6, {From::midPiece, 23, 10},                    2, 720},
-    {7, {From::leftPiece, 32, 0, 0, 11.5},           1, 570},
+const std::array<course::ObstacleRow, 7> obstacleRows = {{
+    // row, count, start x (from, run, piece, w share, plus, width share, ratio share), base line
+    {1, 2, {From::rightPiece, 15, 0, 0, 11.5, 0, 854}, {720}},
+    {2, 2, {From::rightEdge, 16, 0, 0, -34.5},        {570}},
+    {3, 2, {From::leftPiece, 18, 0, 0, 11.5},         {570}},
+    {4, 1, {From::midPiece, 21, 5, 1},                {570}},
+    {5, 2, {From::midPiece, 23, 5},                   {720}},
+    {6, 2, {From::midPiece, 23, 10},                  {720}},
+    {7, 1, {From::leftPiece, 32, 0, 0, 11.5},         {570}},
 }};
 
 const std::array<SkyRow, 9> skyRows = {{
@@ -101,47 +117,45 @@ const std::array<SkyRow, 9> skyRows = {{
     {"ghost 2", "ghost", "ghost02.png",  78, 100, 1.25, 0, 0, 0.2},
     {"moon",    "moon",  "moon.png",     60,  60, 1,  -70, 40, 0},
 }};
+
+const std::vector<course::DecorRow> decor = {
+    // list, image, x (share of _W, plus)
+    {course::DecorRow::back,  "bg_elements/back/graves_back.png",   0.25, 40},
+    {course::DecorRow::back,  "bg_elements/back/house_back.png",    0.75, 40},
+    {course::DecorRow::back,  "bg_elements/back/tree_back.png",     1.25, 40},
+    {course::DecorRow::front, "bg_elements/front/graves_front.png", 0.25, 0},
+    {course::DecorRow::front, "bg_elements/front/house_front.png",  0.75, 0},
+    {course::DecorRow::front, "bg_elements/front/tree_front.png",   1.25, 0},
+};
 // clang-format on
 
-namespace {
-
-constexpr double obstacleWidth = 23, obstacleHeight = 23, bigObstacleWidth = 185;
-constexpr double stairArtWidth = 1846;
-constexpr int upperType = 8;
-
-constexpr std::array<tileLevel::DecorPair, 3> decorRows = {{
-    {"graves_back.png", "graves_front.png", 0.25},
-    {"house_back.png", "house_front.png", 0.75},
-    {"tree_back.png", "tree_front.png", 1.25},
-}};
-
-LevelLayout layoutOf() {
-  LevelLayout l;
-  tileLevel::appendRuns(l, runRows);
-  l.obstaclePointFromBottom = &PlatformPhysics::level03::obstaclePointFromBottom;
+course::LevelDef graveyard() {
+  course::Pieces pieces{.heights = &PlatformPhysics::level03::obstaclePointFromBottom};
   std::vector<double> steps = {0};
   for (double b : PlatformPhysics::level03::platform_big_right_x_value) steps.push_back(b);
   steps.push_back(stairArtWidth);
-  l.stepBoundaries[std::string(stair)] = steps;
-  l.specialWidth = {{std::string(column1), 0.13}, {std::string(stair), 1.2}};
-  l.obstacleWidth = obstacleWidth, l.obstacleHeight = obstacleHeight, l.bigObstacleWidth = bigObstacleWidth;
-  return l;
+  pieces.stepBoundaries[std::string(stair)] = steps;
+  pieces.widths = {{std::string(column1), 0.13}, {std::string(stair), 1.2}};
+  return {
+      .art = {.levelId = "level03",
+              .decor = decor,
+              .bottomImage = "ground.png",
+              .splashSheet = "Images/lvl1-4/level03/leval 3-8-9 splash.png",
+              .shadowByWidth = false},
+      .runs = runRows,
+      .pieces = std::move(pieces),
+      .upper = upperRows,
+      .secondJumps = starRows,
+      .obstacles = obstacleRows,
+      .order = {course::Build::upper, course::Build::secondJumps},
+  };
 }
 
-tileLevel::TileLevelArt graveyardArt() {
-  tileLevel::TileLevelArt a;
-  a.levelId = "level03";
-  a.runGroups = true;
-  a.splashSheet = "Images/lvl1-4/level03/leval 3-8-9 splash.png";
-  a.splashFrameW = 50, a.splashFrameH = 50, a.splashSheetW = 100, a.splashSheetH = 100;
-  a.splashName = "splash";
-  a.starBodiesGo = true;
-  return a;
-}
-
-class Level03 : public tileLevel::TileLevel {
+// Its sky of clouds, bats, ghosts and the moon; the stair, made straight into the platform
+// group with a shadow strip of its own; and the cat's shadow on the steps of the stair.
+class Level03 : public course::Course {
  public:
-  Level03() : TileLevel(graveyardArt(), layoutOf()) {}
+  Level03() : Course(graveyard()) {}
 
   void createBg(engine::Group& bgGroup) override {
     bg.push_back(levelCreate::createBg(bgGroup, folder() + "bg.jpg", W_ / 2, H_ / 2));
@@ -157,37 +171,16 @@ class Level03 : public tileLevel::TileLevel {
     }
   }
 
-  void bgElement(engine::Group& bgGroup) override {
-    decorPairs(bgGroup, decorRows, 1.47);
-    waterImg = levelCreate::createbottomImg(bgGroup, folder() + "ground.png");
-  }
-
-  void createObstacles(engine::Group& obstacleGroup) override {
-    for (const ObstacleRow& r : obstacleRows)
-      obstacleRow(obstacleGroup, folder() + "obstacles.png", startX(r.start), r.count, obstacleWidth + 3,
-                  r.baseHeight);
-  }
-
   void removeScene() override {
-    TileLevel::removeScene();
+    Course::removeScene();
     moon_.reset();
   }
 
  protected:
-  void buildUpper(engine::Group& platformGroup) override {
-    for (const UpperRow& u : upperRows) {
-      const double x = startX(u.start, u.k);
-      buildUpperRun(upperGroup(platformGroup), upperType, u.midPieces, x);
-    }
-    for (const StarRow& s : starRows)
-      star_2nd_jump.push_back(levelCreate::createStar(platformGroup, tileLevel::secondJumpStar(),
-                                                      startX(s.x, 0, &star_2nd_jump), lineY(s.y), s.star));
-  }
+  bool outsideRunGroup(const course::PlannedPiece& p) const override { return p.body == stair; }
 
-  bool outsideRunGroup(const tileLevel::PlannedPiece& p) const override { return p.body == stair; }
-
-  engine::Image* specialShadow(engine::Group& group, const tileLevel::PlannedPiece& p) override {
-    if (p.body != stair) return TileLevel::specialShadow(group, p);
+  engine::Image* specialShadow(engine::Group& group, const course::PlannedPiece& p) override {
+    if (p.body != stair) return Course::specialShadow(group, p);
     return levelCreate::createPlatformShadow(group, "Images/platform_shadow/platform_shadow_left.png", 1.15 * H_,
                                              0.42 * w(), p.x, H_ - 0.11 * H_);
   }
@@ -198,18 +191,9 @@ class Level03 : public tileLevel::TileLevel {
     driftSlow(ghost, 0.2);
   }
 
-  // The stair rule: the first inner boundary beyond x = 100 names the step under the cat;
-  // past the last one the cat is over the top step.
+  // Past the last inner boundary the cat is over the top step.
   void levelRules(engine::DisplayObject&, std::optional<bool>) override {
-    engine::DisplayObject* shadow = gamePlay::globals().catShadow.get();
-    if (!shadow) return;
-    for (const auto& [run, piece] : p_right) {
-      if (!piece || layout().right(run).piece != stair) continue;
-      if (!levelCreate::spansCat(piece->x, piece->width())) continue;
-      const std::vector<double>& inner = PlatformPhysics::level03::platform_big_right_x_value;
-      const std::vector<double>& steps = layout().obstaclePointFromBottom->piece(stair);
-      shadow->y = shadowOver(steps.at(size_t(tileLevel::stairStepUnderCat(piece->x, piece->width(), inner, stairArtWidth) - 1)));
-    }
+    stairShadow(false, stair, PlatformPhysics::level03::platform_big_right_x_value, stairArtWidth);
   }
 
  private:

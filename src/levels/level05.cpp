@@ -4,13 +4,15 @@
 
 #include "PlatformPhysics/level05.h"
 #include "engine/display/DisplayObject.h"
+#include "levels/course.h"
 #include "state/globals.h"
 
 namespace level05 {
 
-using patternLevel::named;
-using patternLevel::none;
-using patternLevel::tile;
+using course::Course;
+using course::named;
+using course::none;
+using course::tile;
 
 namespace {
 constexpr std::string_view column1 = "platform_column1", column2 = "platform_column2",
@@ -25,7 +27,7 @@ double bridge2(const Course& c) {
 }  // namespace
 
 // clang-format off
-const std::array<patternLevel::RunRow, 47> runRows = {{
+const std::array<course::RunRow, 47> runRows = {{
     // run, left slot, mid tile, mid pieces, right cap, gap after
     { 1, tile(4),         4, 15, tile(4),  80},
     { 2, tile(2),         2,  7, tile(2),  50},
@@ -76,7 +78,7 @@ const std::array<patternLevel::RunRow, 47> runRows = {{
     {47, tile(2),         2,  4, tile(2),  80},
 }};
 
-const std::array<OverheadRow, 9> overheadRows = {{
+const std::array<course::UpperRow, 9> overheadRows = {{
     // k, start x, art, mids, single piece, its width x _H
     {1, [](const Course& c) { return c.M(1, 11).x; },  13,  4, nullptr, 0},
     {2, [](const Course& c) { return c.M(2, 1).x; },   14, 10, nullptr, 0},
@@ -90,7 +92,7 @@ const std::array<OverheadRow, 9> overheadRows = {{
     {9, [](const Course& c) { return c.M(38, 6).x; },  14, 10, nullptr, 0},
 }};
 
-const std::array<StarRow, 6> secondJumpRows = {{
+const std::array<course::StarRow, 6> secondJumpRows = {{
     // id, x, y
     {1, [](const Course& c) { return c.rightEdge(c.L(5)) + c.gap(5) / 2; },  [](const Course& c) { return c.S(634) - 20; }},
     {2, [](const Course& c) { return c.rightEdge(c.L(6)) + c.gap(6) / 2; },  [](const Course& c) { return c.S(764) - 20; }},
@@ -100,7 +102,7 @@ const std::array<StarRow, 6> secondJumpRows = {{
     {6, [](const Course& c) { return c.rightEdge(c.L(43)) + c.gap(43) / 2; }, [](const Course& c) { return c.S(764) - obstacleHeight - 30; }},
 }};
 
-const std::array<StarRow, 5> activationRows = {{
+const std::array<course::StarRow, 5> activationRows = {{
     // id (the portal it drives), x, y
     {1, [](const Course& c) { return c.M(1, 10).x; },                             [](const Course& c) { return c.S(524) - 15; }},
     {2, [](const Course& c) { return c.L(14).x + c.L(14).width() / 2 - 90; },      [](const Course& c) { return c.S(384) - 15; }},
@@ -109,7 +111,7 @@ const std::array<StarRow, 5> activationRows = {{
     {5, [](const Course& c) { return c.R(33).x; },                                 [](const Course& c) { return c.S(894) - 15; }},
 }};
 
-const std::array<PortalRow, 5> portalRows = {{
+const std::array<course::PortalRow, 5> portalRows = {{
     // k, gate, height (gate) or width (bridge), centre x, centre y, process
     {1, true,  [](const Course&) { return H_ * 0.56; },
                [](const Course& c) { return c.R(1).x - 10; },
@@ -128,71 +130,55 @@ const std::array<PortalRow, 5> portalRows = {{
                [](const Course& c) { return c.S(764); }, "CanWalk"},
 }};
 
-const std::array<ObstacleRow, 8> obstacleRows = {{
-    // row, start x, obstacles
-    {1, [](const Course& c) { return c.centre(c.M(2, 4)); },  1},
-    {2, [](const Course& c) { return c.centre(c.M(13, 4)); }, 1},
-    {3, [](const Course& c) { return c.centre(c.M(29, 4)); }, 3},
-    {4, [](const Course& c) { return c.centre(c.M(29, 12)); }, 3},
-    {5, [](const Course& c) { return c.centre(c.M(30, 4)); }, 3},
-    {6, [](const Course& c) { return c.centre(c.M(30, 12)); }, 3},
-    {7, [](const Course& c) { return c.M(31, 4).x; },          3},
-    {8, [](const Course& c) { return c.rightEdge(c.M(38, 4)); }, 1},
+const std::array<course::ObstacleRow, 8> obstacleRows = {{
+    // row, obstacles, start x, base line (the surface of tile 2)
+    {1, 1, [](const Course& c) { return c.centre(c.M(2, 4)); }, {384}},
+    {2, 1, [](const Course& c) { return c.centre(c.M(13, 4)); }, {384}},
+    {3, 3, [](const Course& c) { return c.centre(c.M(29, 4)); }, {384}},
+    {4, 3, [](const Course& c) { return c.centre(c.M(29, 12)); }, {384}},
+    {5, 3, [](const Course& c) { return c.centre(c.M(30, 4)); }, {384}},
+    {6, 3, [](const Course& c) { return c.centre(c.M(30, 12)); }, {384}},
+    {7, 3, [](const Course& c) { return c.M(31, 4).x; }, {384}},
+    {8, 1, [](const Course& c) { return c.rightEdge(c.M(38, 4)); }, {384}},
 }};
 // clang-format on
 
 namespace {
 
-patternLevel::PatternArt fairground() {
-  patternLevel::PatternArt a;
-  a.levelId = "level05";
-  a.clouds = {{"cloud01.png", 336, 100, 0.25}, {"cloud02.png", 217, 100, 0.8}};
-  using patternLevel::DecorRow;
-  a.decor = {
-      {DecorRow::back, "bg_elements/back/ferish_back.png", 0.25, 40},
-      {DecorRow::back, "bg_elements/back/carousel_back.png", 0.75, 40},
-      {DecorRow::front, "bg_elements/front/ferish_front.png", 0.25, 0},
-      {DecorRow::front, "bg_elements/front/carousel_front.png", 0.75, 0},
-  };
-  a.bottomImage = "water.png";
-  a.splashSheet = "Images/lvl5-8/level05/water-splash-sprite.png";
-  a.splashFrame = 30, a.splashSheetW = 120, a.splashSheetH = 30;
-  return a;
-}
-
-LevelLayout courseLayout() {
-  namespace pp = PlatformPhysics::level05;
-  patternLevel::Tables t;
-  t.heights = &pp::obstaclePointFromBottom;
-  t.stepBoundaries = {{std::string(jump1), pp::platform_jump_x_value}};
-  t.widths = {{std::string(column1), pp::columnWidth}, {std::string(column2), pp::columnWidth},
-              {std::string(column3), pp::columnWidth}, {std::string(column4), pp::columnWidth},
-              {std::string(jump1), pp::jump1Width}};
-  return patternLevel::layoutOf(runRows, std::move(t));
-}
-
-class Level05 : public patternLevel::PatternLevel {
- public:
-  Level05() : PatternLevel(fairground(), courseLayout()) {}
-
- protected:
-  void buildUpper(engine::Group& g) override {
-    overheads(g, overheadRows);
-    secondJumps(g, secondJumpRows);
-    activations(g, activationRows);
-    for (const PortalRow& p : portalRows) {
-      if (p.gate) gate(g, p.size(*this), p.x(*this), p.y(*this), p.process);
-      else bridge(g, p.size(*this), 20, p.x(*this), p.y(*this), p.process);
-    }
-  }
-
-  void placeObstacles(engine::Group& g) override {
-    for (const ObstacleRow& r : obstacleRows) obstacles(g, r.start(*this), r.count, S(384));
-  }
+const std::vector<course::DecorRow> decor = {
+    {course::DecorRow::back, "bg_elements/back/ferish_back.png", 0.25, 40},
+    {course::DecorRow::back, "bg_elements/back/carousel_back.png", 0.75, 40},
+    {course::DecorRow::front, "bg_elements/front/ferish_front.png", 0.25, 0},
+    {course::DecorRow::front, "bg_elements/front/carousel_front.png", 0.75, 0},
 };
+
+course::LevelDef fairground() {
+  namespace pp = PlatformPhysics::level05;
+  return {
+      .art = {.levelId = "level05",
+              .artRoot = "Images/lvl5-8/",
+              .clouds = {{"cloud01.png", 336, 100, 0.25}, {"cloud02.png", 217, 100, 0.8}},
+              .decor = decor,
+              .bottomImage = "water.png",
+              .splashSheet = "Images/lvl5-8/level05/water-splash-sprite.png",
+              .splashFrameW = 30, .splashFrameH = 30, .splashSheetW = 120, .splashSheetH = 30},
+      .runs = runRows,
+      .pieces = {.heights = &pp::obstaclePointFromBottom,
+                 .stepBoundaries = {{std::string(jump1), pp::platform_jump_x_value}},
+                 .widths = {{std::string(column1), pp::columnWidth}, {std::string(column2), pp::columnWidth},
+                            {std::string(column3), pp::columnWidth}, {std::string(column4), pp::columnWidth},
+                            {std::string(jump1), pp::jump1Width}}},
+      .upper = overheadRows,
+      .secondJumps = secondJumpRows,
+      .activations = activationRows,
+      .portals = portalRows,
+      .obstacles = obstacleRows,
+      .order = {course::Build::upper, course::Build::secondJumps, course::Build::activations, course::Build::portals},
+  };
+}
 
 }  // namespace
 
-std::unique_ptr<LevelModule> make() { return std::make_unique<Level05>(); }
+std::unique_ptr<LevelModule> make() { return std::make_unique<Course>(fairground()); }
 
 }  // namespace level05

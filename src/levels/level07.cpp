@@ -4,13 +4,15 @@
 
 #include "PlatformPhysics/level07.h"
 #include "engine/display/Sprite.h"
+#include "levels/course.h"
 #include "state/globals.h"
 
 namespace level07 {
 
-using patternLevel::named;
-using patternLevel::none;
-using patternLevel::tile;
+using course::Course;
+using course::named;
+using course::none;
+using course::tile;
 
 namespace {
 constexpr double h = 23;  // obstacleHeight, the offset of many stars
@@ -26,7 +28,7 @@ double d(const Course& c) { return std::floor(c.L(15).x - end(c.L(14)) + 0.5); }
 }  // namespace
 
 // clang-format off
-const std::array<patternLevel::RunRow, 32> runRows = {{
+const std::array<course::RunRow, 32> runRows = {{
     // run, left slot, mid tile, mid pieces, right cap, gap after
     { 1, tile(2),                   2, 10, tile(2),   80},
     { 2, named("platform_column1"), 0,  0, none,     500},
@@ -62,7 +64,7 @@ const std::array<patternLevel::RunRow, 32> runRows = {{
     {32, tile(2),                   2,  4, tile(2),   80},
 }};
 
-const std::array<OverheadRow, 10> overheadRows = {{
+const std::array<course::UpperRow, 10> overheadRows = {{
     // k, left edge, tile art, mids, single piece, its width x _H
     { 1, [](const Course& c) { return end(c.R(6)) + 50; },   8,  2, nullptr, 0},
     { 2, [](const Course& c) { return end(c.TR(1)) + 30; },  8,  2, nullptr, 0},
@@ -77,7 +79,7 @@ const std::array<OverheadRow, 10> overheadRows = {{
     {10, [](const Course& c) { return end(c.L(28)) + 0.5 * c.gap(28); }, 0, 0, "platform_column7", 0.2},
 }};
 
-const std::array<StarRow, 25> secondJumpRows = {{
+const std::array<course::StarRow, 25> secondJumpRows = {{
     // id, x, y
     { 1, [](const Course& c) { return end(c.L(2)) + 0.2 * c.gap(2); },   [](const Course& c) { return column1(c) - h - 30; }},
     { 2, [](const Course& c) { return end(c.L(2)) + 0.4 * c.gap(2); },   [](const Course& c) { return column1(c) - h - 60; }},
@@ -107,7 +109,7 @@ const std::array<StarRow, 25> secondJumpRows = {{
     {25, [](const Course& c) { return end(c.L(29)) + 0.9 * c.gap(29); }, [](const Course& c) { return column8(c) - h - 60; }},
 }};
 
-const std::array<StarRow, 6> activationRows = {{
+const std::array<course::StarRow, 6> activationRows = {{
     // id (the portal it drives), x, y
     {1, [](const Course& c) { return end(c.L(2)) + 0.8 * c.gap(2); },    [](const Course& c) { return column1(c) - h - 110; }},
     {2, [](const Course& c) { return end(c.L(16)) + 0.4 * c.gap(16); },  [](const Course& c) { return column2(c) - h - 30; }},
@@ -117,35 +119,36 @@ const std::array<StarRow, 6> activationRows = {{
     {6, [](const Course& c) { return mid(c.L(30)) + 80; },               [](const Course& c) { return column8(c) - 30; }},
 }};
 
-const std::array<PortalRow, 6> portalRows = {{
-    // k, gate, width (bridges), centre x, centre y, shown by its star
-    {1, true,  nullptr,
+const std::array<course::PortalRow, 6> portalRows = {{
+    // k, gate, height 0.85 _H (gates) or width (bridges), centre x, centre y, process, shown by
+    // its star
+    {1, true,  [](const Course&) { return 0.85 * H_; },
         [](const Course& c, double) { return end(c.L(2)) + 0.9 * c.gap(2); },
-        [](const Course&) { return 0.425 * H_; }, false},
+        [](const Course&) { return 0.425 * H_; }, "Open"},
     {2, false, [](const Course& c) { return 0.2 * c.gap(16); },
         [](const Course& c, double w) { return c.star_activate_platform.at(1)->x + w / 2; },
-        [](const Course& c) { return c.star_activate_platform.at(1)->y + 30; }, true},
+        [](const Course& c) { return c.star_activate_platform.at(1)->y + 30; }, "CanWalk", true},
     {3, false, [](const Course& c) { return d(c) + 40; },
         [](const Course& c, double w) { return c.star_activate_platform.at(2)->x + w / 2 - 5; },
-        [](const Course& c) { return c.star_activate_platform.at(2)->y + 30; }, true},
-    {4, true,  nullptr,
+        [](const Course& c) { return c.star_activate_platform.at(2)->y + 30; }, "CanWalk", true},
+    {4, true,  [](const Course&) { return 0.85 * H_; },
         [](const Course& c, double) { return c.star_activate_platform.at(3)->x + 12.5 + 40; },
-        [](const Course&) { return 0.425 * H_; }, false},
+        [](const Course&) { return 0.425 * H_; }, "Open"},
     {5, false, [](const Course& c) { return 0.73 * c.gap(28) + 36 * c.ratio(); },
         [](const Course& c, double w) { return c.L(29).x - w / 2; },
-        [](const Course& c) { return column7(c) + 10; }, true},
+        [](const Course& c) { return column7(c) + 10; }, "CanWalk", true},
     {6, false, [](const Course& c) { return c.gap(30) + 36 * c.ratio(); },
         [](const Course& c, double) { return end(c.L(30)) + 0.5 * c.gap(30); },
-        [](const Course& c) { return column8(c); }, false},
+        [](const Course& c) { return column8(c); }, "CanWalk", false},
 }};
 
-const std::array<StarRow, 2> infiniteJumpRows = {{
+const std::array<course::StarRow, 2> infiniteJumpRows = {{
     {1, [](const Course& c) { return end(c.R(6)) + 0.2 * c.gap(6); }, [](const Course& c) { return c.S(893) - 55; }},
     {2, [](const Course& c) { return c.portal_platform.at(2)->x; },
         [](const Course& c) { return c.portal_platform.at(2)->y + c.portal_platform.at(2)->height() / 2 + 45; }},
 }};
 
-const std::array<ObstacleRow, 9> obstacleRows = {{
+const std::array<course::ObstacleRow, 9> obstacleRows = {{
     // row, count, first x, bottom y
     {1,  1, [](const Course& c) { return c.R(6).x + 23.0 / 2 + 5; },   [](const Course& c) { return c.S(893); }},
     {2,  1, [](const Course& c) { return mid(c.L(16)); },              [](const Course& c) { return column2(c); }},
@@ -164,76 +167,48 @@ const std::array<ObstacleRow, 9> obstacleRows = {{
 
 namespace {
 
-patternLevel::PatternArt winter() {
-  patternLevel::PatternArt a;
-  a.levelId = "level07";
-  using patternLevel::DecorRow;
-  a.decor = {
-      {DecorRow::back, "bg_elements/back/house1_back.png", 0.25, 40},
-      {DecorRow::back, "bg_elements/back/house2_back.png", 0.75, 40},
-      {DecorRow::back, "bg_elements/back/snowman_back.png", 0.5, 40},
-      {DecorRow::back, "bg_elements/back/tree_big_back.png", 1.25, 40},
-      {DecorRow::back, "bg_elements/back/tree_small_back.png", 1.75, 40},
-      {DecorRow::front, "bg_elements/front/house1_front.png", 0.25, 0},
-      {DecorRow::front, "bg_elements/front/house2_front.png", 0.75, 0},
-      {DecorRow::front, "bg_elements/front/snowman_front.png", 0.5, 0},
-      {DecorRow::front, "bg_elements/front/tree_big_front.png", 1.25, 0},
-      {DecorRow::front, "bg_elements/front/tree_small_front.png", 1.75, 0},
-  };
-  a.bottomImage = "water.png";
-  a.splashSheet = "Images/lvl5-8/level07/sprites.png";
-  a.portalTime = 200;
-  return a;
-}
+const std::vector<course::DecorRow> decor = {
+    {course::DecorRow::back, "bg_elements/back/house1_back.png", 0.25, 40},
+    {course::DecorRow::back, "bg_elements/back/house2_back.png", 0.75, 40},
+    {course::DecorRow::back, "bg_elements/back/snowman_back.png", 0.5, 40},
+    {course::DecorRow::back, "bg_elements/back/tree_big_back.png", 1.25, 40},
+    {course::DecorRow::back, "bg_elements/back/tree_small_back.png", 1.75, 40},
+    {course::DecorRow::front, "bg_elements/front/house1_front.png", 0.25, 0},
+    {course::DecorRow::front, "bg_elements/front/house2_front.png", 0.75, 0},
+    {course::DecorRow::front, "bg_elements/front/snowman_front.png", 0.5, 0},
+    {course::DecorRow::front, "bg_elements/front/tree_big_front.png", 1.25, 0},
+    {course::DecorRow::front, "bg_elements/front/tree_small_front.png", 1.75, 0},
+};
 
-LevelLayout courseLayout() {
+course::LevelDef winter() {
   namespace pp = PlatformPhysics::level07;
-  patternLevel::Tables t;
-  t.heights = &pp::obstaclePointFromBottom;
-  t.stepBoundaries = pp::platform_jump_x_value;
+  course::Pieces pieces{.heights = &pp::obstaclePointFromBottom, .stepBoundaries = pp::platform_jump_x_value};
   for (const char* c : {"platform_column1", "platform_column2", "platform_column3", "platform_column4",
                         "platform_column8"})
-    t.widths[c] = pp::groundColumnWidth;
-  t.widths["platform_jump1"] = pp::jump1Width;
-  return patternLevel::layoutOf(runRows, std::move(t));
+    pieces.widths[c] = pp::groundColumnWidth;
+  pieces.widths["platform_jump1"] = pp::jump1Width;
+  return {
+      .art = {.levelId = "level07",
+              .artRoot = "Images/lvl5-8/",
+              .decor = decor,
+              .bottomImage = "water.png",
+              .splashSheet = "Images/lvl5-8/level07/sprites.png",
+              .portalTime = 200},
+      .runs = runRows,
+      .pieces = std::move(pieces),
+      .upper = overheadRows,
+      .secondJumps = secondJumpRows,
+      .infiniteJumps = infiniteJumpRows,
+      .activations = activationRows,
+      .portals = portalRows,
+      .obstacles = obstacleRows,
+      .order = {course::Build::upper, course::Build::secondJumps, course::Build::activations, course::Build::portals,
+                course::Build::infiniteJumps},
+  };
 }
-
-class Level07 : public Course {
- public:
-  Level07() : Course(winter(), courseLayout()) {}
-
- protected:
-  void buildUpper(engine::Group& g) override {
-    overheads(g, overheadRows);
-    create2ndJumpStar(g);
-    createActivateStar(g);
-    createPortalPlatform(g);
-    createInfiniteJumpPlatform(g);
-  }
-
-  void placeObstacles(engine::Group& g) override {
-    for (const ObstacleRow& r : obstacleRows) obstacles(g, r.x(*this), r.count, r.y(*this));
-  }
-
- private:
-  void create2ndJumpStar(engine::Group& g) { secondJumps(g, secondJumpRows); }
-  void createActivateStar(engine::Group& g) { activations(g, activationRows); }
-  void createPortalPlatform(engine::Group& g) {
-    for (const PortalRow& p : portalRows) {
-      if (p.gate) {
-        gate(g, 0.85 * H_, p.x(*this, 25), p.y(*this), "Open");
-        continue;
-      }
-      const double w = p.width(*this);
-      bridge(g, w, 20, p.x(*this, w), p.y(*this), "CanWalk", p.display);
-    }
-  }
-  // It makes infinite-jump stars, not platforms.
-  void createInfiniteJumpPlatform(engine::Group& g) { infiniteJumps(g, infiniteJumpRows); }
-};
 
 }  // namespace
 
-std::unique_ptr<LevelModule> make() { return std::make_unique<Level07>(); }
+std::unique_ptr<LevelModule> make() { return std::make_unique<Course>(winter()); }
 
 }  // namespace level07

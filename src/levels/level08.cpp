@@ -4,13 +4,15 @@
 
 #include "PlatformPhysics/level08.h"
 #include "engine/display/Sprite.h"
+#include "levels/course.h"
 #include "state/globals.h"
 
 namespace level08 {
 
-using patternLevel::named;
-using patternLevel::none;
-using patternLevel::tile;
+using course::Course;
+using course::named;
+using course::none;
+using course::tile;
 
 namespace {
 constexpr double h = 23, ow = 23;  // obstacleHeight, obstacleWidth
@@ -29,7 +31,7 @@ double between(const Course& c, double lower, double upper) { return (upper - lo
 }  // namespace
 
 // clang-format off
-const std::array<patternLevel::RunRow, 25> runRows = {{
+const std::array<course::RunRow, 25> runRows = {{
     // run, left slot, mid tile, mid pieces, right cap, gap after (a 26th gap, 50, is read by nothing)
     { 1, none,                      6,  8, tile(6),   80},
     { 2, tile(4),                   4,  4, tile(4),  300},
@@ -58,7 +60,7 @@ const std::array<patternLevel::RunRow, 25> runRows = {{
     {25, tile(2),                   2,  4, tile(2),   80},
 }};
 
-const std::array<OverheadRow, 9> overheadRows = {{
+const std::array<course::UpperRow, 9> overheadRows = {{
     // k, left edge, tile art, mids, single piece, its width x _H
     {1, [](const Course& c) { return c.M(4, 2).x; },                  0, 0, "platform_column1", 0.16},
     {2, [](const Course& c) { return c.M(4, 9).x; },                  0, 0, "platform_column2", 0.16},
@@ -71,7 +73,7 @@ const std::array<OverheadRow, 9> overheadRows = {{
     {9, [](const Course& c) { return c.L(24).x; },                    0, 0, "platform_jump8", 0.54},
 }};
 
-const std::array<StarRow, 19> secondJumpRows = {{
+const std::array<course::StarRow, 19> secondJumpRows = {{
     // id, x, y
     { 1, [](const Course& c) { return end(c.R(2)) + 0.33 * c.gap(2); },   [](const Course& c) { return tile4(c) - h; }},
     { 2, [](const Course& c) { return end(c.R(2)) + 0.66 * c.gap(2); },   [](const Course& c) { return tile4(c) - h - 50; }},
@@ -94,51 +96,51 @@ const std::array<StarRow, 19> secondJumpRows = {{
     {19, [](const Course& c) { return end(c.R(21)) + 0.66 * c.gap(21); }, [](const Course& c) { return tile4(c) - h - 80; }},
 }};
 
-const std::array<PortalRow, 13> portalRows = {{
-    // k, gate, height (gate) or width (bridge), centre x, centre y, shown by its star
+const std::array<course::PortalRow, 13> portalRows = {{
+    // k, gate, height (gate) or width (bridge), centre x, centre y, process, shown by its star
     { 1, true,  [](const Course& c) { return down(c, 630); },
                 [](const Course& c, double) { return c.R(3).x; },
-                [](const Course&, double f) { return f / 2; }, false},
+                [](const Course&, double f) { return f / 2; }, "Open", false},
     { 2, true,  [](const Course& c) { return between(c, 382, 961); },
                 [](const Course& c, double) { return mid(c.TL(1)); },
-                [](const Course& c, double f) { return tile2(c) - f / 2; }, false},
+                [](const Course& c, double f) { return tile2(c) - f / 2; }, "Open", false},
     { 3, true,  [](const Course& c) { return between(c, 382, 706); },
                 [](const Course& c, double) { return mid(c.TL(2)); },
-                [](const Course& c, double f) { return tile2(c) - f / 2; }, false},
+                [](const Course& c, double f) { return tile2(c) - f / 2; }, "Open", false},
     { 4, false, [](const Course& c) { return c.gap(4) + 36 * c.ratio(); },
                 [](const Course& c, double) { return end(c.R(4)) + 0.5 * c.gap(4); },
-                [](const Course& c, double) { return tile2(c); }, false},
+                [](const Course& c, double) { return tile2(c); }, "Open", false},
     { 5, false, [](const Course& c) { return c.gap(6) + 36 * c.ratio(); },
                 [](const Course& c, double) { return end(c.R(6)) + 0.5 * c.gap(6); },
-                [](const Course& c, double) { return tile6(c); }, false},
+                [](const Course& c, double) { return tile6(c); }, "Open", false},
     { 6, false, [](const Course& c) { return c.gap(7) + 36 * c.ratio(); },
                 [](const Course& c, double) { return end(c.R(7)) + 0.5 * c.gap(7); },
-                [](const Course& c, double) { return tile4(c); }, false},
+                [](const Course& c, double) { return tile4(c); }, "Open", false},
     { 7, false, [](const Course& c) { return c.gap(12); },
                 [](const Course& c, double) { return end(c.L(12)) + 0.5 * c.gap(12); },
-                [](const Course& c, double) { return c.S(888); }, false},
+                [](const Course& c, double) { return c.S(888); }, "Open", false},
     { 8, false, [](const Course& c) { return 0.2 * c.gap(13); },
                 [](const Course& c, double) { return end(c.R(13)) + 0.25 * c.gap(13); },
-                [](const Course& c, double) { return tile2(c); }, true},
+                [](const Course& c, double) { return tile2(c); }, "Open", true},
     { 9, false, [](const Course& c) { return 0.2 * c.gap(13); },
                 [](const Course& c, double) { return end(c.R(13)) + 0.55 * c.gap(13); },
-                [](const Course& c, double) { return tile2(c); }, true},
+                [](const Course& c, double) { return tile2(c); }, "Open", true},
     {10, true,  [](const Course& c) { return between(c, 376, 1337); },
                 [](const Course& c, double) { return mid(c.L(14)); },
-                [](const Course& c, double f) { return column4(c) - f / 2; }, false},
+                [](const Course& c, double f) { return column4(c) - f / 2; }, "Open", false},
     {11, false, [](const Course& c) { return std::round(w(c, 19) * (725.0 - 368.0) / 1098.0); },
                 [](const Course& c, double b) { return c.L(19).x + w(c, 19) * 368.0 / 1098.0 + b / 2; },
-                [](const Course& c, double) { return c.S(634); }, false},
+                [](const Course& c, double) { return c.S(634); }, "Open", false},
     {12, true,  [](const Course& c) { return down(c, 630); },
                 [](const Course& c, double) { return c.R(22).x; },
-                [](const Course&, double f) { return f / 2; }, false},
+                [](const Course&, double f) { return f / 2; }, "Open", false},
     // The divisor is 1098 (run 19's platform_jump4), not the 1408 of platform_jump7's steps.
     {13, true,  [](const Course& c) { return between(c, 381, 1212); },
                 [](const Course& c, double) { return c.L(24).x + w(c, 24) * 521.0 / 1098.0 - 50; },
-                [](const Course& c, double f) { return c.S(381) - f / 2; }, false},
+                [](const Course& c, double f) { return c.S(381) - f / 2; }, "Open", false},
 }};
 
-const std::array<StarRow, 13> activationRows = {{
+const std::array<course::StarRow, 13> activationRows = {{
     // id (the portal it drives), x, y
     { 1, [](const Course& c) { return mid(c.M(3, 4)); },                          [](const Course&) { return 0.3 * H_; }},
     { 2, [](const Course& c) { return end(c.R(3)) + 30 + 0.4 * c.gap(3); },       [](const Course& c) { return tile4(c) - 100; }},
@@ -155,12 +157,12 @@ const std::array<StarRow, 13> activationRows = {{
     {13, [](const Course& c) { return end(c.L(23)) + 0.5 * c.gap(23); },          [](const Course&) { return 0.25 * H_; }},
 }};
 
-const std::array<StarRow, 2> infiniteJumpRows = {{
+const std::array<course::StarRow, 2> infiniteJumpRows = {{
     {1, [](const Course& c) { return end(c.R(13)) + 0.67 * c.gap(13); }, [](const Course& c) { return tile2(c) - 80; }},
     {2, [](const Course& c) { return end(c.R(22)) + 0.23 * c.gap(22); }, [](const Course& c) { return tile4(c) - 20; }},
 }};
 
-const std::array<ObstacleRow, 19> obstacleRows = {{
+const std::array<course::ObstacleRow, 19> obstacleRows = {{
     // row, count, first x, bottom line, rotation
     { 1, 1, [](const Course& c) { return c.L(7).x + ow / 2; },                    [](const Course& c) { return tile6(c); }, 0},
     { 2, 3, [](const Course& c) { return c.TL(4).x + ow / 2; },                   [](const Course& c) { return c.S(1083); }, 180},
@@ -189,70 +191,46 @@ const std::array<ObstacleRow, 19> obstacleRows = {{
 
 namespace {
 
-patternLevel::PatternArt trees() {
-  patternLevel::PatternArt a;
-  a.levelId = "level08";
-  a.clouds = {{"cloud01.png", 336, 100, 0.25}, {"cloud02.png", 217, 100, 0.8}};
-  using patternLevel::DecorRow;
-  a.decor = {
-      {DecorRow::back, "bg_elements/back/treehouse_back.png", 0.25, 40},
-      {DecorRow::back, "bg_elements/back/tree01_back.png", 0.75, 40},
-      {DecorRow::back, "bg_elements/back/tree02_back.png", 1.25, 40},
-      {DecorRow::back, "bg_elements/back/tree03_back.png", 1.75, 40},
-      {DecorRow::front, "bg_elements/front/treehouse_front.png", 0.25, 0},
-      {DecorRow::front, "bg_elements/front/tree01_front.png", 0.75, 0},
-      {DecorRow::front, "bg_elements/front/tree02_front.png", 1.25, 0},
-      {DecorRow::front, "bg_elements/front/tree03_front.png", 1.75, 0},
-  };
-  a.bottomImage = "ground.png";
-  a.splashSheet = "Images/lvl1-4/level03/leval 3-8-9 splash.png";
-  return a;
-}
-
-LevelLayout courseLayout() {
-  namespace pp = PlatformPhysics::level08;
-  patternLevel::Tables t;
-  t.heights = &pp::obstaclePointFromBottom;
-  for (const char* j : {"platform_jump2", "platform_jump4", "platform_jump5", "platform_jump7"})
-    t.stepBoundaries[j] = pp::platform_jump_x_value.at(j);
-  t.widths = pp::jumpPlatformScale;
-  for (const char* c : {"platform_column3", "platform_column4", "platform_column5"}) t.widths[c] = pp::groundColumnWidth;
-  return patternLevel::layoutOf(runRows, std::move(t));
-}
-
-class Level08 : public Course {
- public:
-  Level08() : Course(trees(), courseLayout()) {}
-
- protected:
-  void buildUpper(engine::Group& g) override {
-    createTopPlatform(g);
-    create2ndJumpStar(g);
-    createPortalPlatform(g);
-    createActivateStar(g);
-    createInfiniteJumpStar(g);
-  }
-
-  void placeObstacles(engine::Group& g) override {
-    for (const ObstacleRow& r : obstacleRows) obstacles(g, r.x(*this), r.count, r.y(*this), r.rotation);
-  }
-
- private:
-  void createTopPlatform(engine::Group& g) { overheads(g, overheadRows); }
-  void create2ndJumpStar(engine::Group& g) { secondJumps(g, secondJumpRows); }
-  void createPortalPlatform(engine::Group& g) {
-    for (const PortalRow& p : portalRows) {
-      const double size = p.size(*this);
-      if (p.gate) gate(g, size, p.x(*this, size), p.y(*this, size), "Open");
-      else bridge(g, size, 20, p.x(*this, size), p.y(*this, size), "Open", p.display);
-    }
-  }
-  void createActivateStar(engine::Group& g) { activations(g, activationRows); }
-  void createInfiniteJumpStar(engine::Group& g) { infiniteJumps(g, infiniteJumpRows); }
+const std::vector<course::DecorRow> decor = {
+    {course::DecorRow::back, "bg_elements/back/treehouse_back.png", 0.25, 40},
+    {course::DecorRow::back, "bg_elements/back/tree01_back.png", 0.75, 40},
+    {course::DecorRow::back, "bg_elements/back/tree02_back.png", 1.25, 40},
+    {course::DecorRow::back, "bg_elements/back/tree03_back.png", 1.75, 40},
+    {course::DecorRow::front, "bg_elements/front/treehouse_front.png", 0.25, 0},
+    {course::DecorRow::front, "bg_elements/front/tree01_front.png", 0.75, 0},
+    {course::DecorRow::front, "bg_elements/front/tree02_front.png", 1.25, 0},
+    {course::DecorRow::front, "bg_elements/front/tree03_front.png", 1.75, 0},
 };
+
+course::LevelDef trees() {
+  namespace pp = PlatformPhysics::level08;
+  course::Pieces pieces{.heights = &pp::obstaclePointFromBottom, .widths = pp::jumpPlatformScale};
+  for (const char* j : {"platform_jump2", "platform_jump4", "platform_jump5", "platform_jump7"})
+    pieces.stepBoundaries[j] = pp::platform_jump_x_value.at(j);
+  for (const char* c : {"platform_column3", "platform_column4", "platform_column5"})
+    pieces.widths[c] = pp::groundColumnWidth;
+  return {
+      .art = {.levelId = "level08",
+              .artRoot = "Images/lvl5-8/",
+              .clouds = {{"cloud01.png", 336, 100, 0.25}, {"cloud02.png", 217, 100, 0.8}},
+              .decor = decor,
+              .bottomImage = "ground.png",
+              .splashSheet = "Images/lvl1-4/level03/leval 3-8-9 splash.png"},
+      .runs = runRows,
+      .pieces = std::move(pieces),
+      .upper = overheadRows,
+      .secondJumps = secondJumpRows,
+      .infiniteJumps = infiniteJumpRows,
+      .activations = activationRows,
+      .portals = portalRows,
+      .obstacles = obstacleRows,
+      .order = {course::Build::upper, course::Build::secondJumps, course::Build::portals, course::Build::activations,
+                course::Build::infiniteJumps},
+  };
+}
 
 }  // namespace
 
-std::unique_ptr<LevelModule> make() { return std::make_unique<Level08>(); }
+std::unique_ptr<LevelModule> make() { return std::make_unique<Course>(trees()); }
 
 }  // namespace level08

@@ -2,13 +2,14 @@
 
 #include "PlatformPhysics/level10.h"
 #include "engine/display/Sprite.h"
+#include "levels/course.h"
 #include "state/globals.h"
 
 namespace level10 {
 
-using patternLevel::named;
-using patternLevel::none;
-using patternLevel::tile;
+using course::named;
+using course::none;
+using course::tile;
 namespace pp = PlatformPhysics::level10;
 
 namespace {
@@ -25,7 +26,7 @@ double Y(const Course& c, double height) { return c.S(height); }
 }  // namespace
 
 // clang-format off
-const std::array<patternLevel::RunRow, 32> runRows = {{
+const std::array<course::RunRow, 32> runRows = {{
     // run, left slot, mid tile, mid pieces, right cap, gap after
     { 1, named("platform_jump1"), 0,  0, none,      50},
     { 2, tile(3),                 3,  2, tile(3),   80},
@@ -61,19 +62,19 @@ const std::array<patternLevel::RunRow, 32> runRows = {{
     {32, tile(2),                 2,  4, tile(2),   50},
 }};
 
-const std::array<TopRow, 8> topRows = {{
-    // k, art, left edge of its left cap, mids, shown with bodies
-    {1, 11, [](const Course& c) { return c.L(10).x; }, 4, true},
-    {2, 13, [](const Course& c) { return c.L(11).x; }, 20, false},
-    {3, 12, [](const Course& c) { return c.L(18).x; }, 5, true},
-    {4, 10, [](const Course& c) { return at(c, 19, "platform_jump3", 369 + 0.58 * (1408 - 369)); }, 1, true},
-    {5, 11, [](const Course& c) { return c.M(20, 2).x; }, 16, true},
-    {6, 11, [](const Course& c) { return gapStart(c, 20) + 0.5 * c.gap(20); }, 10, true},
-    {7, 12, [](const Course& c) { return c.L(20).x + c.L(20).width() / 2; }, 3, false},
-    {8, 12, [](const Course& c) { return c.L(28).x; }, 6, true},
+const std::array<course::UpperRow, 8> topRows = {{
+    // k, left edge of its left cap, art, mids, (piece, width,) hidden: without bodies
+    {1, [](const Course& c) { return c.L(10).x; }, 11, 4},
+    {2, [](const Course& c) { return c.L(11).x; }, 13, 20, nullptr, 0, true},
+    {3, [](const Course& c) { return c.L(18).x; }, 12, 5},
+    {4, [](const Course& c) { return at(c, 19, "platform_jump3", 369 + 0.58 * (1408 - 369)); }, 10, 1},
+    {5, [](const Course& c) { return c.M(20, 2).x; }, 11, 16},
+    {6, [](const Course& c) { return gapStart(c, 20) + 0.5 * c.gap(20); }, 11, 10},
+    {7, [](const Course& c) { return c.L(20).x + c.L(20).width() / 2; }, 12, 3, nullptr, 0, true},
+    {8, [](const Course& c) { return c.L(28).x; }, 12, 6},
 }};
 
-const std::array<StarRow, 8> secondJumpRows = {{
+const std::array<course::StarRow, 8> secondJumpRows = {{
     // id, x, y
     {1, [](const Course& c) { return gapStart(c, 6) + 0.33 * c.gap(6); },   [](const Course& c) { return Y(c, 733) - h; }},
     {2, [](const Course& c) { return gapStart(c, 6) + 0.66 * c.gap(6); },   [](const Course& c) { return Y(c, 733) - h - 50; }},
@@ -86,11 +87,11 @@ const std::array<StarRow, 8> secondJumpRows = {{
     {8, [](const Course& c) { return gapStart(c, 31) + 0.67 * c.gap(31); }, [](const Course& c) { return Y(c, 733) - h - 30; }},
 }};
 
-const std::array<StarRow, 1> infiniteJumpRows = {{
+const std::array<course::StarRow, 1> infiniteJumpRows = {{
     {1, [](const Course& c) { return gapStart(c, 20) + 30 + 0.04 * c.gap(20); }, [](const Course& c) { return Y(c, 573) - h - 10; }},
 }};
 
-const std::array<ObstacleRow, 14> obstacleRows = {{
+const std::array<course::ObstacleRow, 14> obstacleRows = {{
     // row, spikes, first x, bottom line
     { 1, 1, [](const Course& c) { return c.R(2).x + half; }, [](const Course& c) { return Y(c, 573); }},
     { 2, 1, [](const Course& c) { return at(c, 11, "platform_jump2", 1039 + 0.25 * (2816 - 1039)); }, [](const Course& c) { return Y(c, 893); }},
@@ -111,75 +112,44 @@ const std::array<ObstacleRow, 14> obstacleRows = {{
 
 namespace {
 
-patternLevel::PatternArt eggs() {
-  patternLevel::PatternArt a;
-  a.levelId = "level10";
-  a.artRoot = "Images/lvl9-11/";
-  a.clouds = {{"cloud1.png", 336, 100, 0.25}, {"cloud2.png", 217, 100, 0.8}};
-  using patternLevel::DecorRow;
-  a.decor = {
-      {DecorRow::back, "bg_elements/back/egg1_back.png", 0.25, 40},
-      {DecorRow::back, "bg_elements/back/rabbit.png", 0.75, 40},
-      {DecorRow::back, "bg_elements/back/egg2_back.png", 1.25, 40},
-      {DecorRow::back, "bg_elements/back/egg3_back.png", 1.75, 40},
-      {DecorRow::front, "bg_elements/front/egg1_front.png", 0.25, 0},
-      {DecorRow::front, "bg_elements/front/rabbit.png", 0.75, 0},
-      {DecorRow::front, "bg_elements/front/egg2_front.png", 1.25, 0},
-      {DecorRow::front, "bg_elements/front/egg3_front.png", 1.75, 0},
-  };
-  a.bottomImage = "ground.png";
-  a.splashSheet = "Images/lvl1-4/level04/splash_for_level_4-10-11.png";
-  return a;
-}
-
-LevelLayout courseLayout() {
-  patternLevel::Tables t;
-  t.heights = &pp::obstaclePointFromBottom;
-  t.stepBoundaries = pp::platform_jump_x_value;
-  t.widths = pp::jumpPlatformScale;
-  return patternLevel::layoutOf(runRows, std::move(t));
-}
-
-class Level10 : public Course {
- public:
-  Level10() : Course(eggs(), courseLayout()) {}
-
- protected:
-  void buildUpper(engine::Group& g) override {
-    createTopPlatform(g);
-    create2ndJumpStar(g);
-    createInfiniteJumpStar(g);
-  }
-
-  void placeObstacles(engine::Group& g) override {
-    for (const ObstacleRow& r : obstacleRows) obstacles(g, r.x(*this), r.count, r.y(*this));
-  }
-
- private:
-  void createTopPlatform(engine::Group& g) {
-    for (const TopRow& r : topRows) {
-      overheadRow(g, r.art, r.mids, r.startX(*this));
-      if (r.shown) continue;
-      hidePiece(top_p_left.back());
-      if (r.mids > 0)
-        for (const Kept& m : top_p_mid.back()) hidePiece(m);
-      hidePiece(top_p_right.back());
-    }
-  }
-  void create2ndJumpStar(engine::Group& g) { secondJumps(g, secondJumpRows); }
-  void createInfiniteJumpStar(engine::Group& g) { infiniteJumps(g, infiniteJumpRows); }
-  // Level 10 has no portals: these two are built and never called.
-  void createPortalPlatform(engine::Group&) {}
-  void createActivateStar(engine::Group&) {}
+const std::vector<course::DecorRow> decor = {
+    {course::DecorRow::back, "bg_elements/back/egg1_back.png", 0.25, 40},
+    {course::DecorRow::back, "bg_elements/back/rabbit.png", 0.75, 40},
+    {course::DecorRow::back, "bg_elements/back/egg2_back.png", 1.25, 40},
+    {course::DecorRow::back, "bg_elements/back/egg3_back.png", 1.75, 40},
+    {course::DecorRow::front, "bg_elements/front/egg1_front.png", 0.25, 0},
+    {course::DecorRow::front, "bg_elements/front/rabbit.png", 0.75, 0},
+    {course::DecorRow::front, "bg_elements/front/egg2_front.png", 1.25, 0},
+    {course::DecorRow::front, "bg_elements/front/egg3_front.png", 1.75, 0},
 };
+
+course::LevelDef eggs() {
+  return {
+      .art = {.levelId = "level10",
+              .artRoot = "Images/lvl9-11/",
+              .clouds = {{"cloud1.png", 336, 100, 0.25}, {"cloud2.png", 217, 100, 0.8}},
+              .decor = decor,
+              .bottomImage = "ground.png",
+              .splashSheet = "Images/lvl1-4/level04/splash_for_level_4-10-11.png"},
+      .runs = runRows,
+      .pieces = {.heights = &pp::obstaclePointFromBottom,
+                 .stepBoundaries = pp::platform_jump_x_value,
+                 .widths = pp::jumpPlatformScale},
+      .upper = topRows,
+      .secondJumps = secondJumpRows,
+      .infiniteJumps = infiniteJumpRows,
+      .obstacles = obstacleRows,
+      .order = {course::Build::upper, course::Build::secondJumps, course::Build::infiniteJumps},
+  };
+}
 
 }  // namespace
 
 double topPosition(const Course& c) {
-  const TopRow& last = topRows.back();
-  return last.startX(c) + (last.mids + 1) * c.w();  // the right cap stands at the cursor
+  const course::UpperRow& last = topRows.back();
+  return last.x(c) + (last.mids + 1) * c.w();  // the right cap stands at the cursor
 }
 
-std::unique_ptr<LevelModule> make() { return std::make_unique<Level10>(); }
+std::unique_ptr<LevelModule> make() { return std::make_unique<Course>(eggs()); }
 
 }  // namespace level10

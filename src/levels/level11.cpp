@@ -2,13 +2,15 @@
 
 #include "PlatformPhysics/level11.h"
 #include "engine/display/Sprite.h"
+#include "levels/course.h"
 #include "state/globals.h"
 
 namespace level11 {
 
-using patternLevel::named;
-using patternLevel::none;
-using patternLevel::tile;
+using course::Course;
+using course::named;
+using course::none;
+using course::tile;
 namespace pp = PlatformPhysics::level11;
 
 namespace {
@@ -26,7 +28,7 @@ const engine::DisplayObject& structure5Mid(const Course& c, int j) { return *c.t
 }  // namespace
 
 // clang-format off
-const std::array<patternLevel::RunRow, 34> runRows = {{
+const std::array<course::RunRow, 34> runRows = {{
     // run, left slot, mid tile, mid pieces, right cap, gap after (three more gaps, 50, 50
     // and 80, are read by nothing)
     { 1, named("platform_jump1"),   0,  0, none,     50},
@@ -65,7 +67,7 @@ const std::array<patternLevel::RunRow, 34> runRows = {{
     {34, tile(2),                   2,  4, tile(2),  50},
 }};
 
-const std::array<OverheadRow, 13> overheadRows = {{
+const std::array<course::UpperRow, 13> overheadRows = {{
     // k, left edge, tile art, mids, single piece, its width x _H
     { 1, [](const Course& c) { return end(c.R(2)) - H_ * 0.4; },                      0,  0, "platform_jump2", 0.4},
     { 2, [](const Course& c) { return c.L(13).x - 8; },                              12, 15, nullptr, 0},
@@ -82,7 +84,7 @@ const std::array<OverheadRow, 13> overheadRows = {{
     {13, [](const Course& c) { return c.L(26).x; },                                   9,  6, nullptr, 0},
 }};
 
-const std::array<StarRow, 10> secondJumpRows = {{
+const std::array<course::StarRow, 10> secondJumpRows = {{
     // id, x, y
     { 1, [](const Course& c) { return end(c.R(3)) + 0.5 * c.gap(3); },               [](const Course& c) { return tile2(c) - oh - 30; }},
     { 2, [](const Course& c) { return end(c.R(5)) + 0.5 * c.gap(5); },               [](const Course& c) { return tile2(c) - oh - 30; }},
@@ -96,7 +98,7 @@ const std::array<StarRow, 10> secondJumpRows = {{
     {10, [](const Course& c) { return mid(c.R(16)) + 0.5 * c.gap(16); },             [](const Course& c) { return tile1(c) - oh + 50; }},
 }};
 
-const std::array<PortalRow, 6> portalRows = {{
+const std::array<course::PortalRow, 6> portalRows = {{
     // k, gate, height (gate) or width (bridge), centre x, centre y
     {1, true,  [](const Course& c) { return (1460 - 782) * c.ratio() + 10; },
                [](const Course& c, double) { return c.TL(1).x + 5; },
@@ -118,7 +120,7 @@ const std::array<PortalRow, 6> portalRows = {{
                [](const Course& c, double f) { return tile5(c) - f / 2 + 10; }},
 }};
 
-const std::array<StarRow, 6> activationRows = {{
+const std::array<course::StarRow, 6> activationRows = {{
     // id (the portal it drives), x, y
     {1, [](const Course& c) { return end(c.L(1)) - 150; },   [](const Course& c) { return Y(c, 421) - 60; }},
     {2, [](const Course& c) { return end(c.L(1)) - 80; },    [](const Course& c) { return Y(c, 421) - 60; }},
@@ -128,11 +130,11 @@ const std::array<StarRow, 6> activationRows = {{
     {6, [](const Course& c) { return portal(c, 3).x; },      [](const Course& c) { return portal(c, 3).y - 20; }},
 }};
 
-const std::array<StarRow, 1> infiniteJumpRows = {{
+const std::array<course::StarRow, 1> infiniteJumpRows = {{
     {1, [](const Course& c) { return c.L(17).x + 80; }, [](const Course& c) { return Y(c, 424) - 80; }},
 }};
 
-const std::array<ObstacleRow, 27> obstacleRows = {{
+const std::array<course::ObstacleRow, 27> obstacleRows = {{
     // row, spikes, first x, bottom edge, rotation
     { 1,  4, [](const Course& c) { return c.L(9).x + in; },      [](const Course& c) { return tile1(c) + 5; }, 0},
     { 2,  4, [](const Course& c) { return c.L(10).x + in; },     [](const Course& c) { return tile1(c) + 5; }, 0},
@@ -163,7 +165,7 @@ const std::array<ObstacleRow, 27> obstacleRows = {{
     {27,  1, [](const Course& c) { return end(c.R(33)) - ow; },  [](const Course& c) { return tile1(c) + 5; }, 0},
 }};
 
-const std::array<PadRow, 10> padRows = {{
+const std::array<course::PadRow, 10> padRows = {{
     // pair, width, height / width, centre x, lower pad y, upper pad y
     { 1, [](const Course&) { return 200.0; }, 0.05, [](const Course& c) { return end(c.L(8)) + 100 + 10; },
          [](const Course&) { return H_ * 0.85; }, [](const Course&) { return H_ * 0.07; }},
@@ -190,86 +192,43 @@ const std::array<PadRow, 10> padRows = {{
 
 namespace {
 
-patternLevel::PatternArt castles() {
-  patternLevel::PatternArt a;
-  a.levelId = "level11";
-  a.artRoot = "Images/lvl9-11/";
-  a.clouds = {{"cloud1.png", 336, 100, 0.25}, {"cloud2.png", 217, 100, 0.8}};
-  using patternLevel::DecorRow;
-  a.decor = {
-      {DecorRow::back, "bg_elements/back/castle1_back.png", 0.5, 40},
-      {DecorRow::back, "bg_elements/back/castle2_back.png", 1.5, 40},
-      {DecorRow::front, "bg_elements/front/castle1_front.png", 0.5, 0},
-      {DecorRow::front, "bg_elements/front/castle2_front.png", 1.5, 0},
-  };
-  a.bottomImage = "ground.png";
-  a.splashSheet = "Images/lvl1-4/level04/splash_for_level_4-10-11.png";
-  return a;
-}
-
-LevelLayout courseLayout() {
-  patternLevel::Tables t;
-  t.heights = &pp::obstaclePointFromBottom;
-  for (const char* j : pp::groundJumps) t.stepBoundaries[j] = pp::platform_jump_x_value.at(j);
-  t.widths = pp::jumpPlatformScale;
-  t.widths["platform_column1"] = pp::groundColumnWidth;
-  return patternLevel::layoutOf(runRows, std::move(t));
-}
-
-const levelCreate::SpriteArgs padArgs(double w, double h) {
-  return {w, h, 3, w, 3 * h, "Images/portals/teleportation_portal/tp4.png", "teleportation", {1, 2, 3}, 500, 0,
-          "forward"};
-}
-
-class Level11 : public Course {
- public:
-  Level11() : Course(castles(), courseLayout()) {}
-
- protected:
-  void buildUpper(engine::Group& g) override {
-    hideRun(hiddenRun);
-    createTopPlatform(g);
-    create2ndJumpStar(g);
-    createPortalPlatform(g);
-    createActivateStar(g);
-    createInfiniteJumpStar(g);
-    createTeleportationPlatform(g);
-  }
-
-  void placeObstacles(engine::Group& g) override {
-    for (const ObstacleRow& r : obstacleRows) obstacles(g, r.x(*this), r.count, r.y(*this), r.rotation);
-  }
-
- private:
-  void createTopPlatform(engine::Group& g) { overheads(g, overheadRows); }
-  void create2ndJumpStar(engine::Group& g) { secondJumps(g, secondJumpRows); }
-  void createPortalPlatform(engine::Group& g) {
-    for (const PortalRow& p : portalRows) {
-      const double size = p.size(*this);
-      if (p.gate) gate(g, size, p.x(*this, size), p.y(*this, size), "Open");
-      else bridge(g, size, 20, p.x(*this, size), p.y(*this, size), "Open");
-    }
-  }
-  void createActivateStar(engine::Group& g) { activations(g, activationRows); }
-  void createInfiniteJumpStar(engine::Group& g) { infiniteJumps(g, infiniteJumpRows); }
-  // Each pair: the lower pad first, both made at (0, 0) and then put in their places.
-  void createTeleportationPlatform(engine::Group& g) {
-    for (const PadRow& r : padRows) {
-      const double w = r.w(*this), h = w * r.heightShare, x = r.x(*this);
-      std::array<KeptSprite, 2> pair;
-      const double ys[] = {r.lowerY(*this), r.upperY(*this)};
-      for (int sub = 1; sub <= 2; ++sub) {
-        engine::Sprite* pad = levelCreate::createTelporatation(g, padArgs(w, h), 0, 0, r.pair, sub, "teleportation");
-        pad->setPosition(x, ys[sub - 1]);
-        pair[size_t(sub - 1)] = pad;
-      }
-      teleportation_platform.push_back(pair);
-    }
-  }
+const std::vector<course::DecorRow> decor = {
+    {course::DecorRow::back, "bg_elements/back/castle1_back.png", 0.5, 40},
+    {course::DecorRow::back, "bg_elements/back/castle2_back.png", 1.5, 40},
+    {course::DecorRow::front, "bg_elements/front/castle1_front.png", 0.5, 0},
+    {course::DecorRow::front, "bg_elements/front/castle2_front.png", 1.5, 0},
 };
+
+// Run 11 is built hidden.
+course::LevelDef castles() {
+  course::Pieces pieces{.heights = &pp::obstaclePointFromBottom, .widths = pp::jumpPlatformScale};
+  for (const char* j : pp::groundJumps) pieces.stepBoundaries[j] = pp::platform_jump_x_value.at(j);
+  pieces.widths["platform_column1"] = pp::groundColumnWidth;
+  return {
+      .art = {.levelId = "level11",
+              .artRoot = "Images/lvl9-11/",
+              .clouds = {{"cloud1.png", 336, 100, 0.25}, {"cloud2.png", 217, 100, 0.8}},
+              .decor = decor,
+              .bottomImage = "ground.png",
+              .splashSheet = "Images/lvl1-4/level04/splash_for_level_4-10-11.png",
+              .obstacleImage = "obstacle.png"},
+      .runs = runRows,
+      .pieces = std::move(pieces),
+      .upper = overheadRows,
+      .secondJumps = secondJumpRows,
+      .infiniteJumps = infiniteJumpRows,
+      .activations = activationRows,
+      .portals = portalRows,
+      .pads = padRows,
+      .obstacles = obstacleRows,
+      .order = {course::Build::hideRun, course::Build::upper, course::Build::secondJumps, course::Build::portals,
+                course::Build::activations, course::Build::infiniteJumps, course::Build::pads},
+      .hiddenRun = 11,
+  };
+}
 
 }  // namespace
 
-std::unique_ptr<LevelModule> make() { return std::make_unique<Level11>(); }
+std::unique_ptr<LevelModule> make() { return std::make_unique<Course>(castles()); }
 
 }  // namespace level11

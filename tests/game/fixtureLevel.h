@@ -12,7 +12,7 @@
 #include "engine/display/Shapes.h"
 #include "game/levelCreate.h"
 #include "game/levelModule.h"
-#include "levels/tileLevel.h"
+#include "levels/course.h"
 #include "state/globals.h"
 
 namespace gametest {
@@ -26,12 +26,12 @@ struct FixtureRun {
   double gap = 0;  // 0: the family's 80
 };
 
-class FixtureLevel : public tileLevel::TileLevel {
+class FixtureLevel : public course::Course {
  public:
   using Extra = std::function<void(FixtureLevel&, engine::Group&)>;
 
   FixtureLevel(std::string id, std::vector<FixtureRun> runs, Extra extra = {}, Extra obstacles = {})
-      : TileLevel(artFor(std::move(id)), layoutOf(runs)), extra_(std::move(extra)),
+      : Course(artFor(std::move(id)), layoutOf(runs)), extra_(std::move(extra)),
         obstacles_(std::move(obstacles)) {}
 
   void createBg(engine::Group&) override {}
@@ -43,7 +43,7 @@ class FixtureLevel : public tileLevel::TileLevel {
   }
 
   // For the extras: an upper structure as the family builds them.
-  using TileLevel::buildUpperRun;
+  using Course::buildUpperRun;
 
  protected:
   void buildUpper(engine::Group& platformGroup) override {
@@ -51,10 +51,15 @@ class FixtureLevel : public tileLevel::TileLevel {
   }
 
  private:
-  static tileLevel::TileLevelArt artFor(std::string id) {
-    tileLevel::TileLevelArt a;
-    a.levelId = std::move(id);
-    return a;
+  // Level 1's form: no run groups, its splash, no star bodies to take.
+  static course::Art artFor(std::string id) {
+    return {.levelId = std::move(id),
+            .runGroups = false,
+            .splashSheet = "Images/lvl1-4/level01/water-splash-sprite.png",
+            .splashFrameW = 50, .splashFrameH = 19, .splashSheetW = 200, .splashSheetH = 19,
+            .splashName = "",
+            .starBodiesGo = false,
+            .shadowByWidth = false};
   }
   static LevelLayout layoutOf(const std::vector<FixtureRun>& runs) {
     LevelLayout l;

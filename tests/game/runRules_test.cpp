@@ -13,14 +13,14 @@
 #include "levels/level02.h"
 #include "levels/level03.h"
 #include "levels/level04.h"
-#include "levels/tileLevel.h"
+#include "levels/course.h"
 
 namespace {
 
 using gamePlay::Action;
 using gamePlay::Contact;
 using gamePlay::RunFlags;
-using tileLevel::planCourse;
+using course::planCourse;
 
 const LevelLayout& kitchen() {
   static const std::unique_ptr<LevelModule> level = level01::make();
@@ -39,19 +39,19 @@ class KitchenCourse : public ::testing::TestWithParam<CourseCase> {};
 
 TEST_P(KitchenCourse, LaysEveryPieceEdgeToEdgeWithItsGap) {
   const CourseCase& c = GetParam();
-  const tileLevel::CoursePlan plan = planCourse(kitchen(), "level01", c.h);
+  const course::CoursePlan plan = planCourse(kitchen(), "level01", c.h);
   ASSERT_EQ(plan.runs.size(), 33u);
   EXPECT_NEAR(plan.length, c.length, 1e-6);
 
   // The cursor: every piece starts where the one before it ended, every gap is 80 wide.
   double x = 0;
   int pieces = 0;
-  for (const tileLevel::PlannedRun& run : plan.runs) {
-    std::vector<tileLevel::PlannedPiece> laid;
+  for (const course::PlannedRun& run : plan.runs) {
+    std::vector<course::PlannedPiece> laid;
     if (run.left) laid.push_back(*run.left);
     laid.insert(laid.end(), run.mids.begin(), run.mids.end());
     if (run.right) laid.push_back(*run.right);
-    for (const tileLevel::PlannedPiece& p : laid) {
+    for (const course::PlannedPiece& p : laid) {
       EXPECT_NEAR(p.x, x, 1e-6);
       EXPECT_NEAR(p.width, c.tileWidth, 1e-9);
       x += p.width;
@@ -83,12 +83,12 @@ TEST_P(LevelCourses, HaveTheirLengthAtBothHeights) {
   const LevelCourse& c = GetParam();
   const std::unique_ptr<LevelModule> level = c.make();
   for (auto [h, length] : {std::pair{320.0, c.at320}, std::pair{360.0, c.at360}}) {
-    const tileLevel::CoursePlan plan = planCourse(level->layout(), c.id, h);
+    const course::CoursePlan plan = planCourse(level->layout(), c.id, h);
     ASSERT_EQ(int(plan.runs.size()), c.runs);
     EXPECT_NEAR(plan.length, length, 1e-6) << c.id << " at " << h;
     int tiles = 0, specials = 0;
     double gaps = 0;
-    for (const tileLevel::PlannedRun& run : plan.runs) {
+    for (const course::PlannedRun& run : plan.runs) {
       for (const auto* slot : {&run.left, &run.right})
         if (*slot) ++((*slot)->special ? specials : tiles);
       tiles += int(run.mids.size());
@@ -109,27 +109,27 @@ INSTANTIATE_TEST_SUITE_P(OneToFour, LevelCourses, ::testing::Values(
 TEST(RunBuilder, TheGraveyardStairEndsAtItsCursorAndGapsTakeTheirPieceSurfaces) {
   const std::unique_ptr<LevelModule> graveyard = level03::make();
   for (double h : {320.0, 360.0}) {
-    const tileLevel::CoursePlan plan = planCourse(graveyard->layout(), "level03", h);
-    const tileLevel::PlannedRun& stairRun = plan.runs[14];
+    const course::CoursePlan plan = planCourse(graveyard->layout(), "level03", h);
+    const course::PlannedRun& stairRun = plan.runs[14];
     EXPECT_NEAR(stairRun.gapX, 6.678 * h + 1900, 1e-6);
     EXPECT_TRUE(stairRun.right->stepped);
     EXPECT_EQ(stairRun.gapSurface, 570) << "a stair gives its first step";
     EXPECT_EQ(plan.runs[16].gapSurface, 722) << "a column its own surface";
   }
   const std::unique_ptr<LevelModule> farm = level04::make();
-  const tileLevel::CoursePlan plan = planCourse(farm->layout(), "level04", 320);
+  const course::CoursePlan plan = planCourse(farm->layout(), "level04", 320);
   EXPECT_EQ(plan.runs[10].gapSurface, 632);
   EXPECT_EQ(plan.runs[11].gapSurface, 381);
   EXPECT_NEAR(plan.runs[10].left->width, 144, 1e-9);
   EXPECT_NEAR(plan.runs[11].left->width, 112, 1e-9);
   const std::unique_ptr<LevelModule> mountains = level02::make();
-  const tileLevel::CoursePlan m = planCourse(mountains->layout(), "level02", 320);
+  const course::CoursePlan m = planCourse(mountains->layout(), "level02", 320);
   EXPECT_EQ(m.runs[37].gapSurface, 733) << "run 38 has no right cap";
   EXPECT_NEAR(m.runs[4].left->width, 384, 1e-9);
 }
 
 TEST(RunBuilder, SlotsThatAreEmptyLeaveNoPieceAndTheGapTakesTheLastPiecesSurface) {
-  const tileLevel::CoursePlan plan = planCourse(kitchen(), "level01", 320);
+  const course::CoursePlan plan = planCourse(kitchen(), "level01", 320);
   // Run 1 has no left cap: its first mid piece stands at the cursor, 0.
   EXPECT_FALSE(plan.runs[0].left);
   EXPECT_EQ(plan.runs[0].mids.front().x, 0);
@@ -159,7 +159,7 @@ TEST(RunBuilder, SpecialPiecesTakeTheirOwnWidthsAndGaps) {
   l.obstaclePointFromBottom = &heights;
   l.stepBoundaries = {{"platform_jump1", {0, 152, 665}}};
   l.specialWidth = {{"platform_jump1", 0.45}, {"platform_column1", 0.13}};
-  const tileLevel::CoursePlan plan = planCourse(l, "level04", 320);
+  const course::CoursePlan plan = planCourse(l, "level04", 320);
   const auto& jump = *plan.runs[0].left;
   EXPECT_NEAR(jump.width, 144, 1e-9);
   EXPECT_TRUE(jump.stepped);
@@ -199,9 +199,9 @@ TEST(StepUnderCat, FindsTheFirstStepThatHoldsXHundredStrictly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
-    EXPECT_EQ(tileLevel::stepUnderCat(c.x, 100, b), c.step);
+    EXPECT_EQ(course::stepUnderCat(c.x, 100, b), c.step);
   }
-  EXPECT_EQ(tileLevel::stepUnderCat(20, 200, b), 2) << "boundaries scale by drawn over art width";
+  EXPECT_EQ(course::stepUnderCat(20, 200, b), 2) << "boundaries scale by drawn over art width";
 }
 
 // --- the collision rules
