@@ -36,10 +36,6 @@ engine::FixtureDef box(double left, double top, double right, double bottom, boo
   return f;
 }
 
-engine::Sprite* spriteOf(engine::Group& group, const SpriteArgs& a) {
-  return sprites::createSprite(group, a);
-}
-
 void listen(engine::Sprite& s) {
   s.addSpriteListener([](const engine::SpriteEvent& e) {
     if (gamePlay::globals().onGameSprite) gamePlay::globals().onGameSprite(e);
@@ -139,8 +135,8 @@ engine::Rectangle* createRectBetTwoPlatform(engine::Group& group, double x, doub
   return marker;
 }
 
-engine::Sprite* createStar(engine::Group& group, const SpriteArgs& sprite, double x, double y, int id) {
-  engine::Sprite* star = spriteOf(group, sprite);
+engine::Sprite* createStar(engine::Group& group, const sprites::SpriteOptions& sprite, double x, double y, int id) {
+  engine::Sprite* star = sprites::createSprite(group, sprite);
   star->setPosition(x, y);
   star->isVisible = true;
   star->id = std::to_string(id);
@@ -150,9 +146,9 @@ engine::Sprite* createStar(engine::Group& group, const SpriteArgs& sprite, doubl
   return star;
 }
 
-engine::Sprite* createPortal(engine::Group& group, const SpriteArgs& sprite, double x, double y,
+engine::Sprite* createPortal(engine::Group& group, const sprites::SpriteOptions& sprite, double x, double y,
                              const std::string& id, const std::string& process) {
-  engine::Sprite* portal = spriteOf(group, sprite);
+  engine::Sprite* portal = sprites::createSprite(group, sprite);
   portal->setPosition(x, y);
   portal->id = id;
   portal->name = sprite.sequenceName;
@@ -161,9 +157,9 @@ engine::Sprite* createPortal(engine::Group& group, const SpriteArgs& sprite, dou
   return portal;
 }
 
-engine::Sprite* createTelporatation(engine::Group& group, const SpriteArgs& sprite, double x, double y,
+engine::Sprite* createTelporatation(engine::Group& group, const sprites::SpriteOptions& sprite, double x, double y,
                                     int main_id, int sub_id, const std::string& name) {
-  engine::Sprite* pad = spriteOf(group, sprite);
+  engine::Sprite* pad = sprites::createSprite(group, sprite);
   pad->setPosition(x, y);
   pad->data = PadData{main_id, sub_id};
   pad->name = name;

@@ -33,9 +33,6 @@ class Sprite;
 
 namespace levelCreate {
 
-// The sprite arguments the star, portal and pad builders share: createSprite's.
-using SpriteArgs = sprites::SpriteOptions;
-
 // An image _W x _H centred at (x, y).
 engine::Image* createBg(engine::Group& group, const std::string& imagePath, double x, double y);
 // An image width x height centred at (x, y).
@@ -62,15 +59,15 @@ engine::Rectangle* createRectBetTwoPlatform(engine::Group& group, double x, doub
 // A star at (x, y), visible, not playing, id = its index in its list, name = the sequence
 // name, listened to by onGameSprite, with a static sensor body of the star shape named by
 // the sequence name.
-engine::Sprite* createStar(engine::Group& group, const SpriteArgs& sprite, double x, double y, int id);
+engine::Sprite* createStar(engine::Group& group, const sprites::SpriteOptions& sprite, double x, double y, int id);
 // A portal at (x, y), visible, not playing, id `id` ("Portal"), name = the sequence name,
 // `process` kept in its PortalData (its `effect` is the level's to set), listened to by
 // onGameSprite; no body.
-engine::Sprite* createPortal(engine::Group& group, const SpriteArgs& sprite, double x, double y,
+engine::Sprite* createPortal(engine::Group& group, const sprites::SpriteOptions& sprite, double x, double y,
                              const std::string& id, const std::string& process);
 // A teleport pad at (x, y), playing at once, with main_id and sub_id in its PadData and
 // `name`; a static solid box of the frame's size centred on it; no id, no listener.
-engine::Sprite* createTelporatation(engine::Group& group, const SpriteArgs& sprite, double x, double y,
+engine::Sprite* createTelporatation(engine::Group& group, const sprites::SpriteOptions& sprite, double x, double y,
                                     int main_id, int sub_id, const std::string& name);
 
 // The bodies of the two kinds of portal, in the material of every platform (density 2,

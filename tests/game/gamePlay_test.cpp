@@ -109,11 +109,11 @@ double lineOf(double surface) { return H_ - surface * H_ / 1536; }
 // The cat's centre while it stands on a surface.
 double standingY(double surface) { return lineOf(surface) - 10.5; }
 
-levelCreate::SpriteArgs starArt(const std::string& sequence) {
+sprites::SpriteOptions starArt(const std::string& sequence) {
   return {60, 60, 4, 240, 60, "Images/stars/star_sprites.png", sequence, {1, 2, 3, 4}, 500, 1, "forward"};
 }
 
-levelCreate::SpriteArgs portalArt(double w, double h) {
+sprites::SpriteOptions portalArt(double w, double h) {
   return {w, h, 2, 2 * w, h, "Images/stars/portal.png", "Portal", {2, 1}, 500, 1, "forward"};
 }
 
@@ -275,7 +275,7 @@ TEST(Portals, ABridgeAppearsOverTheGapWhenItsStarIsTouched) {
 // A pair of pads at 400: the lower one standing in the cat's way on run 1 or under the course.
 void padLevel(int padInTheWay) {
   useFixtureLevel("level01", {{3, false, 60, true}}, [padInTheWay](FixtureLevel& l, engine::Group& g) {
-    levelCreate::SpriteArgs art = starArt("teleportation");
+    sprites::SpriteOptions art = starArt("teleportation");
     art.frameWidth = 80, art.frameHeight = 20, art.sheetWidth = 80, art.sheetHeight = 60, art.numFrames = 3;
     art.frames = {1, 2, 3}, art.loopCount = 0;
     const double inTheWay = lineOf(573) - 10;

@@ -132,14 +132,14 @@ TEST(Kit, BuildersGiveTheCollisionIdentities) {
   EXPECT_EQ(obstacle->id, "Obstacle");
   EXPECT_TRUE(physics.hasBody(obstacle));
   EXPECT_EQ(obstacle->rotation, 180);
-  const levelCreate::SpriteArgs star{60, 60, 1, 60, 60, "Images/stars/star.png", "2nd_jump", {1}, 500, 1, "forward"};
+  const sprites::SpriteOptions star{60, 60, 1, 60, 60, "Images/stars/star.png", "2nd_jump", {1}, 500, 1, "forward"};
   gamePlay::globals().physicsDataJump = Jump::physicsData(0.24);
   engine::Sprite* s = levelCreate::createStar(*b.group, star, 300, 100, 4);
   EXPECT_EQ(s->id, "4");
   EXPECT_EQ(s->name, "2nd_jump");
   EXPECT_TRUE(physics.hasBody(s));
   EXPECT_FALSE(s->isPlaying());
-  levelCreate::SpriteArgs padArt = star;
+  sprites::SpriteOptions padArt = star;
   padArt.sequenceName = "teleportation", padArt.frameWidth = 120, padArt.frameHeight = 20;
   engine::Sprite* pad = levelCreate::createTelporatation(*b.group, padArt, 300, 250, 2, 1, "teleportation");
   EXPECT_EQ(pad->name, "teleportation");
@@ -152,12 +152,12 @@ TEST(Kit, RemoveBodyTakesEveryCourseBodyButStarsAndTheBand) {
   Built b(twoRuns());
   engine::Physics& physics = b.h->app().physics();
   gamePlay::globals().physicsDataJump = Jump::physicsData(0.24);
-  const levelCreate::SpriteArgs art{60, 60, 1, 60, 60, "Images/x.png", "Portal", {1}, 500, 1, "forward"};
+  const sprites::SpriteOptions art{60, 60, 1, 60, 60, "Images/x.png", "Portal", {1}, 500, 1, "forward"};
   engine::Sprite* gate = levelCreate::createPortal(*b.group, art, 300, 100, "Portal", "");
   physics.addBody(gate, engine::BodyType::Static, {});
   engine::Sprite* bridge = levelCreate::createPortal(*b.group, art, 400, 100, "Portal", "");
   b.level->portal_platform = {gate, bridge};  // the bridge was never shown: no body
-  levelCreate::SpriteArgs padArt = art;
+  sprites::SpriteOptions padArt = art;
   padArt.sequenceName = "teleportation";
   b.level->teleportation_platform.push_back(
       {levelCreate::createTelporatation(*b.group, padArt, 500, 250, 1, 1, "teleportation"),
