@@ -182,7 +182,6 @@ Course::Course(LevelDef def) : def_(std::move(def)), layout_(layoutOf(def_)) {}
 
 Course::Course(Art art, LevelLayout layout) : layout_(std::move(layout)) {
   def_.art = std::move(art);
-  def_.order.clear();
 }
 
 std::string Course::folder() const { return art().artRoot + art().levelId + "/"; }
@@ -333,19 +332,19 @@ void Course::createLevel(engine::Group& platformGroup) {
 }
 
 void Course::buildUpper(engine::Group& g) {
-  for (Build step : def_.order) {
-    switch (step) {
+  for (const Step& step : def_.build) {
+    switch (step.what) {
       case Build::upper:
-        for (const UpperRow& u : def_.upper) upperRow(g, u);
+        for (const UpperRow& u : step.upper) upperRow(g, u);
         break;
-      case Build::secondJumps: stars(g, def_.secondJumps, star_2nd_jump, secondJumpStar()); break;
-      case Build::infiniteJumps: stars(g, def_.infiniteJumps, star_infinite_jump, infiniteJumpStar()); break;
-      case Build::activations: stars(g, def_.activations, star_activate_platform, activateStar()); break;
+      case Build::secondJumps:
+      case Build::infiniteJumps:
+      case Build::activations: stars(g, step); break;
       case Build::portals:
-        for (const PortalRow& p : def_.portals) portal(g, p);
+        for (const PortalRow& p : step.portals) portal(g, p);
         break;
-      case Build::pads: pads(g); break;
-      case Build::hideRun: hideRun(def_.hiddenRun); break;
+      case Build::pads: pads(g, step.pads); break;
+      case Build::hideRun: hideRun(step.run); break;
     }
   }
 }
@@ -384,11 +383,13 @@ void Course::upperRow(engine::Group& platformGroup, const UpperRow& u) {
   hidePiece(top_p_right.back());
 }
 
-void Course::stars(engine::Group& g, std::span<const StarRow> rows, std::vector<KeptSprite>& list,
-                   const sprites::SpriteOptions& kind) {
-  for (const StarRow& s : rows)
+void Course::stars(engine::Group& g, const Step& step) {
+  auto [list, kind] = step.what == Build::secondJumps     ? std::pair{&star_2nd_jump, &secondJumpStar()}
+                      : step.what == Build::infiniteJumps ? std::pair{&star_infinite_jump, &infiniteJumpStar()}
+                                                          : std::pair{&star_activate_platform, &activateStar()};
+  for (const StarRow& s : step.stars)
     for (int n = 0; n <= (s.last ? s.last - s.id : 0); ++n)
-      list.push_back(levelCreate::createStar(g, kind, s.x(*this, n, 0, &list), s.y(*this, n), s.id));
+      list->push_back(levelCreate::createStar(g, *kind, s.x(*this, n, 0, list), s.y(*this, n), s.id));
 }
 
 void Course::portal(engine::Group& g, const PortalRow& r) {
@@ -412,8 +413,8 @@ void Course::portal(engine::Group& g, const PortalRow& r) {
 }
 
 // Each pair: the lower pad first, both made at (0, 0) and then put in their places.
-void Course::pads(engine::Group& g) {
-  for (const PadRow& r : def_.pads) {
+void Course::pads(engine::Group& g, std::span<const PadRow> rows) {
+  for (const PadRow& r : rows) {
     const double w = r.w(*this), h = w * r.heightShare, x = r.x(*this);
     std::array<KeptSprite, 2> pair;
     const double ys[] = {r.lowerY(*this), r.upperY(*this)};

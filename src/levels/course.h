@@ -181,8 +181,24 @@ struct ObstacleRow {
   std::array<int, 5> onMids{};
 };
 
-// The steps of a build after the runs, in the level's order.
+// A step of the build after the runs: the rows it lays, or the run it hides (built, then its
+// pieces hidden and without bodies).
 enum class Build { upper, secondJumps, infiniteJumps, activations, portals, pads, hideRun };
+struct Step {
+  Build what;
+  std::span<const UpperRow> upper;
+  std::span<const StarRow> stars;
+  std::span<const PortalRow> portals;
+  std::span<const PadRow> pads;
+  int run = 0;
+};
+inline Step upper(std::span<const UpperRow> rows) { return {.what = Build::upper, .upper = rows}; }
+inline Step secondJumps(std::span<const StarRow> rows) { return {.what = Build::secondJumps, .stars = rows}; }
+inline Step infiniteJumps(std::span<const StarRow> rows) { return {.what = Build::infiniteJumps, .stars = rows}; }
+inline Step activations(std::span<const StarRow> rows) { return {.what = Build::activations, .stars = rows}; }
+inline Step portals(std::span<const PortalRow> rows) { return {.what = Build::portals, .portals = rows}; }
+inline Step pads(std::span<const PadRow> rows) { return {.what = Build::pads, .pads = rows}; }
+inline Step hideRun(int run) { return {.what = Build::hideRun, .run = run}; }
 
 // The piece table of a level.
 struct Pieces {
@@ -220,13 +236,8 @@ struct LevelDef {
   Art art;
   std::span<const RunRow> runs;
   Pieces pieces;
-  std::span<const UpperRow> upper;
-  std::span<const StarRow> secondJumps, infiniteJumps, activations;
-  std::span<const PortalRow> portals;
-  std::span<const PadRow> pads;
+  std::vector<Step> build;  // after the runs, in the level's order
   std::span<const ObstacleRow> obstacles;
-  std::vector<Build> order = {Build::upper};
-  int hiddenRun = 0;  // built, then its pieces hidden and without bodies
 };
 
 // The layout tables of a definition.
@@ -335,7 +346,7 @@ class Course : public LevelModule {
   // A level whose runs do not simply follow one another (stacked decks) lays them anew here,
   // after the cursor has laid them and before anything is built.
   virtual void adjustPlan(CoursePlan& /*plan*/) const {}
-  // After the runs: the definition's upper structures, stars, portals and pads, in its order.
+  // After the runs: the definition's build steps, in its order.
   virtual void buildUpper(engine::Group& platformGroup);
   // Clouds and the level's other slow decor (step 2 of the frame).
   virtual void moveSlowDecor();
@@ -370,10 +381,9 @@ class Course : public LevelModule {
   void hideRun(int run);
   engine::Group& upperGroup(engine::Group& platformGroup);
   void upperRow(engine::Group& platformGroup, const UpperRow& row);
-  void stars(engine::Group& group, std::span<const StarRow> rows, std::vector<KeptSprite>& list,
-             const sprites::SpriteOptions& kind);
+  void stars(engine::Group& group, const Step& step);
   void portal(engine::Group& group, const PortalRow& row);
-  void pads(engine::Group& group);
+  void pads(engine::Group& group, std::span<const PadRow> rows);
   void obstacles(engine::Group& group, const ObstacleRow& row, double x, int count);
 
   LevelDef def_;

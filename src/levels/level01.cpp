@@ -126,7 +126,7 @@ course::LevelDef kitchen() {
       .runs = runRows,
       .pieces = {.heights = &PlatformPhysics::level01::obstaclePointFromBottom,
                  .obstacleWidth = 15, .obstacleHeight = 25.05, .bigObstacleWidth = 87},
-      .upper = upperRows,
+      .build = {course::upper(upperRows)},
       .obstacles = obstacleRows,
   };
 }

@@ -135,7 +135,7 @@ course::LevelDef mountains() {
               .shadowByWidth = false},
       .runs = runRows,
       .pieces = std::move(pieces),
-      .upper = upperRows,
+      .build = {course::upper(upperRows)},
       .obstacles = obstacleRows,
   };
 }

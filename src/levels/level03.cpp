@@ -144,10 +144,8 @@ course::LevelDef graveyard() {
               .shadowByWidth = false},
       .runs = runRows,
       .pieces = std::move(pieces),
-      .upper = upperRows,
-      .secondJumps = starRows,
+      .build = {course::upper(upperRows), course::secondJumps(starRows)},
       .obstacles = obstacleRows,
-      .order = {course::Build::upper, course::Build::secondJumps},
   };
 }
 

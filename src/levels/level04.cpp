@@ -139,13 +139,11 @@ course::LevelDef farm() {
               .shadowByWidth = false},
       .runs = runRows,
       .pieces = std::move(pieces),
-      .upper = upperRows,
-      .secondJumps = secondJumpRows,
-      .infiniteJumps = infiniteJumpRows,
+      .build = {course::upper(upperRows),
+                course::secondJumps(secondJumpRows),
+                course::infiniteJumps(infiniteJumpRows),
+                course::hideRun(14)},
       .obstacles = obstacleRows,
-      .order = {course::Build::upper, course::Build::secondJumps, course::Build::infiniteJumps,
-                course::Build::hideRun},
-      .hiddenRun = 14,
   };
 }
 

@@ -168,12 +168,11 @@ course::LevelDef fairground() {
                  .widths = {{std::string(column1), pp::columnWidth}, {std::string(column2), pp::columnWidth},
                             {std::string(column3), pp::columnWidth}, {std::string(column4), pp::columnWidth},
                             {std::string(jump1), pp::jump1Width}}},
-      .upper = overheadRows,
-      .secondJumps = secondJumpRows,
-      .activations = activationRows,
-      .portals = portalRows,
+      .build = {course::upper(overheadRows),
+                course::secondJumps(secondJumpRows),
+                course::activations(activationRows),
+                course::portals(portalRows)},
       .obstacles = obstacleRows,
-      .order = {course::Build::upper, course::Build::secondJumps, course::Build::activations, course::Build::portals},
   };
 }
 

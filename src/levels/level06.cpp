@@ -162,12 +162,11 @@ course::LevelDef space() {
               .splashSheet = "Images/lvl5-8/level06/splash.png"},
       .runs = runRows,
       .pieces = std::move(pieces),
-      .upper = overheadRows,
-      .secondJumps = secondJumpRows,
-      .activations = activationRows,
-      .portals = bridgeRows,
+      .build = {course::upper(overheadRows),
+                course::secondJumps(secondJumpRows),
+                course::activations(activationRows),
+                course::portals(bridgeRows)},
       .obstacles = obstacleRows,
-      .order = {course::Build::upper, course::Build::secondJumps, course::Build::activations, course::Build::portals},
   };
 }
 

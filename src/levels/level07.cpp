@@ -196,14 +196,12 @@ course::LevelDef winter() {
               .portalTime = 200},
       .runs = runRows,
       .pieces = std::move(pieces),
-      .upper = overheadRows,
-      .secondJumps = secondJumpRows,
-      .infiniteJumps = infiniteJumpRows,
-      .activations = activationRows,
-      .portals = portalRows,
+      .build = {course::upper(overheadRows),
+                course::secondJumps(secondJumpRows),
+                course::activations(activationRows),
+                course::portals(portalRows),
+                course::infiniteJumps(infiniteJumpRows)},
       .obstacles = obstacleRows,
-      .order = {course::Build::upper, course::Build::secondJumps, course::Build::activations, course::Build::portals,
-                course::Build::infiniteJumps},
   };
 }
 

@@ -157,14 +157,12 @@ course::LevelDef machines() {
               .splashSheet = "Images/lvl1-4/level03/leval 3-8-9 splash.png"},
       .runs = runRows,
       .pieces = std::move(pieces),
-      .upper = overheadRows,
-      .secondJumps = secondJumpRows,
-      .infiniteJumps = infiniteJumpRows,
-      .activations = activationRows,
-      .portals = portalRows,
+      .build = {course::upper(overheadRows),
+                course::secondJumps(secondJumpRows),
+                course::portals(portalRows),
+                course::activations(activationRows),
+                course::infiniteJumps(infiniteJumpRows)},
       .obstacles = obstacleRows,
-      .order = {course::Build::upper, course::Build::secondJumps, course::Build::portals, course::Build::activations,
-                course::Build::infiniteJumps},
   };
 }
 

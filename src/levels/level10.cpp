@@ -135,11 +135,8 @@ course::LevelDef eggs() {
       .pieces = {.heights = &pp::obstaclePointFromBottom,
                  .stepBoundaries = pp::platform_jump_x_value,
                  .widths = pp::jumpPlatformScale},
-      .upper = topRows,
-      .secondJumps = secondJumpRows,
-      .infiniteJumps = infiniteJumpRows,
+      .build = {course::upper(topRows), course::secondJumps(secondJumpRows), course::infiniteJumps(infiniteJumpRows)},
       .obstacles = obstacleRows,
-      .order = {course::Build::upper, course::Build::secondJumps, course::Build::infiniteJumps},
   };
 }
 

@@ -214,16 +214,14 @@ course::LevelDef castles() {
               .obstacleImage = "obstacle.png"},
       .runs = runRows,
       .pieces = std::move(pieces),
-      .upper = overheadRows,
-      .secondJumps = secondJumpRows,
-      .infiniteJumps = infiniteJumpRows,
-      .activations = activationRows,
-      .portals = portalRows,
-      .pads = padRows,
+      .build = {course::hideRun(11),
+                course::upper(overheadRows),
+                course::secondJumps(secondJumpRows),
+                course::portals(portalRows),
+                course::activations(activationRows),
+                course::infiniteJumps(infiniteJumpRows),
+                course::pads(padRows)},
       .obstacles = obstacleRows,
-      .order = {course::Build::hideRun, course::Build::upper, course::Build::secondJumps, course::Build::portals,
-                course::Build::activations, course::Build::infiniteJumps, course::Build::pads},
-      .hiddenRun = 11,
   };
 }
 

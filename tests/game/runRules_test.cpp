@@ -183,6 +183,29 @@ TEST(RunBuilder, TheCatStartsOnRunOneAndTheFinishStandsOnTheLastRun) {
   EXPECT_EQ(l.startSurface(), 893) << "no mid type: the special left piece's first step";
 }
 
+// A run table states each run's surface; the definition is refused where its first piece
+// (left slot, else the mid type, else the right slot) stands elsewhere in the piece table.
+TEST(RunTable, AStatedSurfaceMustBeTheFirstPiecesOwn) {
+  const PlatformPhysics::SurfaceHeights heights = {{734, 424, 573}, {{"platform_column1", {903}}}};
+  struct Case {
+    course::RunRow row;
+    bool accepted;
+  } cases[] = {
+      {{1, course::tile(3), 3, 2, course::tile(3), 80, 573}, true},
+      {{1, course::tile(3), 3, 2, course::tile(3), 80, 574}, false},
+      {{1, course::none, 2, 4, course::tile(2), 80, 424}, true},        // no left slot: the mid type
+      {{1, course::none, 2, 4, course::tile(3), 80, 573}, false},       // not the right cap
+      {{1, course::named("platform_column1"), 0, 0, course::none, 80, 903}, true},
+      {{1, course::tile(3), 3, 2, course::tile(3), 80, 0}, true},       // 0: stated as steps, not checked
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row.surface);
+    const course::LevelDef def{.art = {.levelId = "level01"}, .runs = {&c.row, 1}, .pieces = {.heights = &heights}};
+    if (c.accepted) EXPECT_NO_THROW(course::layoutOf(def));
+    else EXPECT_THROW(course::layoutOf(def), std::logic_error);
+  }
+}
+
 // --- the step under the cat: a piece at x, 100 wide, boundaries 0, 25, 50, 100 of art 100
 TEST(StepUnderCat, FindsTheFirstStepThatHoldsXHundredStrictly) {
   const std::vector<double> b = {0, 25, 50, 100};
