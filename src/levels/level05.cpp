@@ -132,13 +132,13 @@ const std::array<course::PortalRow, 5> portalRows = {{
 
 const std::array<course::ObstacleRow, 8> obstacleRows = {{
     // row, obstacles, start x, base line (the surface of tile 2)
-    {1, 1, [](const Course& c) { return c.centre(c.M(2, 4)); }, {384}},
-    {2, 1, [](const Course& c) { return c.centre(c.M(13, 4)); }, {384}},
-    {3, 3, [](const Course& c) { return c.centre(c.M(29, 4)); }, {384}},
-    {4, 3, [](const Course& c) { return c.centre(c.M(29, 12)); }, {384}},
-    {5, 3, [](const Course& c) { return c.centre(c.M(30, 4)); }, {384}},
-    {6, 3, [](const Course& c) { return c.centre(c.M(30, 12)); }, {384}},
-    {7, 3, [](const Course& c) { return c.M(31, 4).x; }, {384}},
+    {1, 1, [](const Course& c) { return c.centre(c.M(2, 4)); },     {384}},
+    {2, 1, [](const Course& c) { return c.centre(c.M(13, 4)); },    {384}},
+    {3, 3, [](const Course& c) { return c.centre(c.M(29, 4)); },    {384}},
+    {4, 3, [](const Course& c) { return c.centre(c.M(29, 12)); },   {384}},
+    {5, 3, [](const Course& c) { return c.centre(c.M(30, 4)); },    {384}},
+    {6, 3, [](const Course& c) { return c.centre(c.M(30, 12)); },   {384}},
+    {7, 3, [](const Course& c) { return c.M(31, 4).x; },            {384}},
     {8, 1, [](const Course& c) { return c.rightEdge(c.M(38, 4)); }, {384}},
 }};
 // clang-format on

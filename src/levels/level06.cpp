@@ -82,25 +82,25 @@ const std::array<course::UpperRow, 7> overheadRows = {{
 
 const std::array<course::StarRow, 10> secondJumpRows = {{
     // id, x of the k-th, y, last star of the row (all with the row's id)
-    { 1, [](const Course& c, int) { return c.Rx(4) + c.gap(4) / 2; }, [](const Course& c) { return y(c, 760) - 30; }},
+    { 1, [](const Course& c) { return c.Rx(4) + c.gap(4) / 2; },                    [](const Course& c) { return y(c, 760) - 30; }},
     { 2, [](const Course& c, int k) { return c.L(5).x + c.B(5, 2) + 20 + 35 * k; }, [](const Course& c) { return y(c, 384) - 15; }, 5},
-    { 6, [](const Course& c, int) { return c.Rx(6) + c.gap(6) / 2; }, [](const Course& c) { return y(c, 523) - 50; }},
-    { 7, [](const Course& c, int) { return c.Rx(8) + c.gap(8) / 3; }, [](const Course& c) { return y(c, 383) - 50; }},
-    { 8, [](const Course& c, int) { return c.Rx(8) + 0.7 * c.gap(8); }, [](const Course& c) { return y(c, 383) - 130; }},
-    { 9, [](const Course& c, int) { return c.L(10).x + c.W(10) / 2; }, [](const Course& c) { return y(c, 522) - 60; }},
-    {10, [](const Course& c, int k) { return c.Rx(15) + 30 * k; }, [](const Course& c) { return y(c, 383) - 30; }, 19},
-    {20, [](const Course& c, int) { return c.Rx(16) - t() / 2 + 80; }, [](const Course& c) { return y(c, 523) - 70; }},
-    {21, [](const Course& c, int) { return c.Rx(17) - 45; }, [](const Course& c) { return y(c, 524) - 60; }},
+    { 6, [](const Course& c) { return c.Rx(6) + c.gap(6) / 2; },                    [](const Course& c) { return y(c, 523) - 50; }},
+    { 7, [](const Course& c) { return c.Rx(8) + c.gap(8) / 3; },                    [](const Course& c) { return y(c, 383) - 50; }},
+    { 8, [](const Course& c) { return c.Rx(8) + 0.7 * c.gap(8); },                  [](const Course& c) { return y(c, 383) - 130; }},
+    { 9, [](const Course& c) { return c.L(10).x + c.W(10) / 2; },                   [](const Course& c) { return y(c, 522) - 60; }},
+    {10, [](const Course& c, int k) { return c.Rx(15) + 30 * k; },                  [](const Course& c) { return y(c, 383) - 30; }, 19},
+    {20, [](const Course& c) { return c.Rx(16) - t() / 2 + 80; },                   [](const Course& c) { return y(c, 523) - 70; }},
+    {21, [](const Course& c) { return c.Rx(17) - 45; },                             [](const Course& c) { return y(c, 524) - 60; }},
     // 383 is the second step of platform_jump13, though run 20 is a platform_jump14 (524).
-    {22, [](const Course& c, int) { return c.Rx(20) - 30; }, [](const Course& c) { return y(c, 383) - 75; }},
+    {22, [](const Course& c) { return c.Rx(20) - 30; },                             [](const Course& c) { return y(c, 383) - 75; }},
 }};
 
 const std::array<course::StarRow, 5> activationRows = {{
-    { 1, [](const Course& c, int) { return c.L(5).x + c.B(5, 2) - 40; }, [](const Course& c) { return y(c, 1055) - 15; }},
-    { 2, [](const Course& c, int) { return c.Rx(10) - 70; }, [](const Course& c) { return y(c, 522) - 15; }},
-    { 3, [](const Course& c, int) { return c.Rx(12) - t() - 70; }, [](const Course& c) { return y(c, 523) - 15; }},
-    { 4, [](const Course& c, int) { return c.Rx(16) + c.gap(16) / 2 - c.gap(16) / 5 - 40; }, [](const Course& c) { return y(c, 523) - 90; }},
-    { 5, [](const Course& c, int) { return c.Rx(16) + c.gap(16) / 2 + 80; }, [](const Course& c) { return y(c, 523) - 90; }},
+    { 1, [](const Course& c) { return c.L(5).x + c.B(5, 2) - 40; },                     [](const Course& c) { return y(c, 1055) - 15; }},
+    { 2, [](const Course& c) { return c.Rx(10) - 70; },                                 [](const Course& c) { return y(c, 522) - 15; }},
+    { 3, [](const Course& c) { return c.Rx(12) - t() - 70; },                           [](const Course& c) { return y(c, 523) - 15; }},
+    { 4, [](const Course& c) { return c.Rx(16) + c.gap(16) / 2 - c.gap(16) / 5 - 40; }, [](const Course& c) { return y(c, 523) - 90; }},
+    { 5, [](const Course& c) { return c.Rx(16) + c.gap(16) / 2 + 80; },                 [](const Course& c) { return y(c, 523) - 90; }},
 }};
 
 const std::array<course::PortalRow, 5> bridgeRows = {{
@@ -124,24 +124,27 @@ const std::array<course::PortalRow, 5> bridgeRows = {{
 
 const std::array<course::ObstacleRow, 17> obstacleRows = {{
     // first obstacle, count, start x (centre), base line; or one on each of mid pieces j
-    { 1, 1, [](const Course& c, int) { return c.M(2, 11).x + t() / 2; }, [](const Course& c) { return y(c, 383); }},
-    { 2, 1, [](const Course& c, int) { return c.M(3, 5).x + t() / 2; }, [](const Course& c) { return y(c, 383); }},
+    { 1, 1, [](const Course& c) { return c.M(2, 11).x + t() / 2; },        [](const Course& c) { return y(c, 383); }},
+    { 2, 1, [](const Course& c) { return c.M(3, 5).x + t() / 2; },         [](const Course& c) { return y(c, 383); }},
     // 6.9 is 0.3 x obstacleWidth; the row stands down in gap 4, 0.1 _H below the line of 383.
-    { 3, 7, [](const Course& c, int) { return c.Rx(4) + 6.9; }, [](const Course& c) { return y(c, 383) + 0.1 * H_; }},
-    {10, 1, [](const Course& c, int) { return c.L(5).x + c.B(5, 2) - 11.5; }, [](const Course& c) { return y(c, 1055); }},
-    {11, 1, [](const Course& c, int) { return c.M(7, 7).x + t() / 2 + 11.5; }, [](const Course& c) { return y(c, 383); }},
-    {12, 1, [](const Course& c, int) { return c.M(8, 3).x; }, [](const Course& c) { return y(c, 383); }},
-    {13, 1, [](const Course& c, int) { return c.L(10).x + c.B(10, 2) / 2; }, [](const Course& c) { return y(c, 522); }},
-    {14, 5, [](const Course& c, int) { return c.L(10).x + c.B(10, 2) + 11.5; }, [](const Course& c) { return y(c, 383); }},
-    {19, 2, [](const Course& c, int) { return c.L(15).x + c.B(15, 2) / 2; }, [](const Course& c) { return y(c, 383); }},
-    {21, 1, [](const Course& c, int) { return c.Rx(17) - 26.5; }, [](const Course& c) { return y(c, 524); }},
-    {22, 1, [](const Course& c, int) { return c.L(18).x + c.W(18) / 2; }, [](const Course& c) { return y(c, 892); }},
-    {23, 1, [](const Course& c, int) { return c.L(19).x + 26.5; }, [](const Course& c) { return y(c, 522); }},
-    {24, 1, [](const Course& c, int) { return c.Rx(20) - 26.5; }, [](const Course& c) { return y(c, 524); }},
-    {.row = 25, .count = 1, .x = [](const Course& c, int j) { return c.M(21, j).x; }, .y = [](const Course& c) { return y(c, 733) - 120; }, .onMids = {7, 14, 21}},
-    {.row = 28, .count = 1, .x = [](const Course& c, int j) { return c.M(22, j).x + 23; }, .y = [](const Course& c) { return y(c, 733) - 60; }, .onMids = {6, 12, 18, 24}},
-    {.row = 32, .count = 1, .x = [](const Course& c, int j) { return c.M(23, j).x + 23; }, .y = [](const Course& c) { return y(c, 733); }, .onMids = {6, 12, 18, 24, 30}},
-    {37, 1, [](const Course& c, int) { return c.L(24).x + 26.5; }, [](const Course& c) { return y(c, 522); }},
+    { 3, 7, [](const Course& c) { return c.Rx(4) + 6.9; },                 [](const Course& c) { return y(c, 383) + 0.1 * H_; }},
+    {10, 1, [](const Course& c) { return c.L(5).x + c.B(5, 2) - 11.5; },   [](const Course& c) { return y(c, 1055); }},
+    {11, 1, [](const Course& c) { return c.M(7, 7).x + t() / 2 + 11.5; },  [](const Course& c) { return y(c, 383); }},
+    {12, 1, [](const Course& c) { return c.M(8, 3).x; },                   [](const Course& c) { return y(c, 383); }},
+    {13, 1, [](const Course& c) { return c.L(10).x + c.B(10, 2) / 2; },    [](const Course& c) { return y(c, 522); }},
+    {14, 5, [](const Course& c) { return c.L(10).x + c.B(10, 2) + 11.5; }, [](const Course& c) { return y(c, 383); }},
+    {19, 2, [](const Course& c) { return c.L(15).x + c.B(15, 2) / 2; },    [](const Course& c) { return y(c, 383); }},
+    {21, 1, [](const Course& c) { return c.Rx(17) - 26.5; },               [](const Course& c) { return y(c, 524); }},
+    {22, 1, [](const Course& c) { return c.L(18).x + c.W(18) / 2; },       [](const Course& c) { return y(c, 892); }},
+    {23, 1, [](const Course& c) { return c.L(19).x + 26.5; },              [](const Course& c) { return y(c, 522); }},
+    {24, 1, [](const Course& c) { return c.Rx(20) - 26.5; },               [](const Course& c) { return y(c, 524); }},
+    {.row = 25, .count = 1, .x = [](const Course& c, int j) { return c.M(21, j).x; },
+     .y = [](const Course& c) { return y(c, 733) - 120; }, .onMids = {7, 14, 21}},
+    {.row = 28, .count = 1, .x = [](const Course& c, int j) { return c.M(22, j).x + 23; },
+     .y = [](const Course& c) { return y(c, 733) - 60; }, .onMids = {6, 12, 18, 24}},
+    {.row = 32, .count = 1, .x = [](const Course& c, int j) { return c.M(23, j).x + 23; },
+     .y = [](const Course& c) { return y(c, 733); }, .onMids = {6, 12, 18, 24, 30}},
+    {37, 1, [](const Course& c) { return c.L(24).x + 26.5; },              [](const Course& c) { return y(c, 522); }},
 }};
 // clang-format on
 
