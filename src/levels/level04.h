@@ -3,7 +3,7 @@
 // steps each, five hanging columns over ground columns and two upper structures of type 14,
 // three 2nd-jump stars, four infinite-jump stars and eighteen obstacle rows, over a deadly
 // strip of ground. Run 14 is built and then hidden: a hole the cat crosses on the jumps of
-// the star above it. Its own per-frame rule: the cat's shadow on the jump platforms' steps.
+// the star above it. The cat's shadow follows the steps of the jump platforms.
 #include <memory>
 
 #include "game/levelModule.h"
