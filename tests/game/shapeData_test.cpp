@@ -577,4 +577,21 @@ TEST(PlatformOutlines, EveryPieceIsDrawnAsItsBodyIs) {
   EXPECT_GT(checked, 300);
 }
 
+// Every body a level's set holds is the body of one of its piece pictures: a table holds no
+// body that nothing of the level is drawn as.
+TEST(PlatformOutlines, EveryBodyIsOneAPictureOfItsLevelIsDrawnAs) {
+  for (int level = 1; level <= 11; ++level) {
+    const char* id = levelIds[level - 1];
+    std::set<std::string> drawn;
+    for (const nlohmann::json& row : pieceRows(level)) {
+      std::string body = std::filesystem::path(std::string(row["file"])).stem().string();
+      drawn.insert(body);
+      // Levels 1 to 4 give every slot of a run its type's "_mid" body.
+      if (level <= 4) drawn.insert(body.substr(0, body.find('_', 8)) + "_mid");
+    }
+    for (const auto& [body, fixtures] : *PlatformPhysics::stored(id))
+      EXPECT_TRUE(drawn.contains(body)) << id << " " << body;
+  }
+}
+
 }  // namespace
