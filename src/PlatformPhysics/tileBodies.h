@@ -19,7 +19,8 @@ struct TileBody {
   int type;
 };
 // The bodies of `types`, one type after the other, each's left, mid and right, but no mid
-// for the types in `withoutMid`.
+// for the types in `withoutMid`. A level keeps the list as long as its pieces, which name
+// their bodies by views of these names.
 std::vector<TileBody> tileBodies(std::initializer_list<int> types, std::initializer_list<int> withoutMid = {},
                                  Digits digits = Digits::zeroBelowTen);
 

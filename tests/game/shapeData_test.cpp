@@ -555,10 +555,12 @@ TEST(PlatformOutlines, EveryPieceIsDrawnAsItsBodyIs) {
           if (f.shape[0].x <= x && x <= f.shape[1].x) under = &f;
         ASSERT_NE(under, nullptr) << "no body at " << x;
         const double top = 768 - under->shape[0].y, bottom = 768 - under->shape[2].y;
-        if (!(top >= 1536 && drawn->top >= 1536 - tolerance))
+        if (!(top >= 1536 && drawn->top >= 1536 - tolerance)) {
           EXPECT_NEAR(drawn->top, top, tolerance) << "the top at " << middle;
-        if (!(bottom <= band && drawn->bottom <= band))
+        }
+        if (!(bottom <= band && drawn->bottom <= band)) {
           EXPECT_NEAR(drawn->bottom, bottom, tolerance) << "the bottom at " << middle;
+        }
         ++checked;
       }
       if (row.contains("span")) {
