@@ -41,11 +41,9 @@ const Module* stored(std::string_view levelId) {
 }
 
 std::string tileBodyName(std::string_view levelId, int n, Slot slot) {
-  static constexpr std::string_view slotNames[] = {"_left", "_mid", "_right"};
   const bool midEverywhere = levelId >= "level01" && levelId <= "level04";
   const bool zeroAlways = midEverywhere || levelId == "level05" || levelId == "level07";
-  const std::string_view prefix = zeroAlways || n <= 9 ? "platform0" : "platform";
-  return std::string(prefix) + std::to_string(n) + std::string(slotNames[int(midEverywhere ? Slot::mid : slot)]);
+  return tileBody(n, midEverywhere ? Slot::mid : slot, zeroAlways ? Digits::zeroAlways : Digits::zeroBelowTen);
 }
 
 std::optional<ShapeSet> physicsData(std::string_view levelId, double scale) {

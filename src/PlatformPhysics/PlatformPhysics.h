@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "PlatformPhysics/shapeSet.h"
+#include "PlatformPhysics/tileBodies.h"
 
 namespace PlatformPhysics {
 
@@ -20,7 +21,6 @@ std::optional<ShapeSet> physicsData(std::string_view levelId, double scale = 1);
 // write "platform0" + n + the slot ("platform08_left", "platform010_left"); level06 and
 // level08 to level11 drop the 0 above 9 ("platform12_right"). Upper tile pieces are named in
 // full by their levels.
-enum class Slot { left, mid, right };
 std::string tileBodyName(std::string_view levelId, int n, Slot slot);
 
 }  // namespace PlatformPhysics

@@ -21,9 +21,4 @@ const std::vector<Piece>& pieces() {
   return rows;
 }
 
-const Module& stored() {
-  static const Module module = generate(pieces());
-  return module;
-}
-
 }  // namespace PlatformPhysics::level01

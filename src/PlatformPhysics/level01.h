@@ -14,7 +14,7 @@ namespace PlatformPhysics::level01 {
 inline const SurfaceHeights obstaclePointFromBottom = {{734, 424, 573, 724, 892, 0, 0, 990}, {}};
 
 const std::vector<Piece>& pieces();
-const Module& stored();
+inline const Module& stored() { return generated<pieces>(); }
 inline ShapeSet physicsData(double scale = 1) { return {stored(), scale}; }
 
 }  // namespace PlatformPhysics::level01

@@ -20,7 +20,7 @@ inline const SurfaceHeights obstaclePointFromBottom = {
 inline const std::vector<double> platform_big_right_x_value = {854, 1165, 1468};
 
 const std::vector<Piece>& pieces();
-const Module& stored();
+inline const Module& stored() { return generated<pieces>(); }
 inline ShapeSet physicsData(double scale = 1) { return {stored(), scale}; }
 
 }  // namespace PlatformPhysics::level03

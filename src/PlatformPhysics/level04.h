@@ -37,7 +37,7 @@ inline const std::map<std::string, double, std::less<>> jumpPlatformScale = {
 inline constexpr double hangingColumnWidth = 0.152;
 
 const std::vector<Piece>& pieces();
-const Module& stored();
+inline const Module& stored() { return generated<pieces>(); }
 inline ShapeSet physicsData(double scale = 1) { return {stored(), scale}; }
 
 }  // namespace PlatformPhysics::level04

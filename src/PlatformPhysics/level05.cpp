@@ -1,39 +1,22 @@
 #include "PlatformPhysics/level05.h"
 
-#include <string>
+#include "PlatformPhysics/tileBodies.h"
 
 namespace PlatformPhysics::level05 {
-namespace {
-
-// Bodies live as long as the module: their names are kept here.
-const std::vector<std::string>& tileNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> n;
-    for (int type : {2, 4, 6, 8, 9, 10})
-      for (const char* slot : {"_left", "_mid", "_right"}) n.push_back("platform0" + std::to_string(type) + slot);
-    for (int type : {12, 13, 14})
-      for (const char* slot : {"_left", "_mid", "_right"}) n.push_back("platform" + std::to_string(type) + slot);
-    return n;
-  }();
-  return names;
-}
-
-}  // namespace
 
 const std::vector<Piece>& pieces() {
   static const std::vector<Piece> rows = [] {
     const SurfaceHeights& s = obstaclePointFromBottom;
     const auto tile = singleStep(tileWidth), column = singleStep(columnWidth);
+    static const std::vector<TileBody> runTiles = tileBodies({2, 4, 6, 8, 9, 10}, {}, Digits::zeroAlways);
+    static const std::vector<TileBody> overhead = tileBodies({12, 13, 14});
     std::vector<Piece> r;
-    const auto& names = tileNames();
-    size_t n = 0;
-    for (int type : {2, 4, 6, 8, 9, 10})
-      for (int slot = 0; slot < 3; ++slot) r.push_back({names[n++], Form::ground, tile, {s.tile(type)}});
-    for (int type : {12, 13, 14}) {
+    for (const TileBody& t : runTiles) r.push_back({t.body, Form::ground, tile, {s.tile(t.type)}});
+    for (const TileBody& t : overhead) {
       // Art 14 is a board 64 pixels thick stood on; 12 and 13 are 70 thick, hung under.
-      const Form form = type == 14 ? Form::ledgeTop : Form::ledgeUnderside;
-      const double thick = type == 14 ? 64 : 70;
-      for (int slot = 0; slot < 3; ++slot) r.push_back({names[n++], form, tile, {s.tile(type)}, 0, thick});
+      const bool board = t.type == 14;
+      const Form form = board ? Form::ledgeTop : Form::ledgeUnderside;
+      r.push_back({t.body, form, tile, {s.tile(t.type)}, 0, board ? 64.0 : 70.0});
     }
     for (const char* c : {"platform_column1", "platform_column2", "platform_column3", "platform_column4"})
       r.push_back({c, Form::ground, column, s.piece(c), 0, 0, acrossOf(columnEnds, c)});
@@ -43,11 +26,6 @@ const std::vector<Piece>& pieces() {
     return r;
   }();
   return rows;
-}
-
-const Module& stored() {
-  static const Module module = generate(pieces());
-  return module;
 }
 
 }  // namespace PlatformPhysics::level05

@@ -40,7 +40,7 @@ inline const std::vector<double> platform_jump2_steps = {0, artWidth(jump2Width)
 inline const std::vector<double> platform_jump3_steps = {0, artWidth(jump3Width) / 2, artWidth(jump3Width)};
 
 const std::vector<Piece>& pieces();
-const Module& stored();
+inline const Module& stored() { return generated<pieces>(); }
 inline ShapeSet physicsData(double scale = 1) { return {stored(), scale}; }
 
 }  // namespace PlatformPhysics::level05

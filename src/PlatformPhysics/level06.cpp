@@ -1,33 +1,20 @@
 #include "PlatformPhysics/level06.h"
 
-#include <string>
+#include "PlatformPhysics/tileBodies.h"
 
 namespace PlatformPhysics::level06 {
-namespace {
-
-const std::vector<std::string>& tileNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> n;
-    for (const char* base : {"platform01", "platform02", "platform03", "platform09", "platform12"})
-      for (const char* slot : {"_left", "_mid", "_right"}) n.push_back(std::string(base) + slot);
-    return n;
-  }();
-  return names;
-}
-
-}  // namespace
 
 const std::vector<Piece>& pieces() {
   static const std::vector<Piece> rows = [] {
     const SurfaceHeights& s = obstaclePointFromBottom;
     const auto tile = singleStep(tileWidth);
-    const auto& names = tileNames();
+    static const std::vector<TileBody> decks = tileBodies({1}), boards = tileBodies({2, 3}),
+                                       overhead = tileBodies({9, 12});
     std::vector<Piece> r;
-    for (int slot = 0; slot < 3; ++slot) r.push_back({names[size_t(slot)], Form::ledgeTop, tile, {s.tile(1)}, 0, deckFloor});
-    for (int slot = 0; slot < 3; ++slot) r.push_back({names[size_t(3 + slot)], Form::ground, tile, {s.tile(2)}});
-    for (int slot = 0; slot < 3; ++slot) r.push_back({names[size_t(6 + slot)], Form::ground, tile, {s.tile(3)}});
-    for (int slot = 0; slot < 3; ++slot) r.push_back({names[size_t(9 + slot)], Form::hanging, tile, {row9Underside}});
-    for (int slot = 0; slot < 3; ++slot) r.push_back({names[size_t(12 + slot)], Form::hanging, tile, {row12Underside}});
+    for (const TileBody& t : decks) r.push_back({t.body, Form::ledgeTop, tile, {s.tile(t.type)}, 0, deckFloor});
+    for (const TileBody& t : boards) r.push_back({t.body, Form::ground, tile, {s.tile(t.type)}});
+    for (const TileBody& t : overhead)
+      r.push_back({t.body, Form::hanging, tile, {t.type == 9 ? row9Underside : row12Underside}});
     r.push_back({"platform_column", Form::block, singleStep(columnWidth), s.piece("platform_column"), columnBase, 0,
                  columnEnds});
     for (const auto& [name, boundaries] : platform_jump_x_value)
@@ -36,11 +23,6 @@ const std::vector<Piece>& pieces() {
     return r;
   }();
   return rows;
-}
-
-const Module& stored() {
-  static const Module module = generate(pieces());
-  return module;
 }
 
 }  // namespace PlatformPhysics::level06

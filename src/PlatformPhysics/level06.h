@@ -67,7 +67,7 @@ inline constexpr double columnWidth = 0.13, columnBase = 460, deckFloor = 48;
 inline constexpr Across columnEnds = {-84.5, 99.84};
 
 const std::vector<Piece>& pieces();
-const Module& stored();
+inline const Module& stored() { return generated<pieces>(); }
 inline ShapeSet physicsData(double scale = 1) { return {stored(), scale}; }
 
 }  // namespace PlatformPhysics::level06

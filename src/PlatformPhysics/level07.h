@@ -42,7 +42,7 @@ inline constexpr double row8Underside = 1387, row11Underside = 1150;
 inline constexpr double column7Thickness = 200, rowThickness = 70;
 
 const std::vector<Piece>& pieces();
-const Module& stored();
+inline const Module& stored() { return generated<pieces>(); }
 inline ShapeSet physicsData(double scale = 1) { return {stored(), scale}; }
 
 }  // namespace PlatformPhysics::level07

@@ -1,42 +1,20 @@
 #include "PlatformPhysics/level08.h"
 
-#include <string>
+#include "PlatformPhysics/tileBodies.h"
 
 namespace PlatformPhysics::level08 {
-namespace {
-
-struct Named {
-  std::string name;
-  double height;
-  bool overhead;
-};
-
-// Run tiles in every slot, then the overhead rows (row 12 has no mid).
-const std::vector<Named>& tiles() {
-  static const std::vector<Named> t = [] {
-    const SurfaceHeights& s = obstaclePointFromBottom;
-    std::vector<Named> n;
-    for (int type : {1, 2, 4, 6, 7, 8, 10, 12})
-      for (const char* slot : {"_left", "_mid", "_right"}) {
-        if (type == 12 && std::string(slot) == "_mid") continue;
-        n.push_back({(type <= 9 ? "platform0" : "platform") + std::to_string(type) + slot, s.tile(type), type >= 8});
-      }
-    return n;
-  }();
-  return t;
-}
-
-}  // namespace
 
 const std::vector<Piece>& pieces() {
   static const std::vector<Piece> rows = [] {
     const SurfaceHeights& s = obstaclePointFromBottom;
     const auto tile = singleStep(tileWidth);
+    // Run tiles in every slot, then the overhead rows (row 12 has no mid).
+    static const std::vector<TileBody> runTiles = tileBodies({1, 2, 4, 6, 7}),
+                                       overhead = tileBodies({8, 10, 12}, {12});
     std::vector<Piece> r;
-    for (const Named& t : tiles()) {
-      if (t.overhead) r.push_back({t.name, Form::ledgeUnderside, tile, {t.height}, 0, rowThickness});
-      else r.push_back({t.name, Form::ground, tile, {t.height}});
-    }
+    for (const TileBody& t : runTiles) r.push_back({t.body, Form::ground, tile, {s.tile(t.type)}});
+    for (const TileBody& t : overhead)
+      r.push_back({t.body, Form::ledgeUnderside, tile, {s.tile(t.type)}, 0, rowThickness});
     for (const char* c : {"platform_column3", "platform_column4", "platform_column5"})
       r.push_back({c, Form::ground, singleStep(groundColumnWidth), s.piece(c), 0, 0, acrossOf(columnEnds, c)});
     for (const char* j : {"platform_jump2", "platform_jump4", "platform_jump5", "platform_jump7"})
@@ -50,11 +28,6 @@ const std::vector<Piece>& pieces() {
     return r;
   }();
   return rows;
-}
-
-const Module& stored() {
-  static const Module module = generate(pieces());
-  return module;
 }
 
 }  // namespace PlatformPhysics::level08

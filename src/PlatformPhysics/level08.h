@@ -55,7 +55,7 @@ inline const std::vector<double> platform_jump3_heights = {1290, 1400};
 inline const std::vector<double> platform_jump6_steps = {0, 560.64, 1121.28};
 
 const std::vector<Piece>& pieces();
-const Module& stored();
+inline const Module& stored() { return generated<pieces>(); }
 inline ShapeSet physicsData(double scale = 1) { return {stored(), scale}; }
 
 }  // namespace PlatformPhysics::level08

@@ -47,7 +47,7 @@ inline constexpr const char* groundJumps[] = {"platform_jump1", "platform_jump2"
 inline constexpr const char* overheadJumps[] = {"platform_jump4", "platform_jump8", "platform_jump10"};
 
 const std::vector<Piece>& pieces();
-const Module& stored();
+inline const Module& stored() { return generated<pieces>(); }
 inline ShapeSet physicsData(double scale = 1) { return {stored(), scale}; }
 
 }  // namespace PlatformPhysics::level09

@@ -27,7 +27,7 @@ inline const std::map<std::string, double, std::less<>> jumpPlatformScale = {
 inline constexpr double rowThickness = 60;  // art pixels of an overhead row's ledge, as drawn
 
 const std::vector<Piece>& pieces();
-const Module& stored();
+inline const Module& stored() { return generated<pieces>(); }
 inline ShapeSet physicsData(double scale = 1) { return {stored(), scale}; }
 
 }  // namespace PlatformPhysics::level10

@@ -96,5 +96,11 @@ std::vector<engine::FixtureDef> outline(const Piece& piece);
 
 // A level's stored table: every piece's outline under its body name (friction 0, no label).
 Module generate(const std::vector<Piece>& pieces);
+// The stored table of a level's pieces, generated at its first use and kept.
+template <const std::vector<Piece>& (*levelPieces)()>
+const Module& generated() {
+  static const Module module = generate(levelPieces());
+  return module;
+}
 
 }  // namespace PlatformPhysics

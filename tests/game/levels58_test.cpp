@@ -1,109 +1,37 @@
-// Levels 5 to 8 as built: what each build makes and where, at both content heights; the
-// shadow rules over chosen frames, with each level's own exceptions; the shapes of their
-// pieces against the stored extents; the portals' bodies; and runs through the game scene.
+// Levels 5 to 8, each by its own rules: where each build places its pieces, gates, bridges
+// and rows; the shadow rules over chosen frames, with each level's own exceptions; the
+// portals' bodies; a run without its left piece; a ledge's shape; and a tour of the art of
+// every course.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "PlatformPhysics/PlatformPhysics.h"
 #include "PlatformPhysics/outline.h"
+#include "builtCourse.h"
 #include "engine/display/Shapes.h"
-#include "engine/render/Renderer.h"
 #include "engine/display/Sprite.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Renderer.h"
 #include "game/Jump.h"
 #include "game/gameGlobals.h"
 #include "game/levelCreate.h"
 #include "game/levelModule.h"
 #include "game/obstaclePhysics.h"
 #include "gameHarness.h"
-#include "levels/level05.h"
-#include "levels/level06.h"
-#include "levels/level07.h"
-#include "levels/level08.h"
-#include "levels/level09.h"
-#include "levels/level10.h"
-#include "levels/level11.h"
-#include "levels/patternLevel.h"
 #include "runSchedule.h"
 #include "state/globals.h"
 #include "state/names.h"
+#include "state/tables.h"
 
 namespace {
 
 using namespace gametest;
 
-// --- what a build makes, through the game scene
-
-struct Made {
-  int level;
-  int runs, tiles, specials;
-  int secondJump, infinite, activation, portals, shownByStar, obstacles;
-  int topLeft, topMid, topRight;
-  double length320, length360;
-  double start, finish;  // surfaces of the cat's start and of the finish
-};
-
-class LevelBuild : public ::testing::TestWithParam<Made> {};
-
-// Tile pieces (caps and mids) or special pieces (columns, jump platforms) of the build.
-int countPieces(const LevelModule& l, bool special) {
-  int n = 0;
-  for (const auto& [run, piece] : l.p_left) n += l.layout().left(run).special() == special;
-  if (special) return n;
-  for (const auto& [run, mids] : l.p_mid) n += int(mids.size());
-  return n + int(l.p_right.size());
-}
-
-TEST_P(LevelBuild, MakesItsCourseAtBothHeights) {
-  const Made& m = GetParam();
-  for (int height : {320, 360}) {
-    SCOPED_TRACE(height);
-    auto h = startRun(m.level, height);
-    const LevelModule& l = *gamePlay::globals().level;
-    EXPECT_NEAR(shared::totalLevelDistance.get(), height == 320 ? m.length320 : m.length360, 1e-6);
-    EXPECT_EQ(l.layout().runs(), m.runs);
-    EXPECT_EQ(countPieces(l, false), m.tiles);
-    EXPECT_EQ(countPieces(l, true), m.specials);
-    EXPECT_EQ(int(l.groupTbl.size()), m.runs);
-    EXPECT_EQ(int(l.sapceRect.size()), m.runs);
-    EXPECT_EQ(int(l.star_2nd_jump.size()), m.secondJump);
-    EXPECT_EQ(int(l.star_infinite_jump.size()), m.infinite);
-    EXPECT_EQ(int(l.star_activate_platform.size()), m.activation);
-    EXPECT_EQ(int(l.portal_platform.size()), m.portals);
-    int hidden = 0;
-    for (const KeptSprite& p : l.portal_platform) hidden += !p->isVisible && !h->app().physics().hasBody(p.get());
-    EXPECT_EQ(hidden, m.shownByStar);
-    EXPECT_EQ(int(l.obstacleTbl.size()), m.obstacles);
-    EXPECT_EQ(int(l.top_p_left.size()), m.topLeft);
-    EXPECT_EQ(int(l.topGroupTbl.size()), m.topLeft);
-    EXPECT_EQ(int(l.top_p_mid.size()), m.topMid);
-    EXPECT_EQ(int(l.top_p_right.size()), m.topRight);
-    EXPECT_EQ(l.layout().startSurface(), m.start);
-    EXPECT_EQ(l.layout().finishSurface(), m.finish);
-    EXPECT_TRUE(l.p_right.contains(m.runs)) << "the finish stands on the last run's right cap";
-    // The cat starts over run 1 and its shadow on run 1's surface (3 points up).
-    const double ratio = height / 1536.0;
-    EXPECT_NEAR(gamePlay::globals().catShadow->y, height - m.start * ratio - 3, 1e-9);
-    EXPECT_EQ(l.waterImg->id, "Water");
-  }
-}
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(FiveToEight, LevelBuild, ::testing::Values(
-    //   level runs tiles specials 2nd inf act portals byStar obstacles topL topM topR  length 320, 360       start finish
-    Made{5, 47, 174, 25,  6, 0,  5,  5, 0, 18, 9, 7, 7,  9466.64, 10188.72,  524, 384},
-    Made{6, 26, 186, 12, 22, 0,  5,  5, 2, 37, 7, 3, 3,  9948.16, 10811.68, 1051, 733},
-    Made{7, 32, 104, 12, 25, 2,  6,  6, 3, 31, 10, 5, 5, 10099.84, 10572.32, 423, 423},
-    Made{8, 25, 121,  8, 19, 2, 13, 13, 2, 49, 9, 2, 3, 10004.56, 10563.88,  892, 382}),
-    [](const auto& info) { return "level0" + std::to_string(info.param.level); });
-// clang-format on
-
-// The course as built: x at the build, whatever the frames since.
-double built(const LevelModule& l, double x) { return x + (l.totalDistance - 100); }
-template <class T>
-double builtX(const LevelModule& l, const T& obj) { return built(l, obj->x); }
+// --- each level's own build, through the game scene
 
 TEST(LevelBuild, Level05PlacesItsGatesBridgesAndRowsByTheirExpressions) {
   for (auto [height, bridge2] : {std::pair{320, 43.0}, std::pair{360, 57.0}}) {
@@ -222,44 +150,23 @@ TEST(LevelBuild, Level08HangsItsStructuresAndGatesWhereTheTablesSay) {
   EXPECT_NEAR(built(t, t.portal_platform[12]->x) - builtX(t, t.p_left.at(24)), 107.16, 0.01);
 }
 
-TEST(LevelBuild, ASecondRunBuildsTheSameCourseFromEmptyLists) {
-  for (int level : {5, 6, 7, 8}) {
-    SCOPED_TRACE(level);
-    auto h = startRun(level, 320);
-    const LevelModule* l = gamePlay::globals().level.get();
-    const size_t obstacles = l->obstacleTbl.size(), stars = l->star_2nd_jump.size();
-    const double first = builtX(*l, l->obstacleTbl.front());
-    h->app().scenes().gotoScene("home");
-    h->frames(3);
-    EXPECT_TRUE(l->obstacleTbl.empty());
-    EXPECT_EQ(l->totalDistance, 100);
-    auto& fields = h->app().scenes().fields();
-    fields["selectLevel"] = level;
-    h->app().scenes().gotoScene("gamePlay");
-    h->frames(2);
-    ASSERT_EQ(gamePlay::globals().level.get(), l) << "the module stays loaded";
-    EXPECT_EQ(l->obstacleTbl.size(), obstacles);
-    EXPECT_EQ(l->star_2nd_jump.size(), stars);
-    EXPECT_NEAR(builtX(*l, l->obstacleTbl.front()), first, 1e-6);
-  }
-}
-
 // --- the shadow rules, on a level built straight into the stage, frame by frame
 
+// The level is the launch's own module of its id, as a run would load it.
 struct Stage {
   std::unique_ptr<et::Harness> h;
-  std::unique_ptr<LevelModule> level;
+  LevelModule* level = nullptr;
   engine::DisplayObject* shadow = nullptr;
   engine::DisplayObject* cat = nullptr;
 
-  Stage(std::unique_ptr<LevelModule> module, const std::string& id, int height, bool software = false)
-      : level(std::move(module)) {
+  Stage(const std::string& id, int height, bool software = false) {
     et::HarnessOptions o = deviceOf(height);
     o.softwareRender = software;
     h = launched(std::move(o));
+    level = levels::load(id);
     gamePlay::Globals& g = gamePlay::globals();
     g.levelNo = id;
-    g.level = level.get();
+    g.level = level;
     g.ratio = H_ / 1536;
     g.physicsData = *PlatformPhysics::physicsData(id, g.ratio);
     g.obstaclePhysicsData = obstaclePhysics::physicsData(23.0 / 185);
@@ -286,7 +193,7 @@ struct Stage {
 };
 
 TEST(ShadowRules, Level05StepsOfTheJumpPlatformWinOverBridgeTwoAndBridgeThreeHoldsTheGap) {
-  Stage s(level05::make(), "level05", 320);
+  Stage s("level05", 320);
   engine::DisplayObject& jump = *s.level->p_left.at(14);
   const double x = s.courseX(jump), w = jump.width();
   s.until(x + 0.5 * 1054.0 / 1678 * w);
@@ -301,7 +208,7 @@ TEST(ShadowRules, Level05StepsOfTheJumpPlatformWinOverBridgeTwoAndBridgeThreeHol
 }
 
 TEST(ShadowRules, Level06DecksLieOnTheGroundLineAndEachNudgesOnceWhenNotInAJump) {
-  Stage s(level06::make(), "level06", 320);
+  Stage s("level06", 320);
   s.level->runtime(*s.cat, false);
   EXPECT_NEAR(s.shadow->y, s.line(1051) - 3, 1e-9) << "run 1's first step";
   s.until(8416.32 + 100);
@@ -321,7 +228,7 @@ TEST(ShadowRules, Level06DecksLieOnTheGroundLineAndEachNudgesOnceWhenNotInAJump)
 }
 
 TEST(ShadowRules, Level07FollowsTheFourStepsOfItsJumpPlatform) {
-  Stage s(level07::make(), "level07", 320);
+  Stage s("level07", 320);
   engine::DisplayObject& jump = *s.level->p_left.at(24);
   const double x = s.courseX(jump), w = jump.width();
   const double middles[] = {145.5, 447.5, 780.5, 1203.5};
@@ -333,7 +240,7 @@ TEST(ShadowRules, Level07FollowsTheFourStepsOfItsJumpPlatform) {
 }
 
 TEST(ShadowRules, Level08OverBridgeElevenTheStepBelowWins) {
-  Stage s(level08::make(), "level08", 320);
+  Stage s("level08", 320);
   engine::DisplayObject& jump = *s.level->p_left.at(19);
   const double x = s.courseX(jump), w = jump.width();
   ASSERT_TRUE(s.level->portal_platform[10]->isVisible);
@@ -357,7 +264,7 @@ TEST(Portals, BodiesAreInThePlatformsMaterialAndNeverDoubled) {
   EXPECT_EQ(bridge.shape[2].y, 12.5);
   EXPECT_EQ(levelCreate::gateFixture(100).shape[1].x, 12.5);
 
-  Stage s(level06::make(), "level06", 320);
+  Stage s("level06", 320);
   auto& physics = s.h->app().physics();
   engine::Sprite& shown = *s.level->portal_platform[3];
   EXPECT_FALSE(physics.hasBody(&shown));
@@ -370,7 +277,7 @@ TEST(Portals, BodiesAreInThePlatformsMaterialAndNeverDoubled) {
 
 // Run 1 of level 8 has no left piece: the kit and the level walk over the hole.
 TEST(Holes, ARunWithoutItsLeftPieceScrollsAndLosesItsBodiesLikeAnyOther) {
-  Stage s(level08::make(), "level08", 320);
+  Stage s("level08", 320);
   const LevelModule& l = *s.level;
   ASSERT_FALSE(l.p_left.contains(1));
   ASSERT_FALSE(l.p_left_shadow.contains(1));
@@ -387,65 +294,7 @@ TEST(Holes, ARunWithoutItsLeftPieceScrollsAndLosesItsBodiesLikeAnyOther) {
   EXPECT_TRUE(physics.hasBody(l.star_activate_platform.back().get()));
 }
 
-// --- the shapes: each agrees with its level's tables, and with the stored extents
-
-struct Extent {
-  const char* level;
-  const char* body;
-  int fixtures;  // the stored count (ours may differ: one box per step)
-  double x0, x1, y0, y1;
-  double upright = 6;  // how near the tables' heights lie to the stored outline
-};
-
-TEST(ShapeData, BodiesAgreeWithTheStoredExtents) {
-  const Extent stored[] = {
-      {"level05", "platform_column1", 4, -79.5, 80.5, 244, 580},
-      {"level05", "platform_column2", 5, -79.5, 80.5, 134, 580},
-      {"level06", "platform_column", 3, -84.5, 103.5, 113, 308},
-      {"level06", "platform_jump1", 5, -959, 959, -285, 580},
-      {"level06", "platform_jump2", 3, -555.5, 555.5, -768, -68},
-      {"level07", "platform_column1", 4, -98, 97, 346, 581},
-      {"level07", "platform_column2", 5, -96, 97, -125, 580},
-      {"level08", "platform_column1", 2, -65, 65, -768, -193},
-      {"level08", "platform_column2", 3, -63, 65, -768, 62},
-      {"level08", "platform_column3", 2, -78, 76, -130, 581, 10},  // its table says 888, the stored top 898
-      {"level08", "platform_column4", 3, -82, 83, 389, 581},
-  };
-  for (const Extent& e : stored) {
-    SCOPED_TRACE(std::string(e.level) + " " + e.body);
-    const auto set = PlatformPhysics::physicsData(e.level);
-    ASSERT_TRUE(set);
-    const auto& fixtures = set->get(e.body);
-    ASSERT_FALSE(fixtures.empty());
-    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
-    for (const auto& f : fixtures)
-      for (const auto& p : f.shape) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    // Tops and undersides lie on the tables' heights, within 6 pixels of the stored;
-    // ground pieces reach down to 579..582; the width within 20 pixels of the stored.
-    EXPECT_NEAR(y0, e.y0, e.upright);
-    EXPECT_NEAR(y1, e.y1, e.upright);
-    EXPECT_NEAR(x0, e.x0, 20);
-    EXPECT_NEAR(x1, e.x1, 20);
-  }
-}
-
-TEST(ShapeData, EveryPieceALevelBuildsHasItsBody) {
-  for (int level : {5, 6, 7, 8}) {
-    SCOPED_TRACE(level);
-    auto h = startRun(level, 320);
-    const LevelModule& l = *gamePlay::globals().level;
-    auto& physics = h->app().physics();
-    for (const auto* map : {&l.p_left, &l.p_right})
-      for (const auto& [run, piece] : *map) EXPECT_TRUE(physics.hasBody(piece.get())) << "run " << run;
-    for (const auto& [run, mids] : l.p_mid)
-      for (const Kept& m : mids) EXPECT_TRUE(physics.hasBody(m.get())) << "run " << run;
-    for (const Kept& t : l.top_p_left) EXPECT_TRUE(physics.hasBody(t.get()));
-    for (const auto& mids : l.top_p_mid)
-      for (const Kept& m : mids) EXPECT_TRUE(physics.hasBody(m.get()));
-    for (const Kept& t : l.top_p_right) EXPECT_TRUE(physics.hasBody(t.get()));
-    for (const Kept& o : l.obstacleTbl) EXPECT_TRUE(physics.hasBody(o.get()));
-  }
-}
+// --- the shapes: each agrees with its level's tables
 
 TEST(ShapeData, ALedgeOfItsOwnThicknessAndAColumnMarkedByItsUnderside) {
   PlatformPhysics::Piece deck{"deck", PlatformPhysics::Form::ledgeTop, {0, 127.5}, {733}, 0, 48};
@@ -462,12 +311,9 @@ TEST(ShapeData, ALedgeOfItsOwnThicknessAndAColumnMarkedByItsUnderside) {
 // --- the art: a tour of each course, drawn every 60 frames, finds every picture it loads
 
 TEST(Art, ATourOfEachCourseDrawsNoMissingImage) {
-  const std::pair<const char*, std::unique_ptr<LevelModule> (*)()> levels[] = {
-      {"level05", level05::make}, {"level06", level06::make}, {"level07", level07::make}, {"level08", level08::make},
-      {"level09", level09::make}, {"level10", level10::make}, {"level11", level11::make}};
-  for (const auto& [id, make] : levels) {
+  for (std::string_view id : prop::levelTbl) {
     SCOPED_TRACE(id);
-    Stage s(make(), id, 320, true);
+    Stage s(std::string(id), 320, true);
     s.level->createBg(s.h->app().stage());
     testing::internal::CaptureStderr();
     int shots = 0;
@@ -482,44 +328,11 @@ TEST(Art, ATourOfEachCourseDrawsNoMissingImage) {
     EXPECT_EQ(log.find("missing image"), std::string::npos) << log.substr(0, 600);
   }
   // The tour would see one: a picture nobody drew is logged as it is drawn.
-  Stage s(level05::make(), "level05", 320, true);
+  Stage s("level05", 320, true);
   engine::newImage(s.h->app().stage(), "Images/lvl5-8/level05/no_such_picture.png", 100, 100, 20, 20);
   testing::internal::CaptureStderr();
   s.h->app().renderer().render(s.h->app().stage());
   EXPECT_NE(testing::internal::GetCapturedStderr().find("missing image"), std::string::npos);
 }
-
-// --- runs through the game scene
-
-struct NoTouch {
-  int level, height;
-  double distance;
-};
-
-class WithoutATouch : public ::testing::TestWithParam<NoTouch> {};
-
-// Each course starts with a run that ends in a gap: a cat that never jumps falls into it and
-// meets the side of the next run or the bottom band; the results say GameOver.
-TEST_P(WithoutATouch, TheCatFallsIntoTheFirstGap) {
-  const NoTouch& n = GetParam();
-  auto h = startRun(n.level, n.height);
-  const Outcome o = playSchedule(*h, Schedule{n.level, n.height, {}}, 3000, true);
-  EXPECT_FALSE(o.finished);
-  EXPECT_TRUE(o.overlay);
-  EXPECT_EQ(o.screen, "GameOver");
-  EXPECT_EQ(o.distance, n.distance);
-  const LevelModule& l = *gamePlay::globals().level;
-  const double gapStart = l.sapceRect.at(1)->x + (l.totalDistance - 100);
-  EXPECT_GT(o.distance, gapStart) << "past run 1";
-  EXPECT_LT(o.distance, gapStart + l.layout().gapAfter(1) + 30) << "in the first gap";
-}
-
-INSTANTIATE_TEST_SUITE_P(FiveToEight, WithoutATouch,
-                         ::testing::Values(NoTouch{5, 320, 520}, NoTouch{5, 360, 583}, NoTouch{6, 320, 471},
-                                           NoTouch{6, 360, 520}, NoTouch{7, 320, 380}, NoTouch{7, 360, 429},
-                                           NoTouch{8, 320, 310}, NoTouch{8, 360, 338}),
-                         [](const auto& info) {
-                           return "level0" + std::to_string(info.param.level) + "at" + std::to_string(info.param.height);
-                         });
 
 }  // namespace

@@ -1,119 +1,29 @@
-// Levels 9 to 11 as built: what each build makes and where, at both content heights; level
-// 10's hidden overhead rows and the head bump under them; level 11's hidden run and its ten
-// pairs of teleport pads, used up and down in the game scene; the shapes of their pieces; and
-// runs through the game scene without a touch.
+// Levels 9 to 11, each by its own rules: where each build places its pieces, gates, bridges
+// and rows; level 10's hidden overhead rows, the head bump under them and its run without a
+// touch; level 11's hidden run and its ten pairs of teleport pads, used up and down in the
+// game scene.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <sstream>
+#include <any>
 #include <string>
+#include <vector>
 
-#include "PlatformPhysics/PlatformPhysics.h"
-#include "PlatformPhysics/level09.h"
-#include "PlatformPhysics/level10.h"
-#include "PlatformPhysics/level11.h"
+#include "builtCourse.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"
 #include "engine/physics/Physics.h"
 #include "game/gameGlobals.h"
 #include "game/levelModule.h"
 #include "gameHarness.h"
-#include "levels/level10.h"
 #include "runSchedule.h"
-#include "state/globals.h"
-#include "state/names.h"
 
 namespace {
 
 using namespace gametest;
 
-LevelModule& level() { return *gamePlay::globals().level; }
-// The course as built: x at the build, whatever the frames since.
-double built(const LevelModule& l, double x) { return x + (l.totalDistance - 100); }
-template <class T>
-double builtX(const LevelModule& l, const T& obj) { return built(l, obj->x); }
-double end(const LevelModule& l, const Kept& p) { return builtX(l, p) + p->width(); }
+// --- each level's own build, through the game scene
 
-// --- what a build makes, through the game scene
-
-struct Made {
-  int level;
-  int runs, tiles, specials;
-  int secondJump, infinite, activation, portals, shownByStar, obstacles, hanging;
-  int topLeft, topMid, topRight;
-  double length320, length360;
-  double start, finish;  // surfaces of the cat's start and of the finish
-  int firstRunPieces, lastRunPieces;
-};
-
-class LateLevelBuild : public ::testing::TestWithParam<Made> {};
-
-int countPieces(const LevelModule& l, bool special) {
-  int n = 0;
-  for (const auto& [run, piece] : l.p_left) n += l.layout().left(run).special() == special;
-  if (special) return n;
-  for (const auto& [run, mids] : l.p_mid) n += int(mids.size());
-  return n + int(l.p_right.size());
-}
-
-int piecesOf(const LevelModule& l, int run) {
-  int n = l.p_left.contains(run) + l.p_right.contains(run);
-  if (auto it = l.p_mid.find(run); it != l.p_mid.end()) n += int(it->second.size());
-  return n;
-}
-
-TEST_P(LateLevelBuild, MakesItsCourseAtBothHeights) {
-  const Made& m = GetParam();
-  for (int height : {320, 360}) {
-    SCOPED_TRACE(height);
-    auto h = startRun(m.level, height);
-    const LevelModule& l = level();
-    EXPECT_NEAR(shared::totalLevelDistance.get(), height == 320 ? m.length320 : m.length360, 1e-6);
-    EXPECT_EQ(l.layout().runs(), m.runs);
-    EXPECT_EQ(countPieces(l, false), m.tiles);
-    EXPECT_EQ(countPieces(l, true), m.specials);
-    EXPECT_EQ(int(l.groupTbl.size()), m.runs);
-    EXPECT_EQ(int(l.sapceRect.size()), m.runs);
-    EXPECT_EQ(int(l.star_2nd_jump.size()), m.secondJump);
-    EXPECT_EQ(int(l.star_infinite_jump.size()), m.infinite);
-    EXPECT_EQ(int(l.star_activate_platform.size()), m.activation);
-    EXPECT_EQ(int(l.portal_platform.size()), m.portals);
-    int hidden = 0;
-    for (const KeptSprite& p : l.portal_platform) hidden += !p->isVisible && !h->app().physics().hasBody(p.get());
-    EXPECT_EQ(hidden, m.shownByStar);
-    EXPECT_EQ(int(l.obstacleTbl.size()), m.obstacles);
-    int turned = 0;
-    for (const Kept& o : l.obstacleTbl) turned += o->rotation == 180;
-    EXPECT_EQ(turned, m.hanging);
-    EXPECT_EQ(int(l.top_p_left.size()), m.topLeft);
-    EXPECT_EQ(int(l.topGroupTbl.size()), m.topLeft);
-    EXPECT_EQ(int(l.top_p_mid.size()), m.topMid);
-    EXPECT_EQ(int(l.top_p_right.size()), m.topRight);
-    EXPECT_EQ(l.layout().startSurface(), m.start);
-    EXPECT_EQ(l.layout().finishSurface(), m.finish);
-    EXPECT_EQ(piecesOf(l, 1), m.firstRunPieces);
-    EXPECT_EQ(piecesOf(l, m.runs), m.lastRunPieces);
-    EXPECT_TRUE(l.p_right.contains(m.runs)) << "the finish stands on the last run's right cap";
-    EXPECT_NEAR(builtX(l, l.p_left.at(1)), 0, 1e-9) << "run 1 from x = 0";
-    // The course ends with the last gap.
-    EXPECT_NEAR(end(l, l.p_right.at(m.runs)) + l.layout().gapAfter(m.runs), shared::totalLevelDistance.get(), 1e-6);
-    const double ratio = height / 1536.0;
-    EXPECT_NEAR(gamePlay::globals().catShadow->y, height - m.start * ratio - 3, 1e-9);
-    EXPECT_EQ(l.waterImg->id, "Water");
-    EXPECT_EQ(int(l.teleportation_platform.size()), m.level == 11 ? 10 : 0);
-  }
-}
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(NineToEleven, LateLevelBuild, ::testing::Values(
-    //   level runs tiles specials 2nd inf act portals byStar obstacles hanging topL topM topR  length 320, 360  start finish first last
-    Made{ 9, 26,  96, 7,  7, 3, 2, 2, 1, 63, 31,  3, 0,  0, 10576.56, 11354.88, 893, 573, 1, 6},
-    Made{10, 32, 164, 3,  8, 1, 0, 0, 0, 20,  0,  8, 8,  8, 10741.44, 11469.12, 893, 425, 1, 6},
-    Made{11, 34, 169, 7, 10, 1, 6, 6, 0, 99,  9, 13, 8, 10,  8959.44,  9668.12, 783, 423, 1, 6}),
-    [](const auto& info) { return "level" + std::to_string(info.param.level); });
-// clang-format on
-
-TEST(LateLevelBuild, Level09PlacesItsOverheadPlatformsGateAndBridge) {
+TEST(LevelBuild, Level09PlacesItsOverheadPlatformsGateAndBridge) {
   auto h = startRun(9, 320);
   const LevelModule& l = level();
   EXPECT_NEAR(builtX(l, l.p_left.at(2)), 726.4, 0.05);
@@ -148,7 +58,7 @@ TEST(LateLevelBuild, Level09PlacesItsOverheadPlatformsGateAndBridge) {
   EXPECT_TRUE(l.cloud.empty());
 }
 
-TEST(LateLevelBuild, Level10HidesTwoOverheadRowsAndKeepsTheCursorOfTheRows) {
+TEST(LevelBuild, Level10HidesTwoOverheadRowsAndKeepsTheCursorOfTheRows) {
   auto h = startRun(10, 320);
   const LevelModule& l = level();
   auto& physics = h->app().physics();
@@ -176,7 +86,7 @@ TEST(LateLevelBuild, Level10HidesTwoOverheadRowsAndKeepsTheCursorOfTheRows) {
   }
   EXPECT_EQ(l.top_p_mid[1].size(), 20u);
   EXPECT_NEAR(end(l, l.top_p_right[1]) - builtX(l, l.top_p_left[1]), 22 * w, 1e-6);
-  EXPECT_NEAR(built(l, level10::topPosition(static_cast<const level10::Course&>(l))), 9617.12, 1e-6);
+  EXPECT_NEAR(builtX(l, l.top_p_right.back()), 9617.12, 1e-6) << "the rows' builder ends on the last right cap";
   EXPECT_NEAR(builtX(l, l.star_infinite_jump[0]), 6295.04, 1e-6);
   EXPECT_NEAR(l.star_infinite_jump[0]->y, 167.625, 1e-6);
   EXPECT_NEAR(builtX(l, l.star_2nd_jump[0]), 1681.98, 0.01);
@@ -190,7 +100,7 @@ TEST(LateLevelBuild, Level10HidesTwoOverheadRowsAndKeepsTheCursorOfTheRows) {
   EXPECT_FALSE(physics.hasBody(l.top_p_left[0].get()));
 }
 
-TEST(LateLevelBuild, Level11HidesRun11AndHangsItsStructures) {
+TEST(LevelBuild, Level11HidesRun11AndHangsItsStructures) {
   auto h = startRun(11, 320);
   const LevelModule& l = level();
   auto& physics = h->app().physics();
@@ -360,84 +270,7 @@ TEST(HeadBump, Level10OverTheHiddenMidsTheCatGoesOn) {
   EXPECT_EQ(h->overlay(), "") << "above a hidden mid nothing happens";
 }
 
-// --- the shapes
-
-TEST(ShapeData, EveryPieceLevelsNineToElevenBuildHasItsBodyButTheHiddenOnes) {
-  for (int n : {9, 10, 11}) {
-    SCOPED_TRACE(n);
-    auto h = startRun(n, 320);
-    const LevelModule& l = level();
-    auto& physics = h->app().physics();
-    auto bodied = [&](const Kept& p) { return physics.hasBody(p.get()) == p->isVisible; };
-    for (const auto* map : {&l.p_left, &l.p_right})
-      for (const auto& [run, piece] : *map) EXPECT_TRUE(bodied(piece)) << "run " << run;
-    for (const auto& [run, mids] : l.p_mid)
-      for (const Kept& m : mids) EXPECT_TRUE(bodied(m)) << "run " << run;
-    for (const Kept& t : l.top_p_left) EXPECT_TRUE(bodied(t));
-    for (const auto& mids : l.top_p_mid)
-      for (const Kept& m : mids) EXPECT_TRUE(bodied(m));
-    for (const Kept& t : l.top_p_right) EXPECT_TRUE(bodied(t));
-    for (const Kept& o : l.obstacleTbl) EXPECT_TRUE(physics.hasBody(o.get()));
-  }
-}
-
-// Extents of stored outlines (art pixels about the art's centre): tops on the tables'
-// heights, ground down to 580, hanging pieces from the top edge down to each step's underside.
-struct Extent {
-  const char* level;
-  const char* body;
-  double x0, x1, y0, y1;
-};
-
-TEST(ShapeData, BodiesAgreeWithTheStoredExtents) {
-  const Extent stored[] = {
-      {"level09", "platform01_mid", -63.7, 63.7, 35, 580},  // a board, deep as drawn
-      {"level09", "platform_jump1", -1552, 1552, 768 - 893, 580},
-      {"level09", "platform_jump10", -4057, 4057, -768, 768 - 1140},
-      {"level09", "platform_jump8", -1888, 1888, -768, 768 - 837},
-      {"level10", "platform11_mid", -63.7, 63.7, 768 - 832, 768 - 832 + 60},
-      {"level10", "platform_jump3", -704, 704, 768 - 1053, 580},
-      {"level11", "platform01_mid", -63.7, 63.7, 768 - 733, 768 - 733 + 48},  // a walkway, a ledge as drawn
-      {"level11", "platform12_left", -63.7, 63.7, 768 - 1461 - 70, 768 - 1461},
-      {"level11", "platform_column1", -87.5, 88.5, 768 - 782, 580},  // inside its picture's margins
-      {"level11", "platform_jump4", -431, 431, -768, 768 - 671},
-      {"level11", "platform_jump5", -576, 576, 768 - 784, 580},
-  };
-  for (const Extent& e : stored) {
-    SCOPED_TRACE(std::string(e.level) + " " + e.body);
-    const auto set = PlatformPhysics::physicsData(e.level);
-    ASSERT_TRUE(set);
-    const auto& fixtures = set->get(e.body);
-    ASSERT_FALSE(fixtures.empty());
-    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
-    for (const auto& f : fixtures)
-      for (const auto& p : f.shape) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    EXPECT_NEAR(y0, e.y0, 1);
-    EXPECT_NEAR(y1, e.y1, 1);
-    EXPECT_NEAR(x0, e.x0, 1);
-    EXPECT_NEAR(x1, e.x1, 1);
-  }
-  // Level 10's row of art 13 is built hidden and has no body.
-  EXPECT_TRUE(PlatformPhysics::physicsData("level10")->get("platform13_left").empty());
-}
-
 // --- runs through the game scene
-
-struct NoTouch {
-  int level, height;
-};
-
-class LateWithoutATouch : public ::testing::TestWithParam<NoTouch> {};
-
-TEST_P(LateWithoutATouch, TheRunEndsEarlyInAGameOver) {
-  const NoTouch& n = GetParam();
-  auto h = startRun(n.level, n.height);
-  const Outcome o = playSchedule(*h, Schedule{n.level, n.height, {}}, 3000, true);
-  EXPECT_FALSE(o.finished);
-  EXPECT_TRUE(o.overlay);
-  EXPECT_EQ(o.screen, "GameOver");
-  EXPECT_LT(o.distance, shared::totalLevelDistance.get() / 4) << "within the first stretch";
-}
 
 // Boards are deep, as drawn: a cat that never jumps runs off level 10's first jump platform
 // (its last step at 423) and meets the face of run 2's board (574), where the run ends by a
@@ -454,12 +287,5 @@ TEST(Level10, WithoutATouchTheCatCrashesOnTheFaceOfRun2) {
     EXPECT_NEAR(o.distance, face, 7);
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(NineToEleven, LateWithoutATouch,
-                         ::testing::Values(NoTouch{9, 320}, NoTouch{9, 360}, NoTouch{10, 320}, NoTouch{10, 360},
-                                           NoTouch{11, 320}, NoTouch{11, 360}),
-                         [](const auto& info) {
-                           return "level" + std::to_string(info.param.level) + "at" + std::to_string(info.param.height);
-                         });
 
 }  // namespace

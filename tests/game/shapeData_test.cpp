@@ -555,10 +555,12 @@ TEST(PlatformOutlines, EveryPieceIsDrawnAsItsBodyIs) {
           if (f.shape[0].x <= x && x <= f.shape[1].x) under = &f;
         ASSERT_NE(under, nullptr) << "no body at " << x;
         const double top = 768 - under->shape[0].y, bottom = 768 - under->shape[2].y;
-        if (!(top >= 1536 && drawn->top >= 1536 - tolerance))
+        if (!(top >= 1536 && drawn->top >= 1536 - tolerance)) {
           EXPECT_NEAR(drawn->top, top, tolerance) << "the top at " << middle;
-        if (!(bottom <= band && drawn->bottom <= band))
+        }
+        if (!(bottom <= band && drawn->bottom <= band)) {
           EXPECT_NEAR(drawn->bottom, bottom, tolerance) << "the bottom at " << middle;
+        }
         ++checked;
       }
       if (row.contains("span")) {
@@ -575,6 +577,23 @@ TEST(PlatformOutlines, EveryPieceIsDrawnAsItsBodyIs) {
     }
   }
   EXPECT_GT(checked, 300);
+}
+
+// Every body a level's set holds is the body of one of its piece pictures: a table holds no
+// body that nothing of the level is drawn as.
+TEST(PlatformOutlines, EveryBodyIsOneAPictureOfItsLevelIsDrawnAs) {
+  for (int level = 1; level <= 11; ++level) {
+    const char* id = levelIds[level - 1];
+    std::set<std::string> drawn;
+    for (const nlohmann::json& row : pieceRows(level)) {
+      std::string body = std::filesystem::path(std::string(row["file"])).stem().string();
+      drawn.insert(body);
+      // Levels 1 to 4 give every slot of a run its type's "_mid" body.
+      if (level <= 4) drawn.insert(body.substr(0, body.find('_', 8)) + "_mid");
+    }
+    for (const auto& [body, fixtures] : *PlatformPhysics::stored(id))
+      EXPECT_TRUE(drawn.contains(body)) << id << " " << body;
+  }
 }
 
 }  // namespace
