@@ -2,8 +2,9 @@
 
 #include <any>
 
-#include "state/globals.h"
+#include "engine/app/App.h"
 #include "engine/display/Sprite.h"
+#include "state/globals.h"
 
 namespace sprites {
 
