@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "src/state/prop.h"
+#include "src/state/tables.h"
 #include "tests/backend/backend_fixture.h"
 
 namespace backend_test {
@@ -229,7 +229,6 @@ TEST_F(Records, LookupsPage) {
 }
 // The balance holds what a device can hold, to both ends of its range.
 TEST_F(Records, TheBalanceTakesTheGamesWholeCreditRange) {
-  static_assert(backend::records::creditLimit == prop::creditLimit);
   for (std::int64_t credit : {-prop::creditLimit, prop::creditLimit, std::int64_t(0)}) {
     const Answer update = backend.put(record(annId), {{"totalCredit", credit}}, annToken);
     ASSERT_EQ(update.status, 200) << credit;

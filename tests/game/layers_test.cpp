@@ -50,7 +50,8 @@ struct Tree {
 // the services use both. What a lower folder needs of the App it is handed when the App
 // makes it (the widgets, made anywhere, by a lending the App holds for its life).
 //
-// The backend shares the game's table names and nothing else of it.
+// The backend shares the game's table names and credit range (src/state/tables.h) and nothing
+// else of it.
 const std::vector<Tree> trees = {
     {.root = "src",
      .layers = {{"state", 0}, {"kit", 1}, {"PlatformPhysics", 1}, {"menus", 2}, {"account", 2},
