@@ -348,10 +348,12 @@ TEST_P(Layers, NoUnitDefinesAFunctionThatALowerUnitDeclares) {
   for (const auto& [name, unit, file] : defs) {
     auto declared = declaredIn.find(name);
     if (declared == declaredIn.end() || !tree.layers.contains(unit)) continue;
-    for (const std::string& lower : declared->second)
-      if (tree.layers.contains(lower)) {
-        EXPECT_GE(tree.layers.at(lower), tree.layers.at(unit))
-            << name << " is declared in " << tree.root << "/" << lower << " and defined in " << file;
+    // As with the includes: a unit's declarations are defined by the unit itself, or by one
+    // below it, never by one beside it or above it.
+    for (const std::string& declaring : declared->second)
+      if (declaring != unit && tree.layers.contains(declaring)) {
+        EXPECT_GT(tree.layers.at(declaring), tree.layers.at(unit))
+            << name << " is declared in " << tree.root << "/" << declaring << " and defined in " << file;
       }
   }
 }
