@@ -86,7 +86,7 @@ bool checkValue(const Column& column, const nlohmann::json& value, Value& out) {
       out = whole;
       return true;
     case Kind::credit:
-      if (!wholeNumber(value, whole) || whole < -creditLimit || whole > creditLimit) return false;
+      if (!wholeNumber(value, whole) || whole < -prop::creditLimit || whole > prop::creditLimit) return false;
       out = whole;
       return true;
     case Kind::friendCode:

@@ -21,13 +21,9 @@ enum class Kind {
   version,     // version: how many updates changed the record, set by the server
   friendCode,  // code: eight decimal digits, each 1 to 9
   flag,        // an ownership flag: true or false
-  credit,      // totalCredit: a whole number within the game's credit range
+  credit,      // totalCredit: a whole number within the game's credit range (prop::creditLimit)
   percentage,  // a level's best percentage: a number from 0 to 100
 };
-
-// The balance a record may hold: the game's own range (prop::creditLimit), which no device
-// goes beyond.
-inline constexpr std::int64_t creditLimit = 999'999'999;
 
 struct Column {
   std::string_view name;

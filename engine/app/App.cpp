@@ -54,6 +54,7 @@ App::App(AppConfig config) : config_(checked(std::move(config))), random_(config
   window_ = makeWindow(config_, *renderer_, *input_, content_, [this] { quit(); });
   timers_ = std::make_unique<Timers>(clock_);
   transitions_ = std::make_unique<Transitions>(clock_, *stage_);
+  widgets_ = std::make_unique<LentWidgetServices>(WidgetServices{*input_, *transitions_, *stage_});
   sprites_ = std::make_unique<SpriteSystem>(clock_);
   physics_ = std::make_unique<Physics>(*stage_);
   scenes_ = std::make_unique<SceneManager>(SceneServices{*this, clock_, content_, *stage_, *timers_, *transitions_, frameListeners_, *input_});
@@ -79,6 +80,7 @@ App::~App() {
   audio_.reset();
   physics_.reset();
   sprites_.reset();
+  widgets_.reset();
   transitions_.reset();
   timers_.reset();
   input_.reset();
@@ -101,12 +103,6 @@ const ImageSheet& newImageSheet(const std::string& file, SheetOptions options) {
 
 Sprite* newSprite(Group& parent, const ImageSheet& sheet, std::vector<SequenceData> sequences) {
   return app().sprites().newSprite(parent, sheet, std::move(sequences));
-}
-
-std::optional<WidgetServices> widgetServices() {
-  if (!App::exists()) return std::nullopt;
-  App& a = app();
-  return WidgetServices{a.input(), a.transitions(), a.stage()};
 }
 
 int App::addFrameListener(std::function<void()> fn) { return frameListeners_.add(std::move(fn)); }

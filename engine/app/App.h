@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/AppConfig.h"
 #include "engine/core/Clock.h"
@@ -36,6 +37,10 @@ class Input;
 class Timers;
 class Transitions;
 class SpriteSystem;
+class ImageSheet;
+struct SheetOptions;
+class Sprite;
+struct SequenceData;
 class Physics;
 class SceneManager;
 class Audio;
@@ -46,6 +51,7 @@ class Ads;
 class SocialSignIn;
 class Renderer;
 class Window;
+class LentWidgetServices;
 
 class App {
  public:
@@ -130,6 +136,7 @@ class App {
   std::unique_ptr<Input> input_;
   std::unique_ptr<Timers> timers_;
   std::unique_ptr<Transitions> transitions_;
+  std::unique_ptr<LentWidgetServices> widgets_;  // this App's input, transitions and stage
   std::unique_ptr<SpriteSystem> sprites_;
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<SceneManager> scenes_;
@@ -146,5 +153,9 @@ class App {
 
 // Shorthand for App::current().
 inline App& app() { return App::current(); }
+
+// Shorthands for app().sprites() (engine/display/Sprite.h).
+const ImageSheet& newImageSheet(const std::string& file, SheetOptions options);
+Sprite* newSprite(Group& parent, const ImageSheet& sheet, std::vector<SequenceData> sequences);
 
 }  // namespace engine

@@ -152,8 +152,4 @@ class SpriteSystem {
   std::vector<Sprite*> sprites_;
 };
 
-// Shorthands for app().sprites(), defined with the App (engine/app/App.cpp).
-const ImageSheet& newImageSheet(const std::string& file, SheetOptions options);
-Sprite* newSprite(Group& parent, const ImageSheet& sheet, std::vector<SequenceData> sequences);
-
 }  // namespace engine

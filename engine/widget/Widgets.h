@@ -40,14 +40,29 @@ class Button;
 class Input;
 class Transitions;
 
-// What the widgets made by the functions below work with: the running App's input,
-// transitions and stage; none without an App. Given by the App (engine/app/App.cpp).
+// What the widgets made by the functions below work with: the input, transitions and stage
+// lent to them last (each App lends its own for its life); none while nothing is lent.
 struct WidgetServices {
   Input& input;
   Transitions& transitions;
   Stage& stage;
 };
 std::optional<WidgetServices> widgetServices();
+
+// Lends services to the widgets from its making to its end, when those lent before it (if
+// any) are theirs again. Lendings end in the reverse order of their making.
+class LentWidgetServices {
+ public:
+  explicit LentWidgetServices(WidgetServices services);
+  ~LentWidgetServices();
+  LentWidgetServices(const LentWidgetServices&) = delete;
+  LentWidgetServices& operator=(const LentWidgetServices&) = delete;
+
+ private:
+  friend std::optional<WidgetServices> widgetServices();
+  WidgetServices services_;
+  LentWidgetServices* previous_;
+};
 
 // How far a touch may wander inside a scroll view before the view takes it over.
 inline constexpr double kScrollThreshold = 10;

@@ -56,6 +56,9 @@ enum class Op { request, sent };
 // One step of a sequence, or a request of its own.
 enum class Step { starts, continues, alone };
 
+// The record an upload writes: a new one, or the one the device keeps the id of.
+enum class Writes { nothing, newRecord, keptRecord };
+
 // The request a step sends after its answer was applied; none when `kind` is null.
 struct Next {
   const char* kind = nullptr;
@@ -68,6 +71,9 @@ struct Kind {
   const char* method;
   std::string (*address)();
   bool userToken;
+  // Never sent twice, whatever its method: the log-out ends the session, and sent again it
+  // would be refused and keep the player signed in on the device.
+  bool once;
   bool (*mayBeSent)();
   Step step;
   // The shape its answer must have; any other answer counts as a failed step.
@@ -78,6 +84,9 @@ struct Kind {
   Next (*next)(const json& answer);
   // An upload's: what is read again when it is refused with a conflict (null for any other).
   const char* onConflict;
+  // An upload notes what it sends under the id of the record it writes (none for a new one);
+  // the update of the kept record is made only while that record is as it was merged from.
+  Writes writes;
 };
 
 engine::SceneManager& scenes() { return engine::app().scenes(); }
@@ -245,18 +254,18 @@ bool mailSent(const json&) {
 
 // clang-format off
 const std::array<Kind, 11> kinds = {{
-    // name                     op           method  address                                   token  may be sent  step             check        apply            next             on conflict
-    {"Session",                 Op::request, "GET",  [] { return sessionURL; },                false, always,      Step::starts,    isFlag,      sessionAnswered, afterSession,    nullptr},
-    {"Retriew_Unlock_Data_Tbl", Op::request, "GET",  recordAddress,                            true,  hasRecordId, Step::continues, isRecord,    recordRead,      afterRecordRead, nullptr},
-    {"Retriew_All_Unlock_Data", Op::request, "GET",  lookupAddress,                            true,  hasLogin,    Step::continues, isList,      lookedUp,        afterLookUp,     nullptr},
-    {"retriewCodeObject",       Op::request, "GET",  [] { return retriewAllCodeObject; },      true,  hasLogin,    Step::continues, isList,      codesRead,       nothingMore,     nullptr},
-    {"logout",                  Op::request, "GET",  [] { return logOutURL; },                 true,  hasLogin,    Step::alone,     anyAnswer,   loggedOut,       nothingMore,     nullptr},
-    {"Forget_Pass",             Op::request, "GET",  noAddress,                                false, always,      Step::alone,     anyAnswer,   mailSent,        nothingMore,     nullptr},
-    {"Fb_Login",                Op::sent,    "POST", [] { return fbLoginURL; },                false, always,      Step::starts,    isLogin,     loggedIn,        afterLogIn,      nullptr},
-    {"login",                   Op::sent,    "POST", [] { return userLoginURL; },              false, always,      Step::starts,    isLogin,     loggedIn,        afterLogIn,      nullptr},
-    {"Register",                Op::sent,    "POST", [] { return userRegisterURL; },           false, always,      Step::alone,     anyAnswer,   registered,      nothingMore,     nullptr},
-    {"Save_Unlock_Data_Tbl",    Op::sent,    "POST", [] { return base() + "/data/data_tbl"; }, true,  hasLogin,    Step::continues, isOwnRecord, recordCreated,   nothingMore,     "Retriew_All_Unlock_Data"},
-    {"Update_Unlock_Data_Tbl",  Op::sent,    "PUT",  recordAddress,                            true,  hasLogin,    Step::continues, isOwnRecord, recordUpdated,   nothingMore,     "Retriew_Unlock_Data_Tbl"},
+    // name                     op           method  address                                   token  once   may be sent  step             check        apply            next             on conflict                writes
+    {"Session",                 Op::request, "GET",  [] { return sessionURL; },                false, false, always,      Step::starts,    isFlag,      sessionAnswered, afterSession,    nullptr,                   Writes::nothing},
+    {"Retriew_Unlock_Data_Tbl", Op::request, "GET",  recordAddress,                            true,  false, hasRecordId, Step::continues, isRecord,    recordRead,      afterRecordRead, nullptr,                   Writes::nothing},
+    {"Retriew_All_Unlock_Data", Op::request, "GET",  lookupAddress,                            true,  false, hasLogin,    Step::continues, isList,      lookedUp,        afterLookUp,     nullptr,                   Writes::nothing},
+    {"retriewCodeObject",       Op::request, "GET",  [] { return retriewAllCodeObject; },      true,  false, hasLogin,    Step::continues, isList,      codesRead,       nothingMore,     nullptr,                   Writes::nothing},
+    {"logout",                  Op::request, "GET",  [] { return logOutURL; },                 true,  true,  hasLogin,    Step::alone,     anyAnswer,   loggedOut,       nothingMore,     nullptr,                   Writes::nothing},
+    {"Forget_Pass",             Op::request, "GET",  noAddress,                                false, false, always,      Step::alone,     anyAnswer,   mailSent,        nothingMore,     nullptr,                   Writes::nothing},
+    {"Fb_Login",                Op::sent,    "POST", [] { return fbLoginURL; },                false, false, always,      Step::starts,    isLogin,     loggedIn,        afterLogIn,      nullptr,                   Writes::nothing},
+    {"login",                   Op::sent,    "POST", [] { return userLoginURL; },              false, false, always,      Step::starts,    isLogin,     loggedIn,        afterLogIn,      nullptr,                   Writes::nothing},
+    {"Register",                Op::sent,    "POST", [] { return userRegisterURL; },           false, false, always,      Step::alone,     anyAnswer,   registered,      nothingMore,     nullptr,                   Writes::nothing},
+    {"Save_Unlock_Data_Tbl",    Op::sent,    "POST", [] { return base() + "/data/data_tbl"; }, true,  false, hasLogin,    Step::continues, isOwnRecord, recordCreated,   nothingMore,     "Retriew_All_Unlock_Data", Writes::newRecord},
+    {"Update_Unlock_Data_Tbl",  Op::sent,    "PUT",  recordAddress,                            true,  false, hasLogin,    Step::continues, isOwnRecord, recordUpdated,   nothingMore,     "Retriew_Unlock_Data_Tbl", Writes::keptRecord},
 }};
 // clang-format on
 
@@ -292,7 +301,7 @@ void answered(const Kind& kind, int sequence, const engine::HttpResponse& respon
 
   const bool dropped = kind.step != Step::alone && sequence != state.sequence;
   if (dropped) return;  // its login went (a log-out, the erase): nothing of it applies
-  const bool upload = kind.onConflict != nullptr;
+  const bool upload = kind.writes != Writes::nothing;
 
   state.awaiting = false;
   state.answering = sequence;
@@ -354,25 +363,21 @@ void send(const Kind* kind, const json& params, const std::string& address) {
     if (kind->step != Step::alone && !state.answering) state.sequence = 0;
     return;
   }
-  const std::string name = kind->name;
   engine::HttpRequest request;
   request.method = kind->method;
   request.url = address;
   request.headers = {{"Content-Type", "application/json"}, {"Accept-Language", "en-US"}, {"application-type", "REST"}};
   if (kind->userToken) request.headers.emplace_back("user-token", prop::userToken());
   request.body = params.dump();
-  // The log-out ends the session: sent twice, the second would be refused and keep the
-  // player signed in on the device.
-  request.once = name == "logout";
+  request.once = kind->once;
   // How long an exchange may take before it counts as timed out ("backend.timeoutMs").
   request.timeoutMs = engine::app().settings().num("backend.timeoutMs", request.timeoutMs);
 
-  if (kind->onConflict)
-    request.headers.emplace_back("upload-id",
-                                 dataBetServerToApp::noteSent(params, name == "Save_Unlock_Data_Tbl" ? "" : recordId()));
-  // The update is made only while the record is as it was merged from; a backend that keeps
-  // no versions gives none and gets none.
-  if (name == "Update_Unlock_Data_Tbl" && state.mergedFrom)
+  if (kind->writes != Writes::nothing)
+    request.headers.emplace_back(
+        "upload-id", dataBetServerToApp::noteSent(params, kind->writes == Writes::keptRecord ? recordId() : ""));
+  // A backend that keeps no versions gives none and gets none.
+  if (kind->writes == Writes::keptRecord && state.mergedFrom)
     request.headers.emplace_back("record-version", std::to_string(*state.mergedFrom));
   if (overProfile()) spinner::start(loading_img.get());
   if (kind->step != Step::alone) state.awaiting = true;

@@ -172,12 +172,7 @@ class LevelSelectionScene : public engine::Scene {
   // The sad heart's first frame when heartMood has the cat, else the sick sign.
   static void addMoodMark(engine::Group& bar, const std::string& catId, double x, double y) {
     if (heartMood.contains(catId)) {
-      engine::Sprite* heart = sprites::createSprites(bar, {.imagePath = "Images/moods/mood_sprite.png",
-                                                           .frameWidth = markW, .frameHeight = markH, .numFrames = 5,
-                                                           .sheetWidth = 100, .sheetHeight = markH,
-                                                           .sequenceName = "HeartPopUp", .frames = {1, 2, 3, 4, 5},
-                                                           .time = 500, .x = x, .y = y});
-      heart->name = "moodMark";
+      sprites::createMoodHeart(bar, x, y)->name = "moodMark";
     } else {
       engine::newImage(bar, "Images/moods/sick.png", x, y, markW, markH)->name = "moodMark";
     }

@@ -2,8 +2,9 @@
 
 #include <any>
 
-#include "state/globals.h"
+#include "engine/app/App.h"
 #include "engine/display/Sprite.h"
+#include "state/globals.h"
 
 namespace sprites {
 
@@ -86,14 +87,19 @@ engine::Sprite* createSprite(engine::Group& parent, SpriteOptions options) {
 }
 
 engine::Sprite* createSprites(engine::Group& parent, SpritesOptions options) {
-  engine::Sprite* s = createSprite(parent, {.frameWidth = options.frameWidth, .frameHeight = options.frameHeight,
-                                            .numFrames = options.numFrames, .sheetWidth = options.sheetWidth,
-                                            .sheetHeight = options.sheetHeight,
-                                            .imagePath = std::move(options.imagePath),
-                                            .sequenceName = std::move(options.sequenceName),
-                                            .frames = std::move(options.frames), .time = options.time, .loopCount = 1});
+  options.sprite.loopCount = 1;
+  options.sprite.loopDirection = "forward";
+  engine::Sprite* s = createSprite(parent, std::move(options.sprite));
   s->setPosition(options.x, options.y);
   return s;
+}
+
+engine::Sprite* createMoodHeart(engine::Group& parent, double x, double y) {
+  return createSprites(parent, {.sprite = {.frameWidth = 20, .frameHeight = 16.6, .numFrames = 5, .sheetWidth = 100,
+                                           .sheetHeight = 16.6, .imagePath = "Images/moods/mood_sprite.png",
+                                           .sequenceName = "HeartPopUp", .frames = {1, 2, 3, 4, 5}, .time = 500},
+                                .x = x,
+                                .y = y});
 }
 
 engine::Sprite* createItemsSprite(engine::Group& parent, double frameW, double frameH, int numFrames,

@@ -118,21 +118,21 @@ struct SpriteOptions {
 // level kit's stars, portals and teleport pads.
 engine::Sprite* createSprite(engine::Group& parent, SpriteOptions options);
 
-// What createSprites makes: as createSprite's, its one sequence played once forward, and
-// the point it is placed at.
+// What createSprites makes: createSprite's sprite, whose one sequence always plays once
+// forward (the loop count and direction of `sprite` are not read), and the point it is
+// placed at.
 struct SpritesOptions {
-  std::string imagePath;
-  double frameWidth = 0, frameHeight = 0;
-  int numFrames = 0;
-  double sheetWidth = 0, sheetHeight = 0;
-  std::string sequenceName;
-  std::vector<int> frames;
-  double time = 0;
+  SpriteOptions sprite;
   double x = 0, y = 0;
 };
 
 // A sprite of `options` at the top of parent, placed at (x, y). The sad cat's heart.
 engine::Sprite* createSprites(engine::Group& parent, SpritesOptions options);
+
+// The sad cat's heart, "HeartPopUp" (five 20 x 16.6 frames of "Images/moods/mood_sprite.png"
+// over 500 ms, once), made with createSprites at the top of parent at (x, y), not started:
+// over a sad cat in the rooms, and as the sad mark of the level selection's cat bar.
+engine::Sprite* createMoodHeart(engine::Group& parent, double x, double y);
 
 // The picture of a toy or wearable: "Images/toys sprites/<baseName>.png".
 std::string itemFile(std::string_view baseName);

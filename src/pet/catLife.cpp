@@ -33,12 +33,7 @@ constexpr double motorTorque = 100, motorSpeed = 50;
 constexpr int maxDraws = 1000;
 
 // The sad cat's heart over its head, not started.
-engine::Sprite* newHeart(engine::Group& cat) {
-  return sprites::createSprites(cat, {.imagePath = "Images/moods/mood_sprite.png", .frameWidth = 20,
-                                      .frameHeight = 16.6, .numFrames = 5, .sheetWidth = 100, .sheetHeight = 16.6,
-                                      .sequenceName = "HeartPopUp", .frames = {1, 2, 3, 4, 5}, .time = 500, .x = -20,
-                                      .y = -35});
-}
+engine::Sprite* newHeart(engine::Group& cat) { return sprites::createMoodHeart(cat, -20, -35); }
 
 }  // namespace
 

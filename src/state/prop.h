@@ -140,9 +140,8 @@ class Change {
 // --- credits: `totalCredit` of purchase and `diffCredit` of saveTempTbl
 //
 // A credit value is a whole JSON number (an integer, no fraction or exponent) from
-// -creditLimit to creditLimit. A saved file holding anything else there has a field of the
-// wrong type: it is kept aside and its defaults are used.
-inline constexpr std::int64_t creditLimit = 999'999'999;
+// -creditLimit to creditLimit (state/tables.h). A saved file holding anything else there has
+// a field of the wrong type: it is kept aside and its defaults are used.
 
 bool isCredit(const nlohmann::json& value);
 

@@ -3,6 +3,7 @@
 // these lists give each its number (position n holds number n, counted from 1).
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace prop {
@@ -26,6 +27,10 @@ inline constexpr std::array<std::string_view, 11> levelTbl = {
 
 inline constexpr std::size_t catCount = catTbl.size();
 inline constexpr std::size_t levelCount = levelTbl.size();
+
+// The range of a credit value (`totalCredit`, `diffCredit`): from -creditLimit to
+// creditLimit. The game keeps its credits within it, and the backend's records hold it whole.
+inline constexpr std::int64_t creditLimit = 999'999'999;
 
 // The id of cat or level number n (1-based), as the lists above give it.
 constexpr std::string_view catId(std::size_t n) { return catTbl.at(n - 1); }

@@ -196,6 +196,24 @@ TEST_F(WidgetTest, SimulatedReleaseAndTheButtonList) {
   EXPECT_EQ(liveButtons(), (std::vector<Button*>{second}));
 }
 
+// Widgets are made with the services of the App made last, and of the one before it again
+// once that App has gone.
+TEST_F(WidgetTest, WidgetsTakeTheServicesOfTheLatestApp) {
+  Button* mine = imageButton("mine");
+  {
+    App second{AppConfig{}};
+    RectButtonOptions o;
+    o.width = o.height = 10;
+    Button* theirs = newRectButton(second.stage(), std::move(o));
+    EXPECT_EQ(liveButtons(), (std::vector<Button*>{theirs}));
+  }
+  EXPECT_EQ(liveButtons(), (std::vector<Button*>{mine}));
+  Button* later = imageButton("later");  // over the first one: it takes the touch
+  stroke({{100, 100}});
+  EXPECT_EQ(releases, (Phases{"later"}));
+  EXPECT_EQ(liveButtons(), (std::vector<Button*>{mine, later}));
+}
+
 // ---------------------------------------------------------------- scroll view
 
 // A 200 x 100 window at the top-left corner over 400 points of content that scrolls

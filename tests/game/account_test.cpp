@@ -582,6 +582,25 @@ TEST(AccountLogOut, WithoutANetworkTheSocialLogOutStillHappensAndThePlayerStaysS
   EXPECT_TRUE(h->press("Sub_Exit")) << "the buttons came back";
 }
 
+// The log-out ends the session on the backend, so it goes out once: one whose answer is lost
+// on the way back is not sent again, even on a connection kept alive from the sign-in.
+TEST(AccountLogOut, ALogOutWhoseAnswerIsLostIsNotSentAgain) {
+  using backend_test::FaultyProxy;
+  LocalBackend backend;
+  std::atomic<int> logOuts = 0;
+  FaultyProxy proxy(backend.port(), [&](const std::string& line) {
+    const bool logOut = line.find("/users/logout ") != std::string::npos;
+    logOuts += logOut;
+    return FaultyProxy::Fate{logOut ? FaultyProxy::Fault::loseAnswer : FaultyProxy::Fault::none};
+  });
+  auto h = atHome(accountOptions(backend, "", "http://127.0.0.1:" + std::to_string(proxy.port()) + "/"));
+  signIn(*h, "kit@example.org");
+  ASSERT_TRUE(shared::loginSuccess.get());
+  ASSERT_TRUE(h->press("LogOut"));
+  h->wait(chainMs);
+  EXPECT_EQ(logOuts, 1);
+}
+
 TEST(AccountLogOut, TheEraseSignsOutAndTheOverlayOffersTheConnectButton) {
   LocalBackend backend;
   auto h = atHome(accountOptions(backend));

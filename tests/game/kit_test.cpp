@@ -261,11 +261,13 @@ TEST(Sprites, HelpersMakeTheSequenceTheirOptionsName) {
   EXPECT_FALSE(forward->isPlaying());
   EXPECT_EQ(bounce->sheetFrame(), 5);
 
-  // createSprites: placed at (x, y), played once forward.
-  engine::Sprite* heart = sprites::createSprites(*parent, {.imagePath = "Images/heart.png", .frameWidth = 30,
-                                                           .frameHeight = 30, .numFrames = 5, .sheetWidth = 150,
-                                                           .sheetHeight = 30, .sequenceName = "HeartPopUp",
-                                                           .frames = {1, 2, 3, 4, 5}, .time = 500, .x = 120, .y = 80});
+  // createSprites: placed at (x, y), played once forward whatever loop it is given.
+  engine::Sprite* heart = sprites::createSprites(
+      *parent, {.sprite = {.frameWidth = 30, .frameHeight = 30, .numFrames = 5, .sheetWidth = 150, .sheetHeight = 30,
+                           .imagePath = "Images/heart.png", .sequenceName = "HeartPopUp", .frames = {1, 2, 3, 4, 5},
+                           .time = 500, .loopCount = 0, .loopDirection = "bounce"},
+                .x = 120,
+                .y = 80});
   EXPECT_EQ(heart->sheet().file(), "Images/heart.png");
   EXPECT_DOUBLE_EQ(heart->x, 120);
   EXPECT_DOUBLE_EQ(heart->y, 80);
