@@ -7,6 +7,7 @@
 
 namespace level10 {
 
+using course::Course;
 using course::named;
 using course::none;
 using course::tile;
@@ -141,11 +142,6 @@ course::LevelDef eggs() {
 }
 
 }  // namespace
-
-double topPosition(const Course& c) {
-  const course::UpperRow& last = topRows.back();
-  return last.x(c) + (last.mids + 1) * c.w();  // the right cap stands at the cursor
-}
 
 std::unique_ptr<LevelModule> make() { return std::make_unique<Course>(eggs()); }
 

@@ -6,16 +6,8 @@
 #include <memory>
 
 #include "game/levelModule.h"
-#include "levels/course.h"
 
 namespace level10 {
-
-// The course of level 10 (the overhead rows' expressions read it).
-using Course = course::Course;
-
-// Where the overhead rows' builder leaves its cursor: the x at which the last row's right cap
-// stands (as the course is now; it scrolls from its build on).
-double topPosition(const Course& c);
 
 std::unique_ptr<LevelModule> make();
 
