@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -315,20 +316,40 @@ Attempt noisyAttempt(const Schedule& plan, const NoisyOptions& o) {
   Run run(plan.level, plan.height);
   std::vector<Touch> t = plan.touches;
   Attempt a;
+  // The holds a person has: a full jump (held past its top), a short click, a few holds.
+  constexpr int holds[] = {fullHold + 3, 3, 5, 9};
+  // Frames the touch after it may move where the plan no longer goes on.
+  constexpr int nextShifts[] = {1, -1, 2, -2, 3, -3};
+  constexpr int wideEnough = 5;  // press frames that need no other hold
   for (size_t k = 0; k < t.size() && !run.over(); ++k) {
     const int first = std::max(run.frame(), run.down() ? run.releaseAt() + 1 : 0);
     run.play(t, std::max(first, t[k].began - o.reach - o.error));
     if (run.over()) break;
-    // The presses from which the run goes on past the next few touches, the touches after
-    // it as planned or moved with it, or the next one moved by `nextBy` frames.
-    auto goesOn = [&](int by, bool moveRest, int nextBy = 0) {
-      std::vector<Touch> tried = t;
-      for (size_t i = k; i < tried.size() && (i == k || moveRest); ++i) tried[i].began += by, tried[i].ended += by;
-      if (nextBy != 0) {
-        if (k + 1 >= tried.size()) return false;
-        tried[k + 1].began += nextBy, tried[k + 1].ended += nextBy;
+    const int floor = std::max(run.frame(), run.down() ? run.releaseAt() + 1 : 0);
+    // How the touches after touch k go on when it is pressed `by` frames off the plan and
+    // held `hold`: as planned, all moved with it, or the next one moved and, looked at
+    // more closely, held otherwise.
+    struct Way {
+      bool moveRest = false;
+      int nextBy = 0, nextHold = 0;  // nextHold 0: as planned
+    };
+    auto apply = [&](std::vector<Touch>& to, int by, int hold, const Way& w) {
+      for (size_t i = k; i < to.size() && (i == k || w.moveRest); ++i) to[i].began += by, to[i].ended += by;
+      to[k].ended = to[k].began + hold;
+      if (k + 1 < to.size()) {
+        to[k + 1].began += w.nextBy, to[k + 1].ended += w.nextBy;
+        if (w.nextHold) to[k + 1].ended = to[k + 1].began + w.nextHold;
       }
-      const int floor = std::max(run.frame(), run.down() ? run.releaseAt() + 1 : 0);
+    };
+    // Whether the run goes on past the next `ahead` touches.
+    auto goesOn = [&](int by, int hold, const Way& w) {
+      std::vector<Touch> tried = t;
+      apply(tried, by, hold, w);
+      // A finger still down at the next press delays it, as in play.
+      if (k + 1 < tried.size() && tried[k + 1].began <= tried[k].ended) {
+        const int late = tried[k].ended + 1 - tried[k + 1].began;
+        tried[k + 1].began += late, tried[k + 1].ended += late;
+      }
       if (tried[k].began < floor || !wellFormed(tried, k)) return false;
       const size_t last = std::min(k + size_t(o.ahead), tried.size() - 1);
       const int until = last > k || k + 1 == tried.size() ? (last + 1 == tried.size() ? maxRunFrames : tried[last].ended + 10)
@@ -338,29 +359,49 @@ Attempt noisyAttempt(const Schedule& plan, const NoisyOptions& o) {
                return r.outcome().finished || !r.over() ? 1 : 0;
              }) == 1;
     };
-    // The widest stretch of presses that go on, the touch held as planned, or, where that
-    // leaves less than `wideEnough` frames, held as a full jump or a short click; its middle
-    // is aimed at.
-    constexpr int wideEnough = 5;
-    // The touch after it re-planned too where neither keeps the run going.
-    constexpr int nextShifts[] = {1, -1, 2, -2, 3, -3};
-    struct Aim {
-      std::vector<int> ok;  // per press: 0 no, 1 as planned, 2 with the rest moved, 3 + i with
-                            // the next touch moved by nextShifts[i]
-      int from = 0, len = 0, hold = 0;
+    struct Seen {
+      std::optional<Way> way;
+      bool quick = false, thorough = false;  // the ways tried so far
     };
-    auto aimWith = [&](int hold) {
+    std::map<std::pair<int, int>, Seen> seen;
+    auto wayOf = [&](int by, int hold, bool thorough) -> std::optional<Way> {
+      Seen& s = seen[{by, std::max(hold, 1)}];
+      auto tryWays = [&](const std::vector<Way>& ways) {
+        for (const Way& w : ways)
+          if (goesOn(by, std::max(hold, 1), w)) return s.way = w, true;
+        return false;
+      };
+      if (s.way) return s.way;
+      if (!s.quick) {
+        s.quick = true;
+        std::vector<Way> ways = {{}};
+        if (by != 0) ways.push_back({true});
+        if (k + 1 < t.size())
+          for (int e : nextShifts) ways.push_back({false, e});
+        if (tryWays(ways)) return s.way;
+      }
+      if (thorough && !s.thorough && k + 1 < t.size()) {
+        s.thorough = true;
+        std::vector<Way> ways;
+        const int nextPlanned = t[k + 1].ended - t[k + 1].began;
+        for (int h : holds)
+          if (h != nextPlanned)
+            for (int e : {0, 1, -1, 2, -2}) ways.push_back({false, e, h});
+        if (tryWays(ways)) return s.way;
+      }
+      return std::nullopt;
+    };
+    // The press frames within `reach` of the plan that go on with a hold, and the widest
+    // stretch of them, nearest the plan.
+    struct Aim {
+      std::vector<bool> ok;
+      int from = 0, len = 0, hold = 0;
+      int middle() const { return from + (len - 1) / 2; }
+    };
+    auto aimWith = [&](int hold, bool thorough) {
       Aim m;
       m.hold = hold;
-      const int planned = t[k].ended - t[k].began;
-      t[k].ended = t[k].began + hold;
-      for (int by = -o.reach; by <= o.reach; ++by) {
-        int how = goesOn(by, false) ? 1 : by != 0 && goesOn(by, true) ? 2 : 0;
-        for (size_t i = 0; how == 0 && i < std::size(nextShifts); ++i)
-          if (goesOn(by, false, nextShifts[i])) how = 3 + int(i);
-        m.ok.push_back(how);
-      }
-      t[k].ended = t[k].began + planned;
+      for (int by = -o.reach; by <= o.reach; ++by) m.ok.push_back(wayOf(by, hold, thorough).has_value());
       for (int i = 0; i < int(m.ok.size());) {
         if (!m.ok[size_t(i)]) {
           ++i;
@@ -374,30 +415,70 @@ Attempt noisyAttempt(const Schedule& plan, const NoisyOptions& o) {
       }
       return m;
     };
-    Aim best = aimWith(t[k].ended - t[k].began);
-    for (int hold : {fullHold + 3, 5, 3, 9}) {
-      if (best.len >= wideEnough) break;
-      if (hold == best.hold || (k + 1 < t.size() && t[k].began + hold >= t[k + 1].began)) continue;
-      if (Aim m = aimWith(hold); m.len > best.len) best = m;
+    const int planned = t[k].ended - t[k].began;
+    std::vector<int> choices = {planned};
+    for (int h : holds)
+      if (std::find(choices.begin(), choices.end(), h) == choices.end() && (k + 1 == t.size() || t[k].began + h < t[k + 1].began))
+        choices.push_back(h);
+    // Of the holds tried, the hold and press that go on for the most of the press and
+    // release errors around them (a full jump's release does not matter), the widest first
+    // so that the planned hold wins a tie.
+    const int all = (2 * o.error + 1) * (2 * o.error + 1);
+    std::vector<Aim> aims;
+    bool thorough = false;
+    int bestHold = planned, bestAt = 0, bestScore = -1;
+    auto choose = [&] {
+      std::stable_sort(aims.begin(), aims.end(), [](const Aim& x, const Aim& y) { return x.len > y.len; });
+      bestHold = aims.front().hold, bestAt = aims.front().len ? aims.front().middle() - o.reach : 0, bestScore = -1;
+      auto score = [&](int hold, int at) {
+        int n = 0;
+        for (int d = -o.error; d <= o.error; ++d) {
+          if (hold - 2 * o.error >= fullHold - 2) {  // let go past the top whatever the error
+            n += (2 * o.error + 1) * (wayOf(at + d, hold, thorough) ? 1 : 0);
+            continue;
+          }
+          for (int e = -o.error; e <= o.error; ++e) n += wayOf(at + d, hold + e - d, thorough) ? 1 : 0;
+        }
+        return n;
+      };
+      for (const Aim& m : aims) {
+        if (!m.len || bestScore == all) continue;
+        for (int at : {m.middle(), m.middle() + 1, m.middle() - 1}) {
+          if (at < m.from || at >= m.from + m.len) continue;
+          if (const int n = score(m.hold, at - o.reach); n > bestScore) bestScore = n, bestHold = m.hold, bestAt = at - o.reach;
+          if (bestScore == all) break;
+        }
+      }
+      return aims.front().len;
+    };
+    // The touch held as planned; where some errors would lose the run, as a full jump, a
+    // click or another hold too; where none leaves `wideEnough` frames, the touch after it
+    // re-planned with its own holds as well.
+    aims.push_back(aimWith(planned, false));
+    if (choose() < wideEnough || bestScore < all) {
+      for (int h : choices)
+        if (h != planned) aims.push_back(aimWith(h, false));
+      if (choose() < wideEnough) {
+        thorough = true;
+        aims.clear();
+        for (int h : choices) aims.push_back(aimWith(h, true));
+        choose();
+      }
     }
-    const std::vector<int>& ok = best.ok;
-    t[k].ended = t[k].began + best.hold;
-    const int aim = best.len ? best.from + (best.len - 1) / 2 - o.reach : 0;
-    const bool moveRest = best.len && ok[size_t(aim + o.reach)] == 2;
-    for (size_t i = k + 1; moveRest && i < t.size(); ++i) t[i].began += aim, t[i].ended += aim;
-    if (const int how = best.len ? ok[size_t(aim + o.reach)] : 0; how >= 3)
-      t[k + 1].began += nextShifts[how - 3], t[k + 1].ended += nextShifts[how - 3];
+    if (const auto way = wayOf(bestAt, bestHold, thorough)) apply(t, bestAt, bestHold, *way);
+    else t[k].ended = t[k].began + bestHold;
     // Pressed and let go, each with its own error, around the planned frames.
-    const int hold = t[k].ended - t[k].began;
-    const int floor = std::max(run.frame(), run.down() ? run.releaseAt() + 1 : 0);
-    const int planned = t[k].began + aim;
-    t[k].began = std::max(floor, planned + error(random));
-    t[k].ended = std::max(t[k].began + 1, planned + hold + error(random));
+    const int press = t[k].began, hold = t[k].ended - t[k].began;
+    t[k].began = std::max(floor, press + error(random));
+    t[k].ended = std::max(t[k].began + 1, press + hold + error(random));
     if (std::getenv("CATGAME_NOISY_DEBUG")) {
-      std::string seen;
-      for (int v : ok) seen += char('0' + v);
-      std::fprintf(stderr, "touch %zu: planned %d (+%d), windows %s, pressed [%d, %d]\n", k + 1, planned - aim, aim,
-                   seen.c_str(), t[k].began, t[k].ended);
+      std::string shown;
+      for (const Aim& m : aims) {
+        shown += " " + std::to_string(m.hold) + ":";
+        for (bool v : m.ok) shown += v ? '1' : '0';
+      }
+      std::fprintf(stderr, "touch %zu: aimed [%d, %d] (%d of %d errors go on), windows%s, pressed [%d, %d]\n", k + 1, press,
+                   press + hold, bestScore, all, shown.c_str(), t[k].began, t[k].ended);
     }
     // A finger that comes up after the next planned press delays that press.
     run.play(t, t[k].began + 1);
