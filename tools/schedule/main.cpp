@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "engine/display/DisplayObject.h"
@@ -317,6 +318,7 @@ int main(int argc, char** argv) {
       const Schedule s = load(files[fi]);
       int won = 0;
       double share = 0;
+      std::map<std::pair<int, size_t>, int> ends;  // frame and touches pressed of the attempts lost
       for (int i = 0; i < attempts; ++i) {
         std::istringstream line(out[fi * size_t(attempts) + size_t(i)]);
         int finished = 0, end = 0;
@@ -325,9 +327,15 @@ int main(int argc, char** argv) {
         line >> finished >> end >> touches >> sh;
         won += finished;
         share += sh;
+        if (!finished) ++ends[{end, touches}];
       }
       std::printf("%s: %d of %d attempts finished (%.0f %%), %.0f %% of the course on average\n", name(s).c_str(), won,
                   attempts, 100.0 * won / attempts, 100.0 * share / attempts);
+      if (!ends.empty()) {
+        std::printf("  the others end at frame");
+        for (const auto& [at, n] : ends) std::printf(" %d (touch %zu)%s", at.first, at.second, n > 1 ? (" x" + std::to_string(n)).c_str() : "");
+        std::printf("\n");
+      }
     }
     return 0;
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -309,6 +310,236 @@ Schedule repaired(const Schedule& s) {
   return {s.level, s.height, {}};
 }
 
+namespace {
+
+// The holds a person has: a full jump (held past its top), a short click, a few holds.
+constexpr int personHolds[] = {fullHold + 3, 3, 5, 9};
+// Frames the touch after it may move where the plan no longer goes on.
+constexpr int nextShifts[] = {1, -1, 2, -2, 3, -3};
+constexpr int wideEnough = 5;  // press frames that need no other hold
+
+// How the touches after touch k go on when it is pressed `by` frames off the plan and held
+// `hold`: as planned, all moved with it, or the next one moved and, looked at more closely,
+// held otherwise.
+struct Way {
+  bool moveRest = false;
+  int nextBy = 0, nextHold = 0;  // nextHold 0: as planned
+};
+
+void applyWay(std::vector<Touch>& to, size_t k, int by, int hold, const Way& w) {
+  for (size_t i = k; i < to.size() && (i == k || w.moveRest); ++i) to[i].began += by, to[i].ended += by;
+  to[k].ended = to[k].began + hold;
+  if (k + 1 < to.size()) {
+    to[k + 1].began += w.nextBy, to[k + 1].ended += w.nextBy;
+    if (w.nextHold) to[k + 1].ended = to[k + 1].began + w.nextHold;
+  }
+}
+
+// Where the noisy player may first press touch k: after the finger came up.
+int pressFloor(const Run& run) { return std::max(run.frame(), run.down() ? run.releaseAt() + 1 : 0); }
+
+// The run played up to where the player starts to look at touch k.
+void playUpTo(Run& run, const std::vector<Touch>& t, size_t k, const NoisyOptions& o) {
+  run.play(t, std::max(pressFloor(run), t[k].began - o.reach - o.error));
+}
+
+// What the player means to do with touch k.
+struct Plan {
+  int by = 0, hold = 0;       // pressed `by` frames off the planned press, held `hold`
+  std::optional<Way> way;     // how the touches after it go on
+  int score = -1;             // of the press and release errors, how many go on
+  int widest = 0;             // press frames in a row that go on with the hold that has most
+  std::string windows;        // per hold tried, the presses within reach that go on
+};
+
+// Touch k planned from where `run` stands (before it, the finger up): the press frames
+// within `reach` of the plan that keep the run going past the next `ahead` touches, for the
+// touch held as planned, as a full jump, a click or a few holds; of those, the hold and
+// press from which the most of the player's press and release errors go on. With
+// `roomAhead`, of presses that tie, the one that leaves the touch after it the most room;
+// without, only the widest stretch of presses is looked for (`widest`), the touch after it
+// re-planned by moving it only.
+Plan planTouch(Run& run, const std::vector<Touch>& t, size_t k, const NoisyOptions& o, bool roomAhead) {
+  const int floor = pressFloor(run);
+  auto goesOn = [&](int by, int hold, const Way& w) {
+    std::vector<Touch> tried = t;
+    applyWay(tried, k, by, hold, w);
+    // A finger still down at the next press delays it, as in play.
+    if (k + 1 < tried.size() && tried[k + 1].began <= tried[k].ended) {
+      const int late = tried[k].ended + 1 - tried[k + 1].began;
+      tried[k + 1].began += late, tried[k + 1].ended += late;
+    }
+    if (tried[k].began < floor || !wellFormed(tried, k)) return false;
+    const size_t last = std::min(k + size_t(o.ahead), tried.size() - 1);
+    const int until = last > k || k + 1 == tried.size() ? (last + 1 == tried.size() ? maxRunFrames : tried[last].ended + 10)
+                                                        : maxRunFrames;
+    return run.probe([&](Run& r) {
+             r.play(tried, until);
+             return r.outcome().finished || !r.over() ? 1 : 0;
+           }) == 1;
+  };
+  struct Seen {
+    std::optional<Way> way;
+    bool quick = false, thorough = false;  // the ways tried so far
+  };
+  std::map<std::pair<int, int>, Seen> seen;
+  auto wayOf = [&](int by, int hold, bool thorough) -> std::optional<Way> {
+    hold = std::max(hold, 1);
+    Seen& s = seen[{by, hold}];
+    auto tryWays = [&](const std::vector<Way>& ways) {
+      for (const Way& w : ways)
+        if (goesOn(by, hold, w)) return s.way = w, true;
+      return false;
+    };
+    if (s.way) return s.way;
+    if (!s.quick) {
+      s.quick = true;
+      std::vector<Way> ways = {{}};
+      if (by != 0) ways.push_back({true});
+      if (k + 1 < t.size())
+        for (int e : nextShifts) ways.push_back({false, e});
+      if (tryWays(ways)) return s.way;
+    }
+    if (thorough && !s.thorough && k + 1 < t.size()) {
+      s.thorough = true;
+      std::vector<Way> ways;
+      const int nextPlanned = t[k + 1].ended - t[k + 1].began;
+      for (int h : personHolds)
+        if (h != nextPlanned)
+          for (int e : {0, 1, -1, 2, -2}) ways.push_back({false, e, h});
+      if (tryWays(ways)) return s.way;
+    }
+    return std::nullopt;
+  };
+  // The press frames within `reach` that go on with a hold, and the widest stretch of them,
+  // nearest the plan.
+  struct Aim {
+    std::vector<bool> ok;
+    int from = 0, len = 0, hold = 0;
+    int middle() const { return from + (len - 1) / 2; }
+  };
+  auto aimWith = [&](int hold, bool thorough) {
+    Aim m;
+    m.hold = hold;
+    for (int by = -o.reach; by <= o.reach; ++by) m.ok.push_back(wayOf(by, hold, thorough).has_value());
+    for (int i = 0; i < int(m.ok.size());) {
+      if (!m.ok[size_t(i)]) {
+        ++i;
+        continue;
+      }
+      int j = i;
+      while (j < int(m.ok.size()) && m.ok[size_t(j)]) ++j;
+      if (j - i > m.len || (j - i == m.len && std::abs(i + j - 1 - 2 * o.reach) < std::abs(2 * m.from + m.len - 1 - 2 * o.reach)))
+        m.from = i, m.len = j - i;
+      i = j;
+    }
+    return m;
+  };
+  const int planned = t[k].ended - t[k].began;
+  std::vector<int> choices = {planned};
+  for (int h : personHolds)
+    if (std::find(choices.begin(), choices.end(), h) == choices.end() && (k + 1 == t.size() || t[k].began + h < t[k + 1].began))
+      choices.push_back(h);
+  // Of the holds tried, the hold and press that go on for the most of the press and release
+  // errors around them (a full jump's release does not matter), the widest first so that
+  // the planned hold wins a tie.
+  const int all = (2 * o.error + 1) * (2 * o.error + 1);
+  std::vector<Aim> aims;
+  bool thorough = false;
+  Plan p;
+  // Of the press and release errors around a press held `hold`, how many go on.
+  auto score = [&](int hold, int by) {
+    int n = 0;
+    for (int d = -o.error; d <= o.error; ++d) {
+      if (hold - 2 * o.error >= fullHold - 2) {  // let go past the top whatever the error
+        n += (2 * o.error + 1) * (wayOf(by + d, hold, thorough) ? 1 : 0);
+        continue;
+      }
+      for (int e = -o.error; e <= o.error; ++e) n += wayOf(by + d, hold + e - d, thorough) ? 1 : 0;
+    }
+    return n;
+  };
+  auto choose = [&] {
+    std::stable_sort(aims.begin(), aims.end(), [](const Aim& x, const Aim& y) { return x.len > y.len; });
+    p.hold = aims.front().hold, p.by = aims.front().len ? aims.front().middle() - o.reach : 0, p.score = -1;
+    p.widest = aims.front().len;
+    for (const Aim& m : aims) {
+      if (!m.len) continue;
+      for (int at : {m.middle(), m.middle() + 1, m.middle() - 1}) {
+        if (at < m.from || at >= m.from + m.len) continue;
+        const int n = score(m.hold, at - o.reach);
+        if (n > p.score) p.score = n, p.hold = m.hold, p.by = at - o.reach;
+      }
+      if (p.score == all) break;
+    }
+    return p.widest;
+  };
+  // The touch held as planned; where some errors would lose the run, as a full jump, a
+  // click or another hold too; where none leaves `wideEnough` frames, the touch after it
+  // re-planned with its own holds as well.
+  aims.push_back(aimWith(planned, false));
+  if (!roomAhead) {
+    p.widest = aims.back().len;
+    for (size_t i = 1; i < choices.size() && p.widest < wideEnough; ++i) p.widest = std::max(p.widest, aimWith(choices[i], false).len);
+    return p;
+  }
+  if (choose() < wideEnough || p.score < all) {
+    for (int h : choices)
+      if (h != planned) aims.push_back(aimWith(h, false));
+    if (choose() < wideEnough) {
+      thorough = true;
+      aims.clear();
+      for (int h : choices) aims.push_back(aimWith(h, true));
+      choose();
+    }
+  }
+  // Of the presses that tie, the one after which the next touch has room for the errors: a
+  // press that lands the cat late can leave it one frame.
+  const int span = 2 * o.error + 1;
+  if (o.error > 0 && k + 1 < t.size() && p.score > 0) {
+    auto roomAfter = [&](int hold, int by) {
+      const auto way = wayOf(by, hold, thorough);
+      if (!way) return -1;
+      return run.probe([&](Run& r) {
+        std::vector<Touch> next = t;
+        applyWay(next, k, by, hold, *way);
+        r.play(next, next[k].began + 1);
+        playUpTo(r, next, k + 1, o);
+        if (r.over()) return 0;
+        return planTouch(r, next, k + 1, o, false).widest;
+      });
+    };
+    int room = roomAfter(p.hold, p.by);
+    // Every press of the chosen hold's stretch, nearest its middle first; then, where that
+    // leaves too little room, the other holds' (a lower jump lands sooner).
+    const int chosenHold = p.hold, chosenBy = p.by;
+    for (int pass = 0; pass < 2 && room < span; ++pass) {
+      if (pass == 1)
+        for (int h : choices)
+          if (std::none_of(aims.begin(), aims.end(), [&](const Aim& x) { return x.hold == h; })) aims.push_back(aimWith(h, thorough));
+      for (const Aim& m : aims) {
+        if (!m.len || (pass == 0) != (m.hold == chosenHold)) continue;
+        std::vector<int> presses;
+        for (int at = m.from; at < m.from + m.len; ++at) presses.push_back(at - o.reach);
+        std::stable_sort(presses.begin(), presses.end(), [&](int x, int y) { return std::abs(x - chosenBy) < std::abs(y - chosenBy); });
+        for (int by : presses) {
+          if (room >= span) break;
+          if ((m.hold == chosenHold && by == chosenBy) || score(m.hold, by) < p.score) continue;
+          if (const int r = roomAfter(m.hold, by); r > room) room = r, p.hold = m.hold, p.by = by;
+        }
+      }
+    }
+  }
+  p.way = wayOf(p.by, p.hold, thorough);
+  for (const Aim& m : aims) {
+    p.windows += " " + std::to_string(m.hold) + ":";
+    for (bool v : m.ok) p.windows += v ? '1' : '0';
+  }
+  return p;
+}
+
+}  // namespace
+
 Attempt noisyAttempt(const Schedule& plan, const NoisyOptions& o) {
   std::mt19937_64 random(o.seed);
   std::uniform_int_distribution<int> error(-o.error, o.error);
@@ -316,89 +547,18 @@ Attempt noisyAttempt(const Schedule& plan, const NoisyOptions& o) {
   std::vector<Touch> t = plan.touches;
   Attempt a;
   for (size_t k = 0; k < t.size() && !run.over(); ++k) {
-    const int first = std::max(run.frame(), run.down() ? run.releaseAt() + 1 : 0);
-    run.play(t, std::max(first, t[k].began - o.reach - o.error));
+    playUpTo(run, t, k, o);
     if (run.over()) break;
-    // The presses from which the run goes on past the next few touches, the touches after
-    // it as planned or moved with it, or the next one moved by `nextBy` frames.
-    auto goesOn = [&](int by, bool moveRest, int nextBy = 0) {
-      std::vector<Touch> tried = t;
-      for (size_t i = k; i < tried.size() && (i == k || moveRest); ++i) tried[i].began += by, tried[i].ended += by;
-      if (nextBy != 0) {
-        if (k + 1 >= tried.size()) return false;
-        tried[k + 1].began += nextBy, tried[k + 1].ended += nextBy;
-      }
-      const int floor = std::max(run.frame(), run.down() ? run.releaseAt() + 1 : 0);
-      if (tried[k].began < floor || !wellFormed(tried, k)) return false;
-      const size_t last = std::min(k + size_t(o.ahead), tried.size() - 1);
-      const int until = last > k || k + 1 == tried.size() ? (last + 1 == tried.size() ? maxRunFrames : tried[last].ended + 10)
-                                                          : maxRunFrames;
-      return run.probe([&](Run& r) {
-               r.play(tried, until);
-               return r.outcome().finished || !r.over() ? 1 : 0;
-             }) == 1;
-    };
-    // The widest stretch of presses that go on, the touch held as planned, or, where that
-    // leaves less than `wideEnough` frames, held as a full jump or a short click; its middle
-    // is aimed at.
-    constexpr int wideEnough = 5;
-    // The touch after it re-planned too where neither keeps the run going.
-    constexpr int nextShifts[] = {1, -1, 2, -2, 3, -3};
-    struct Aim {
-      std::vector<int> ok;  // per press: 0 no, 1 as planned, 2 with the rest moved, 3 + i with
-                            // the next touch moved by nextShifts[i]
-      int from = 0, len = 0, hold = 0;
-    };
-    auto aimWith = [&](int hold) {
-      Aim m;
-      m.hold = hold;
-      const int planned = t[k].ended - t[k].began;
-      t[k].ended = t[k].began + hold;
-      for (int by = -o.reach; by <= o.reach; ++by) {
-        int how = goesOn(by, false) ? 1 : by != 0 && goesOn(by, true) ? 2 : 0;
-        for (size_t i = 0; how == 0 && i < std::size(nextShifts); ++i)
-          if (goesOn(by, false, nextShifts[i])) how = 3 + int(i);
-        m.ok.push_back(how);
-      }
-      t[k].ended = t[k].began + planned;
-      for (int i = 0; i < int(m.ok.size());) {
-        if (!m.ok[size_t(i)]) {
-          ++i;
-          continue;
-        }
-        int j = i;
-        while (j < int(m.ok.size()) && m.ok[size_t(j)]) ++j;
-        if (j - i > m.len || (j - i == m.len && std::abs(i + j - 1 - 2 * o.reach) < std::abs(2 * m.from + m.len - 1 - 2 * o.reach)))
-          m.from = i, m.len = j - i;
-        i = j;
-      }
-      return m;
-    };
-    Aim best = aimWith(t[k].ended - t[k].began);
-    for (int hold : {fullHold + 3, 5, 3, 9}) {
-      if (best.len >= wideEnough) break;
-      if (hold == best.hold || (k + 1 < t.size() && t[k].began + hold >= t[k + 1].began)) continue;
-      if (Aim m = aimWith(hold); m.len > best.len) best = m;
-    }
-    const std::vector<int>& ok = best.ok;
-    t[k].ended = t[k].began + best.hold;
-    const int aim = best.len ? best.from + (best.len - 1) / 2 - o.reach : 0;
-    const bool moveRest = best.len && ok[size_t(aim + o.reach)] == 2;
-    for (size_t i = k + 1; moveRest && i < t.size(); ++i) t[i].began += aim, t[i].ended += aim;
-    if (const int how = best.len ? ok[size_t(aim + o.reach)] : 0; how >= 3)
-      t[k + 1].began += nextShifts[how - 3], t[k + 1].ended += nextShifts[how - 3];
+    const Plan p = planTouch(run, t, k, o, true);
+    if (p.way) applyWay(t, k, p.by, p.hold, *p.way);
+    else t[k].ended = t[k].began + p.hold;
     // Pressed and let go, each with its own error, around the planned frames.
-    const int hold = t[k].ended - t[k].began;
-    const int floor = std::max(run.frame(), run.down() ? run.releaseAt() + 1 : 0);
-    const int planned = t[k].began + aim;
-    t[k].began = std::max(floor, planned + error(random));
-    t[k].ended = std::max(t[k].began + 1, planned + hold + error(random));
-    if (std::getenv("CATGAME_NOISY_DEBUG")) {
-      std::string seen;
-      for (int v : ok) seen += char('0' + v);
-      std::fprintf(stderr, "touch %zu: planned %d (+%d), windows %s, pressed [%d, %d]\n", k + 1, planned - aim, aim,
-                   seen.c_str(), t[k].began, t[k].ended);
-    }
+    const int press = t[k].began, hold = p.hold;
+    t[k].began = std::max(pressFloor(run), press + error(random));
+    t[k].ended = std::max(t[k].began + 1, press + hold + error(random));
+    if (std::getenv("CATGAME_NOISY_DEBUG"))
+      std::fprintf(stderr, "touch %zu: aimed [%d, %d] (%d of %d errors go on), windows%s, pressed [%d, %d]\n", k + 1, press,
+                   press + hold, p.score, (2 * o.error + 1) * (2 * o.error + 1), p.windows.c_str(), t[k].began, t[k].ended);
     // A finger that comes up after the next planned press delays that press.
     run.play(t, t[k].began + 1);
     ++a.touches;

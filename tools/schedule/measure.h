@@ -11,8 +11,10 @@
 //   `gap` frames before the next press where the course leaves room;
 // - the noisy player: before each touch it looks a few touches ahead for the press frames
 //   that keep the run going (the touch after it re-planned by up to three frames where
-//   needed) and aims at the middle of them, then presses with a random error of up to two
-//   frames on press and on release; what follows is planned from what happened.
+//   needed, and held otherwise where that is not enough), held as planned, as a full jump,
+//   a click or a few holds, and takes the hold and press from which the most of the press
+//   and release errors it may make go on; then it presses with a random error of up to two
+//   frames on press and on release, and plans what follows from what happened.
 #include <cstdint>
 #include <functional>
 #include <string>
