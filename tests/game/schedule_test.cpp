@@ -226,7 +226,9 @@ TEST(ScheduleTool, TheNoisyPlayerFinishesWithoutErrorsAndErrsBySeed) {
   EXPECT_EQ(exact.touches, s.touches.size());
   o.error = 2;
   std::set<int> ends;
-  for (std::uint64_t seed : {1, 5}) {
+  // Two seeds whose attempts end early (at the slot drop, a frame apart): an attempt costs
+  // the frames it plays, and this test also runs under the sanitizers.
+  for (std::uint64_t seed : {4, 7}) {
     o.seed = seed;
     ends.insert(schedule::noisyAttempt(s, o).endFrame);
   }
