@@ -187,8 +187,11 @@ Course::Course(Art art, LevelLayout layout) : layout_(std::move(layout)) {
 std::string Course::folder() const { return art().artRoot + art().levelId + "/"; }
 double Course::line(double surface) const { return H_ - surface * gamePlay::globals().ratio; }
 double Course::shadowOver(double surface) const {
+  return line(surface) - shadowOffset();
+}
+double Course::shadowOffset() const {
   auto offset = catShadowOffsetY.find(art().levelId);
-  return line(surface) - (offset == catShadowOffsetY.end() ? 0 : offset->second);
+  return offset == catShadowOffsetY.end() ? 0 : offset->second;
 }
 double Course::w() const { return H_ * tileShare; }
 double Course::ratio() const { return gamePlay::globals().ratio; }
@@ -519,7 +522,7 @@ void Course::runtime(engine::DisplayObject& cat, std::optional<bool> isJump) {
 
 void Course::levelRules(engine::DisplayObject& cat, std::optional<bool> isJump) {
   engine::DisplayObject* shadow = gamePlay::globals().catShadow.get();
-  const double offset = catShadowOffsetY.contains(art().levelId) ? catShadowOffsetY.at(art().levelId) : 0;
+  const double offset = shadowOffset();
   // A visible bridge (wider than high) whose centred frame spans x = 100 holds the shadow.
   if (shadow)
     for (const KeptSprite& p : portal_platform)

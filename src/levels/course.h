@@ -316,6 +316,8 @@ class Course : public LevelModule {
   double line(double surface) const;
   // The cat's shadow y over a surface of that height.
   double shadowOver(double surface) const;
+  // How far the cat's shadow lies above the surface it falls on, in this level.
+  double shadowOffset() const;
   // Run i's plan as the last build laid it out.
   const PlannedRun& planned(int run) const { return plan_.runs.at(size_t(run - 1)); }
   // The width of a tile piece at this height.

@@ -349,11 +349,17 @@ TEST(Finish, TheRocketTakesTheCatAndTheOverlaySaysWelldone) {
   EXPECT_EQ(h->findAll("rocket").size(), 0u) << "the rocket has flown off";
 }
 
-TEST(Jump, AShortTapJumpsLowerThanAHeldFingerAndAnAirTouchWithoutAGrantDoesNothing) {
+// A run on one long run of tile 3, the cat landed on it.
+std::unique_ptr<et::Harness> landedOnALongRun() {
   auto h = atHome();
   useFixtureLevel("level01", {{3, false, 200, true}});
   startLevel(*h, 1);
-  h->frames(30);  // landed
+  h->frames(30);
+  return h;
+}
+
+TEST(Jump, AShortTapJumpsLowerThanAHeldFingerAndAnAirTouchWithoutAGrantDoesNothing) {
+  auto h = landedOnALongRun();
   engine::DisplayObject& c = cat(*h);
   const double ground = c.y;
   auto apex = [&](int holdFrames) {
@@ -380,10 +386,7 @@ TEST(Jump, AShortTapJumpsLowerThanAHeldFingerAndAnAirTouchWithoutAGrantDoesNothi
 }
 
 TEST(Jump, ASecondFingersReleaseLeavesTheFirstFingersJumpAlone) {
-  auto h = atHome();
-  useFixtureLevel("level01", {{3, false, 200, true}});
-  startLevel(*h, 1);
-  h->frames(30);  // landed
+  auto h = landedOnALongRun();
   engine::DisplayObject& c = cat(*h);
   const double ground = c.y;
   auto finger = [&](engine::TouchPhase phase, int id) {
