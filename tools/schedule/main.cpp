@@ -69,9 +69,10 @@ void trace(const std::string& file, int from, int to, bool objects) {
     const LevelModule* l = run.module();
     const double shift = l->totalDistance - 100;
     auto show = [&](const char* what, const engine::DisplayObject* o, int k) {
-      if (o)
-        std::printf("%-10s %2d  x %8.1f .. %8.1f  y %6.1f .. %6.1f%s\n", what, k, o->x + shift,
-                    o->x + shift + o->width(), o->y, o->y + o->height(), o->isVisible ? "" : "  hidden");
+      if (!o) return;
+      const engine::Box b = placedBox(*o);
+      std::printf("%-10s %2d  x %8.1f .. %8.1f  y %6.1f .. %6.1f%s\n", what, k, b.xMin() + shift, b.xMax() + shift, b.yMin(),
+                  b.yMax(), o->isVisible ? "" : "  hidden");
     };
     for (const auto& [k, o] : l->p_left) show("left", o.get(), k);
     for (const auto& [k, v] : l->p_mid)

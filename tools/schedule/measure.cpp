@@ -136,10 +136,15 @@ std::string whereItEnded(Run& run) {
   // What stands around the cat (x = 100, half a cat either side): course metres are
   // totalDistance - 100 + x.
   const double shift = l->totalDistance - 100;
-  auto near = [&](const engine::DisplayObject* d) { return d && d->x < 100 + 35 && d->x + d->width() > 100 - 35; };
+  auto near = [&](const engine::DisplayObject* d) {
+    if (!d) return false;
+    const engine::Box b = placedBox(*d);
+    return b.xMin() < 100 + 35 && b.xMax() > 100 - 35;
+  };
   auto say = [&](const char* what, int k, const engine::DisplayObject* d) {
-    o << "; " << what << " " << k << " at " << std::lround(d->x + shift) << ".." << std::lround(d->x + shift + d->width())
-      << " top " << std::lround(d->y);
+    const engine::Box b = placedBox(*d);
+    o << "; " << what << " " << k << " at " << std::lround(b.xMin() + shift) << ".." << std::lround(b.xMax() + shift)
+      << " top " << std::lround(b.yMin());
   };
   for (const auto& [k, d] : l->p_left)
     if (near(d.get())) say("run left", k, d.get());
