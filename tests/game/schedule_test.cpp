@@ -191,6 +191,24 @@ TEST(ScheduleTool, AProbePlaysACopyAndLeavesTheRunAsItWas) {
   EXPECT_EQ(run.probe([](schedule::Run&) -> int { _exit(3); }), -1) << "a copy that dies gives no answer";
 }
 
+// The tool says where an object stands by its box, not by its anchor point: level 10's obstacle
+// 6 stands flush with the end of run 16 (an obstacle's anchor is its bottom middle, so its x
+// alone lies half an obstacle before that end), and a star's box lies around its centre.
+TEST(ScheduleTool, AnObjectIsPlacedByItsBoxNotItsAnchor) {
+  schedule::Run run(10, 320);
+  const LevelModule* l = run.module();
+  ASSERT_TRUE(l && l->obstacleTbl.size() >= 6 && l->p_right.count(16) && !l->star_2nd_jump.empty());
+  const engine::DisplayObject& obstacle = *l->obstacleTbl[5];
+  const engine::Box o = schedule::placedBox(obstacle), end = schedule::placedBox(*l->p_right.at(16));
+  EXPECT_NEAR(o.xMax(), end.xMax(), 0.1);
+  EXPECT_NEAR(o.xMin(), obstacle.x - obstacle.width() / 2, 0.1);
+  EXPECT_NEAR(o.yMax(), obstacle.y, 0.1) << "its top is a height above the line it stands on";
+  const engine::DisplayObject& star = *l->star_2nd_jump[0];
+  const engine::Box b = schedule::placedBox(star);
+  EXPECT_NEAR(b.xMin() + b.w / 2, star.x, 0.1);
+  EXPECT_NEAR(b.yMin() + b.h / 2, star.y, 0.1);
+}
+
 // Every window holds the touch as stored, and a press just past a window's edge (the touches
 // after it re-planned as the measure does) loses the run.
 TEST(ScheduleTool, AWindowHoldsItsTouchAndEndsWhereTheLevelIsLost) {

@@ -152,11 +152,11 @@ int search(const SearchArgs& a) {
 }
 
 std::string windowLine(const Window& w) {
-  char line[400];
-  std::snprintf(line, sizeof line, "  touch %3zu [%4d, %4d]  press -%d..+%d (%2d frames)  hold %2d..%2d  cat y %4.0f%s%s\n",
-                w.touch + 1, w.at.began, w.at.ended, w.early, w.late, w.width(), w.holdMin, w.holdMax, w.catY,
-                w.where.empty() ? "" : "  ", w.where.c_str());
-  return line;
+  char head[120];
+  std::snprintf(head, sizeof head, "  touch %3zu [%4d, %4d]  press -%d..+%d (%2d frames)  hold %2d..%2d  cat y %4.0f", w.touch + 1,
+                w.at.began, w.at.ended, w.early, w.late, w.width(), w.holdMin, w.holdMax, w.catY);
+  // What the failing shift ran into can name many objects: it is appended whole, not cut.
+  return std::string(head) + (w.where.empty() ? "" : "  " + w.where) + "\n";
 }
 
 // The narrowest, the median and the narrow ones (a width of `narrow` frames or less).

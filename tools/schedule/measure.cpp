@@ -141,10 +141,11 @@ std::string whereItEnded(Run& run) {
     const engine::Box b = placedBox(*d);
     return b.xMin() < 100 + 35 && b.xMax() > 100 - 35;
   };
-  auto say = [&](const char* what, int k, const engine::DisplayObject* d) {
+  // A piece's picture reaches down to the bottom band, so only an obstacle's top says where it stands.
+  auto say = [&](const char* what, int k, const engine::DisplayObject* d, bool top = false) {
     const engine::Box b = placedBox(*d);
-    o << "; " << what << " " << k << " at " << std::lround(b.xMin() + shift) << ".." << std::lround(b.xMax() + shift)
-      << " top " << std::lround(b.yMin());
+    o << "; " << what << " " << k << " at " << std::lround(b.xMin() + shift) << ".." << std::lround(b.xMax() + shift);
+    if (top) o << " top " << std::lround(b.yMin());
   };
   for (const auto& [k, d] : l->p_left)
     if (near(d.get())) say("run left", k, d.get());
@@ -156,7 +157,7 @@ std::string whereItEnded(Run& run) {
   for (size_t i = 0; i < l->top_p_left.size(); ++i)
     if (near(l->top_p_left[i].get())) say("upper", int(i + 1), l->top_p_left[i].get());
   for (size_t i = 0; i < l->obstacleTbl.size(); ++i)
-    if (near(l->obstacleTbl[i].get())) say("obstacle", int(i + 1), l->obstacleTbl[i].get());
+    if (near(l->obstacleTbl[i].get())) say("obstacle", int(i + 1), l->obstacleTbl[i].get(), true);
   return o.str();
 }
 
