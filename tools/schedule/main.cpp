@@ -237,6 +237,8 @@ int main(int argc, char** argv) {
   noisyCmd->add_option("--ahead", no.ahead, "touches looked ahead");
   noisyCmd->add_option("--seed", no.seed, "the first attempt's seed");
   noisyCmd->add_flag("--one", one, "play one attempt and print it as a line (what the parallel runs do)");
+  std::string playedOut;
+  noisyCmd->add_option("--played", playedOut, "with --one: write the touches pressed as a schedule file (to trace)");
 
   CLI11_PARSE(app, argc, argv);
 
@@ -304,7 +306,12 @@ int main(int argc, char** argv) {
   }
   if (noisyCmd->parsed()) {
     if (one) {
-      const Attempt a = noisyAttempt(load(files.at(0)), no);
+      const Schedule plan = load(files.at(0));
+      const Attempt a = noisyAttempt(plan, no);
+      if (!playedOut.empty() && !(std::ofstream(playedOut) << scheduleJson({plan.level, plan.height, a.played}))) {
+        std::cerr << "cannot write " << playedOut << "\n";
+        return 1;
+      }
       std::printf("%d %d %zu %.4f\n", a.finished ? 1 : 0, a.endFrame, a.touches, a.share);
       return 0;
     }

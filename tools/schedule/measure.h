@@ -14,7 +14,9 @@
 //   needed, and held otherwise where that is not enough), held as planned, as a full jump,
 //   a click or a few holds, and takes the hold and press from which the most of the press
 //   and release errors it may make go on; then it presses with a random error of up to two
-//   frames on press and on release, and plans what follows from what happened.
+//   frames on press and on release, and plans what follows from what happened. In a chain of
+//   endless-jump taps it aims each tap at the height from which the plan tapped, and taps on
+//   to where the plan's chain ends rather than a count of taps.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -71,6 +73,7 @@ struct Attempt {
   int endFrame = 0;
   size_t touches = 0;  // touches pressed
   double share = 0;    // of the course run
+  std::vector<Touch> played;  // the touches as pressed: played as a schedule, the same run
 };
 
 // One attempt of the noisy player at the level, planned from the schedule `plan`.
