@@ -235,6 +235,7 @@ int main(int argc, char** argv) {
   noisyCmd->add_option("--attempts", attempts, "attempts per schedule")->check(CLI::Range(1, 1000));
   noisyCmd->add_option("--error", no.error, "largest error of a press and of a release, frames")->check(CLI::Range(0, 10));
   noisyCmd->add_option("--ahead", no.ahead, "touches looked ahead");
+  noisyCmd->add_option("--horizon", no.horizon, "frames looked ahead at least");
   noisyCmd->add_option("--seed", no.seed, "the first attempt's seed");
   noisyCmd->add_flag("--one", one, "play one attempt and print it as a line (what the parallel runs do)");
   std::string playedOut;
@@ -318,7 +319,7 @@ int main(int argc, char** argv) {
     std::vector<std::vector<std::string>> all;
     for (const auto& f : files)
       for (int i = 0; i < attempts; ++i)
-        all.push_back({"noisy", f, "--one", "--error", std::to_string(no.error), "--ahead", std::to_string(no.ahead),
+        all.push_back({"noisy", f, "--one", "--error", std::to_string(no.error), "--ahead", std::to_string(no.ahead), "--horizon", std::to_string(no.horizon),
                        "--seed", std::to_string(no.seed + std::uint64_t(i))});
     const std::vector<std::string> out = runJobs(all, jobs);
     for (size_t fi = 0; fi < files.size(); ++fi) {

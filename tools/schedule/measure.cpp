@@ -440,8 +440,11 @@ Plan planTouch(Run& run, const std::vector<Touch>& t, size_t k, const NoisyOptio
     }
     if (tried[k].began < floor || !wellFormed(tried, k)) return false;
     const size_t last = std::min(k + size_t(o.ahead), tried.size() - 1);
-    const int until = last > k || k + 1 == tried.size() ? (last + 1 == tried.size() ? maxRunFrames : tried[last].ended + 10)
-                                                        : maxRunFrames;
+    // Past the next `ahead` touches, and at least `horizon` frames on: in a chain of taps two
+    // touches are a third of a second, too soon to see a cat that lost its rainbow fall.
+    const int until = last > k || k + 1 == tried.size()
+                          ? (last + 1 == tried.size() ? maxRunFrames : std::max(tried[last].ended + 10, tried[k].began + o.horizon))
+                          : maxRunFrames;
     return run.probe([&](Run& r) {
              r.play(tried, until);
              return r.outcome().finished || !r.over() ? 1 : 0;

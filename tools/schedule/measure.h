@@ -64,6 +64,7 @@ Schedule repaired(const Schedule& s);
 struct NoisyOptions {
   int error = 2;      // the largest error of a press and of a release, frames
   int ahead = 2;      // touches looked ahead when planning one
+  int horizon = 30;   // and at least this many frames from its press
   int reach = 5;      // frames either side of the plan that are tried
   std::uint64_t seed = 1;
 };
