@@ -319,8 +319,8 @@ int main(int argc, char** argv) {
     std::vector<std::vector<std::string>> all;
     for (const auto& f : files)
       for (int i = 0; i < attempts; ++i)
-        all.push_back({"noisy", f, "--one", "--error", std::to_string(no.error), "--ahead", std::to_string(no.ahead), "--horizon", std::to_string(no.horizon),
-                       "--seed", std::to_string(no.seed + std::uint64_t(i))});
+        all.push_back({"noisy", f, "--one", "--error", std::to_string(no.error), "--ahead", std::to_string(no.ahead),
+                       "--horizon", std::to_string(no.horizon), "--seed", std::to_string(no.seed + std::uint64_t(i))});
     const std::vector<std::string> out = runJobs(all, jobs);
     for (size_t fi = 0; fi < files.size(); ++fi) {
       const Schedule s = load(files[fi]);
