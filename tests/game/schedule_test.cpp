@@ -233,6 +233,19 @@ TEST(ScheduleTool, AWindowHoldsItsTouchAndEndsWhereTheLevelIsLost) {
   }
 }
 
+// What a noisy attempt pressed is what it played: every press after the finger came up, and
+// the touches played as a schedule end the run where the attempt ended.
+void expectPlayedAsPressed(const Schedule& plan, const schedule::Attempt& a) {
+  ASSERT_EQ(a.played.size(), a.touches);
+  for (size_t i = 0; i < a.played.size(); ++i) {
+    EXPECT_LT(a.played[i].began, a.played[i].ended) << "touch " << i + 1;
+    if (i > 0) {
+      EXPECT_GT(a.played[i].began, a.played[i - 1].ended) << "touch " << i + 1;
+    }
+  }
+  EXPECT_EQ(playSchedule({plan.level, plan.height, a.played}).endFrame, a.endFrame);
+}
+
 // Without errors the noisy player aims at the middle of each window it finds ahead and so
 // finishes; with errors its attempts differ by their seeds.
 TEST(ScheduleTool, TheNoisyPlayerFinishesWithoutErrorsAndErrsBySeed) {
@@ -248,9 +261,30 @@ TEST(ScheduleTool, TheNoisyPlayerFinishesWithoutErrorsAndErrsBySeed) {
   // the frames it plays, and this test also runs under the sanitizers.
   for (std::uint64_t seed : {4, 7}) {
     o.seed = seed;
-    ends.insert(schedule::noisyAttempt(s, o).endFrame);
+    const schedule::Attempt a = schedule::noisyAttempt(s, o);
+    ends.insert(a.endFrame);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    expectPlayedAsPressed(s, a);
   }
   EXPECT_EQ(ends.size(), 2u);
+}
+
+// Through a chain of endless-jump taps (level 4 from star 1 on, a tap every 4 to 5 frames)
+// the player taps when the cat has come down to where the plan tapped: a tap held a frame or
+// two too long lifts the cat, and taps kept at the planned frames would carry it above the
+// screen into upper structure 1 at frame 230. The plan is the stored one cut after its 50th
+// touch (frame 300), where its own run ends.
+TEST(ScheduleTool, TheNoisyPlayerTapsAChainAtThePlansHeights) {
+  const auto stored = readSchedule(scheduleDir() / scheduleName(4, 320));
+  ASSERT_TRUE(stored && stored->touches.size() > 50);
+  Schedule plan = *stored;
+  plan.touches.resize(50);
+  const int planEnd = playSchedule(plan).endFrame;
+  schedule::NoisyOptions o;
+  o.seed = 1;
+  const schedule::Attempt a = schedule::noisyAttempt(plan, o);
+  EXPECT_GE(a.endFrame, planEnd - 5);
+  expectPlayedAsPressed(plan, a);
 }
 
 // Screenshots of each level at its start, in the middle of its course, at chosen frames and

@@ -236,8 +236,11 @@ int main(int argc, char** argv) {
   noisyCmd->add_option("--attempts", attempts, "attempts per schedule")->check(CLI::Range(1, 1000));
   noisyCmd->add_option("--error", no.error, "largest error of a press and of a release, frames")->check(CLI::Range(0, 10));
   noisyCmd->add_option("--ahead", no.ahead, "touches looked ahead");
+  noisyCmd->add_option("--horizon", no.horizon, "frames looked ahead at least");
   noisyCmd->add_option("--seed", no.seed, "the first attempt's seed");
   noisyCmd->add_flag("--one", one, "play one attempt and print it as a line (what the parallel runs do)");
+  std::string playedOut;
+  noisyCmd->add_option("--played", playedOut, "with --one: write the touches pressed as a schedule file (to trace)");
 
   CLI11_PARSE(app, argc, argv);
 
@@ -305,7 +308,12 @@ int main(int argc, char** argv) {
   }
   if (noisyCmd->parsed()) {
     if (one) {
-      const Attempt a = noisyAttempt(load(files.at(0)), no);
+      const Schedule plan = load(files.at(0));
+      const Attempt a = noisyAttempt(plan, no);
+      if (!playedOut.empty() && !(std::ofstream(playedOut) << scheduleJson({plan.level, plan.height, a.played}))) {
+        std::cerr << "cannot write " << playedOut << "\n";
+        return 1;
+      }
       std::printf("%d %d %zu %.4f\n", a.finished ? 1 : 0, a.endFrame, a.touches, a.share);
       return 0;
     }
@@ -313,7 +321,7 @@ int main(int argc, char** argv) {
     for (const auto& f : files)
       for (int i = 0; i < attempts; ++i)
         all.push_back({"noisy", f, "--one", "--error", std::to_string(no.error), "--ahead", std::to_string(no.ahead),
-                       "--seed", std::to_string(no.seed + std::uint64_t(i))});
+                       "--horizon", std::to_string(no.horizon), "--seed", std::to_string(no.seed + std::uint64_t(i))});
     const std::vector<std::string> out = runJobs(all, jobs);
     for (size_t fi = 0; fi < files.size(); ++fi) {
       const Schedule s = load(files[fi]);

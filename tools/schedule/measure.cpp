@@ -344,9 +344,77 @@ void applyWay(std::vector<Touch>& to, size_t k, int by, int hold, const Way& w) 
 // Where the noisy player may first press touch k: after the finger came up.
 int pressFloor(const Run& run) { return std::max(run.frame(), run.down() ? run.releaseAt() + 1 : 0); }
 
-// The run played up to where the player starts to look at touch k.
+// The run played up to where the player starts to look at touch k, the finger lifted where
+// the touch before ends; touch k itself is not pressed there, even where its planned press
+// has come before that.
 void playUpTo(Run& run, const std::vector<Touch>& t, size_t k, const NoisyOptions& o) {
-  run.play(t, std::max(pressFloor(run), t[k].began - o.reach - o.error));
+  run.play({t.begin(), t.begin() + std::ptrdiff_t(k)}, std::max(pressFloor(run), t[k].began - o.reach - o.error));
+}
+
+// What the plan's own run shows at each of its presses (read before the press goes in): how
+// high the cat is, and whether it is in the air with the rainbow, a tap of a chain of endless
+// jumps.
+struct PressView {
+  double y = 0;
+  bool chain = false;
+};
+
+std::vector<PressView> pressViews(Run& run, const std::vector<Touch>& t) {
+  std::istringstream in(run.probeText([&](Run& r) {
+    std::ostringstream out;
+    size_t next = 0;
+    r.play(t, maxRunFrames, [&](int f) {
+      for (; next < t.size() && t[next].began <= f; ++next) {
+        const CatView c = r.cat();
+        out << (t[next].began == f ? c.y : 0) << ' ' << (t[next].began == f && c.endless && !c.stands) << '\n';
+      }
+    });
+    return out.str();
+  }));
+  std::vector<PressView> views(t.size());
+  for (PressView& v : views) in >> v.y >> v.chain;
+  return views;
+}
+
+// Touches from `from` on pushed later where they would go down before the one before came up.
+void pushOverlaps(std::vector<Touch>& t, size_t from) {
+  for (size_t i = std::max<size_t>(from, 1); i < t.size() && t[i].began <= t[i - 1].ended; ++i) {
+    const int late = t[i - 1].ended + 1 - t[i].began;
+    t[i].began += late, t[i].ended += late;
+  }
+}
+
+// A tap of a chain of endless jumps, aimed as a person aims it: at the height from which the
+// plan tapped, not at the plan's frame (a tap held a frame longer lifts the cat 15 to 30
+// points, and taps at the planned frames would keep it that much higher). The first frame
+// from the finger's lift on at which the cat, falling with the rainbow, has come down to
+// that height, or the frame before where that was nearer, looked for up to four times
+// `reach` past the plan (a cat still higher then is tapped there): by how many frames that is
+// off the plan (0 where the cat lands before).
+int heightAim(Run& run, const std::vector<Touch>& t, size_t k, const std::vector<PressView>& views, const NoisyOptions& o) {
+  const int floor = pressFloor(run), last = t[k].began + 4 * o.reach;
+  const double aim = views[k].y;
+  const int at = run.probe([&](Run& r) {
+    std::optional<double> before;  // the cat's height a frame earlier, where it could be pressed
+    for (; !r.over() && r.frame() <= last; r.step()) {
+      const CatView c = r.cat();
+      if (c.stands) return -1;
+      const bool pressable = c.endless && c.vy >= 0 && r.frame() >= floor;
+      if (pressable && c.y >= aim) return before && aim - *before < c.y - aim ? r.frame() - 1 : r.frame();
+      before = pressable ? std::optional(c.y) : std::nullopt;
+    }
+    return r.over() ? -1 : last;
+  });
+  return at < 0 ? 0 : at - t[k].began;
+}
+
+// The taps of the chain from touch k on moved by `by` frames, the touches after the chain
+// only where they would overlap: the end of the chain's run of taps.
+size_t shiftChain(std::vector<Touch>& t, size_t k, const std::vector<PressView>& views, int by) {
+  size_t i = k;
+  for (; i < t.size() && (i == k || views[i].chain); ++i) t[i].began += by, t[i].ended += by;
+  pushOverlaps(t, i);
+  return i;
 }
 
 // What the player means to do with touch k.
@@ -364,8 +432,9 @@ struct Plan {
 // press from which the most of the player's press and release errors go on. With
 // `roomAhead`, of presses that tie, the one that leaves the touch after it the most room;
 // without, only the widest stretch of presses is looked for (`widest`), the touch after it
-// re-planned by moving it only.
-Plan planTouch(Run& run, const std::vector<Touch>& t, size_t k, const NoisyOptions& o, bool roomAhead) {
+// re-planned by moving it only. With `aimed`, the planned press is where the player aims (a
+// tap at the height the plan tapped from) and wins a tie with the middle of its stretch.
+Plan planTouch(Run& run, const std::vector<Touch>& t, size_t k, const NoisyOptions& o, bool roomAhead, bool aimed = false) {
   const int floor = pressFloor(run);
   auto goesOn = [&](int by, int hold, const Way& w) {
     std::vector<Touch> tried = t;
@@ -377,8 +446,11 @@ Plan planTouch(Run& run, const std::vector<Touch>& t, size_t k, const NoisyOptio
     }
     if (tried[k].began < floor || !wellFormed(tried, k)) return false;
     const size_t last = std::min(k + size_t(o.ahead), tried.size() - 1);
-    const int until = last > k || k + 1 == tried.size() ? (last + 1 == tried.size() ? maxRunFrames : tried[last].ended + 10)
-                                                        : maxRunFrames;
+    // Past the next `ahead` touches, and at least `horizon` frames on: in a chain of taps two
+    // touches are a third of a second, too soon to see a cat that lost its rainbow fall.
+    const int until = last > k || k + 1 == tried.size()
+                          ? (last + 1 == tried.size() ? maxRunFrames : std::max(tried[last].ended + 10, tried[k].began + o.horizon))
+                          : maxRunFrames;
     return run.probe([&](Run& r) {
              r.play(tried, until);
              return r.outcome().finished || !r.over() ? 1 : 0;
@@ -453,15 +525,19 @@ Plan planTouch(Run& run, const std::vector<Touch>& t, size_t k, const NoisyOptio
   std::vector<Aim> aims;
   bool thorough = false;
   Plan p;
-  // Of the press and release errors around a press held `hold`, how many go on.
+  // Of the press and release errors around a press held `hold`, how many go on. As in play,
+  // a press that would come before the finger is up comes as it is up, and a release that
+  // would come before the press comes in the frame after it.
   auto score = [&](int hold, int by) {
     int n = 0;
+    const int earliest = floor - t[k].began;
     for (int d = -o.error; d <= o.error; ++d) {
+      const int pressed = std::max(by + d, earliest);
       if (hold - 2 * o.error >= fullHold - 2) {  // let go past the top whatever the error
-        n += (2 * o.error + 1) * (wayOf(by + d, hold, thorough) ? 1 : 0);
+        n += (2 * o.error + 1) * (wayOf(pressed, hold, thorough) ? 1 : 0);
         continue;
       }
-      for (int e = -o.error; e <= o.error; ++e) n += wayOf(by + d, hold + e - d, thorough) ? 1 : 0;
+      for (int e = -o.error; e <= o.error; ++e) n += wayOf(pressed, std::max(1, by + hold + e - pressed), thorough) ? 1 : 0;
     }
     return n;
   };
@@ -471,7 +547,7 @@ Plan planTouch(Run& run, const std::vector<Touch>& t, size_t k, const NoisyOptio
     p.widest = aims.front().len;
     for (const Aim& m : aims) {
       if (!m.len) continue;
-      for (int at : {m.middle(), m.middle() + 1, m.middle() - 1}) {
+      for (int at : {aimed ? o.reach : m.middle(), m.middle(), m.middle() + 1, m.middle() - 1}) {
         if (at < m.from || at >= m.from + m.len) continue;
         const int n = score(m.hold, at - o.reach);
         if (n > p.score) p.score = n, p.hold = m.hold, p.by = at - o.reach;
@@ -551,23 +627,58 @@ Attempt noisyAttempt(const Schedule& plan, const NoisyOptions& o) {
   std::uniform_int_distribution<int> error(-o.error, o.error);
   Run run(plan.level, plan.height);
   std::vector<Touch> t = plan.touches;
+  std::vector<PressView> views = pressViews(run, t);
   Attempt a;
+  int tapBefore = -1;  // where the plan put the tap before this one in a chain
   for (size_t k = 0; k < t.size() && !run.over(); ++k) {
     playUpTo(run, t, k, o);
     if (run.over()) break;
-    const Plan p = planTouch(run, t, k, o, true);
+    // A tap of a chain aimed at its height. A person taps through the chain to where the plan
+    // leaves it, not a count of taps: a tap that comes nearer the plan's next tap of the chain
+    // takes that one's place (a late release lifts the cat further, an early one cannot be
+    // shorter than a frame, so the taps fall behind the plan), and one that comes nearer the
+    // tap before is one more at that one's height.
+    int aimBy = 0;
+    if (views[k].chain) {
+      aimBy = heightAim(run, t, k, views, o);
+      while (k + 1 < t.size() && views[k + 1].chain && 2 * (t[k].began + aimBy) > t[k].began + t[k + 1].began) {
+        t.erase(t.begin() + std::ptrdiff_t(k)), views.erase(views.begin() + std::ptrdiff_t(k));
+        aimBy = heightAim(run, t, k, views, o);
+      }
+      if (tapBefore >= 0 && 2 * (t[k].began + aimBy) < tapBefore + t[k].began) {
+        const Touch again = t[k];
+        const PressView before = views[k - 1];
+        t.insert(t.begin() + std::ptrdiff_t(k), again), views.insert(views.begin() + std::ptrdiff_t(k), before);
+        aimBy = heightAim(run, t, k, views, o);
+      } else {
+        tapBefore = t[k].began;
+      }
+    }
+    if (!views[k].chain || k + 1 == t.size() || !views[k + 1].chain) tapBefore = -1;
+    // The taps after it in the chain move with it while it is planned (they keep the plan's
+    // rhythm after it), and back once it is pressed, each to be aimed at its own height.
+    const size_t chainEnd = aimBy ? shiftChain(t, k, views, aimBy) : k + 1;
+    const int aimedAt = t[k].began;
+    const Plan p = planTouch(run, t, k, o, true, views[k].chain);
     if (p.way) applyWay(t, k, p.by, p.hold, *p.way);
     else t[k].ended = t[k].began + p.hold;
     // Pressed and let go, each with its own error, around the planned frames.
     const int press = t[k].began, hold = p.hold;
     t[k].began = std::max(pressFloor(run), press + error(random));
     t[k].ended = std::max(t[k].began + 1, press + hold + error(random));
+    // The taps after it in the chain back at the plan's frames; a finger that comes up after
+    // the next planned press delays that press.
+    for (size_t i = k + 1; i < chainEnd; ++i) t[i].began -= aimBy, t[i].ended -= aimBy;
+    pushOverlaps(t, k + 1);
+    run.play(t, t[k].began);
     if (std::getenv("CATGAME_NOISY_DEBUG"))
-      std::fprintf(stderr, "touch %zu: aimed [%d, %d] (%d of %d errors go on), windows%s, pressed [%d, %d]\n", k + 1, press,
-                   press + hold, p.score, (2 * o.error + 1) * (2 * o.error + 1), p.windows.c_str(), t[k].began, t[k].ended);
-    // A finger that comes up after the next planned press delays that press.
+      std::fprintf(stderr, "touch %zu: %s%d, aimed [%d, %d] (%d of %d errors go on), windows%s, pressed [%d, %d] at cat y %.1f\n",
+                   k + 1, views[k].chain ? ("tap at height " + std::to_string(std::lround(views[k].y)) + " from ").c_str() : "from ",
+                   aimedAt, press, press + hold, p.score, (2 * o.error + 1) * (2 * o.error + 1), p.windows.c_str(), t[k].began,
+                   t[k].ended, run.cat().y);
     run.play(t, t[k].began + 1);
     ++a.touches;
+    a.played.push_back(t[k]);
   }
   run.play(t);
   const Outcome out = run.outcome();

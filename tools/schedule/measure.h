@@ -14,7 +14,9 @@
 //   needed, and held otherwise where that is not enough), held as planned, as a full jump,
 //   a click or a few holds, and takes the hold and press from which the most of the press
 //   and release errors it may make go on; then it presses with a random error of up to two
-//   frames on press and on release, and plans what follows from what happened.
+//   frames on press and on release, and plans what follows from what happened. In a chain of
+//   endless-jump taps it aims each tap at the height from which the plan tapped, and taps on
+//   to where the plan's chain ends rather than a count of taps.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -62,6 +64,7 @@ Schedule repaired(const Schedule& s);
 struct NoisyOptions {
   int error = 2;      // the largest error of a press and of a release, frames
   int ahead = 2;      // touches looked ahead when planning one
+  int horizon = 30;   // and at least this many frames from its press
   int reach = 5;      // frames either side of the plan that are tried
   std::uint64_t seed = 1;
 };
@@ -71,6 +74,7 @@ struct Attempt {
   int endFrame = 0;
   size_t touches = 0;  // touches pressed
   double share = 0;    // of the course run
+  std::vector<Touch> played;  // the touches as pressed: played as a schedule, the same run
 };
 
 // One attempt of the noisy player at the level, planned from the schedule `plan`.
