@@ -199,12 +199,12 @@ TEST(ScheduleTool, AnObjectIsPlacedByItsBoxNotItsAnchor) {
   const LevelModule* l = run.module();
   ASSERT_TRUE(l && l->obstacleTbl.size() >= 6 && l->p_right.count(16) && !l->star_2nd_jump.empty());
   const engine::DisplayObject& obstacle = *l->obstacleTbl[5];
-  const engine::Box o = schedule::placedBox(obstacle), end = schedule::placedBox(*l->p_right.at(16));
+  const engine::Box o = obstacle.contentBounds(), end = l->p_right.at(16)->contentBounds();
   EXPECT_NEAR(o.xMax(), end.xMax(), 0.1);
   EXPECT_NEAR(o.xMin(), obstacle.x - obstacle.width() / 2, 0.1);
   EXPECT_NEAR(o.yMax(), obstacle.y, 0.1) << "its top is a height above the line it stands on";
   const engine::DisplayObject& star = *l->star_2nd_jump[0];
-  const engine::Box b = schedule::placedBox(star);
+  const engine::Box b = star.contentBounds();
   EXPECT_NEAR(b.xMin() + b.w / 2, star.x, 0.1);
   EXPECT_NEAR(b.yMin() + b.h / 2, star.y, 0.1);
 }

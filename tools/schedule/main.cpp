@@ -70,7 +70,9 @@ void trace(const std::string& file, int from, int to, bool objects) {
     const double shift = l->totalDistance - 100;
     auto show = [&](const char* what, const engine::DisplayObject* o, int k) {
       if (!o) return;
-      const engine::Box b = placedBox(*o);
+      // Its box, not its x and y alone: those are where its anchor lies (an obstacle's bottom
+      // middle, a star's centre).
+      const engine::Box b = o->contentBounds();
       std::printf("%-10s %2d  x %8.1f .. %8.1f  y %6.1f .. %6.1f%s\n", what, k, b.xMin() + shift, b.xMax() + shift, b.yMin(),
                   b.yMax(), o->isVisible ? "" : "  hidden");
     };

@@ -138,12 +138,12 @@ std::string whereItEnded(Run& run) {
   const double shift = l->totalDistance - 100;
   auto near = [&](const engine::DisplayObject* d) {
     if (!d) return false;
-    const engine::Box b = placedBox(*d);
+    const engine::Box b = d->contentBounds();  // not x alone: that is where its anchor lies
     return b.xMin() < 100 + 35 && b.xMax() > 100 - 35;
   };
   // A piece's picture reaches down to the bottom band, so only an obstacle's top says where it stands.
   auto say = [&](const char* what, int k, const engine::DisplayObject* d, bool top = false) {
-    const engine::Box b = placedBox(*d);
+    const engine::Box b = d->contentBounds();
     o << "; " << what << " " << k << " at " << std::lround(b.xMin() + shift) << ".." << std::lround(b.xMax() + shift);
     if (top) o << " top " << std::lround(b.yMin());
   };

@@ -232,14 +232,4 @@ std::string scheduleJson(const Schedule& s, const nlohmann::json& notes) {
   return o.str();
 }
 
-engine::Box placedBox(const engine::DisplayObject& d) {
-  const engine::Box own = d.ownBounds();
-  const engine::Affine t = d.localTransform();
-  engine::Box b;
-  for (const engine::Point p : {engine::Point{own.xMin(), own.yMin()}, engine::Point{own.xMax(), own.yMin()},
-                                engine::Point{own.xMin(), own.yMax()}, engine::Point{own.xMax(), own.yMax()}})
-    b.include(t.apply(p));
-  return b;
-}
-
 }  // namespace schedule

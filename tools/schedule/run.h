@@ -60,11 +60,6 @@ void enterRun(et::Harness& h, int level);
 std::string resultScreen(const et::Harness& h);
 
 // What a frame shows of the cat, read before the frame's touches go in.
-// Where a display object stands in its parent's space: its own bounds carried through its
-// anchor, rotation and scale (its x and y alone are only where its anchor lies: a piece's
-// bottom left, an obstacle's bottom middle, a star's centre).
-engine::Box placedBox(const engine::DisplayObject& d);
-
 struct CatView {
   double y = 0, vy = 0;
   bool stands = false;   // not jumping and not moving up or down
